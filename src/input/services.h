@@ -1,0 +1,5 @@
+// The display and input services the editor draws on: the display, the
+// keyboard, sound, clock and random numbers of the machine. The editor reaches
+// the machine only through this header and the mouse adapter.
+#pragma once
+#include "platform/machine.h"

@@ -1,0 +1,83 @@
+#include "platform/machine.h"
+
+#include <cmath>
+#include <ctime>
+
+void InitMachine(Machine& m, DriverKind driver) {
+  InitDisplay(m.display);
+  m.mouse = MouseDriver{};
+  m.mouse.kind = driver;
+  m.keys.clear();
+  m.clockSeconds = 0.0;
+  SeedRandom(m, 0);
+}
+
+std::string ReadKey(Machine& m) {
+  if (m.keys.empty() && m.host.step) m.host.step(false);
+  if (m.keys.empty()) return {};
+  std::string key = m.keys.front();
+  m.keys.pop_front();
+  return key;
+}
+
+void PushKey(Machine& m, std::string key) { m.keys.push_back(std::move(key)); }
+
+void Tone(Machine& m, int hz, double ticks) {
+  double seconds = ticks / 18.2;
+  if (m.host.tone) {
+    m.host.tone(hz, seconds);
+  } else {
+    m.clockSeconds += seconds;
+  }
+}
+
+void Sleep(Machine& m, double seconds) {
+  if (m.host.sleep) {
+    m.host.sleep(seconds);
+  } else {
+    m.clockSeconds += seconds;
+  }
+}
+
+LocalTime AddSeconds(const LocalTime& t, double seconds) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second + static_cast<int>(std::floor(seconds + 0.5));
+  tm.tm_isdst = 0;
+  // timegm normalises the fields without any time zone.
+  std::time_t s = timegm(&tm);
+  std::tm out{};
+  gmtime_r(&s, &out);
+  return LocalTime{out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
+}
+
+LocalTime ClockNow(Machine& m) {
+  if (m.host.now) return m.host.now();
+  return AddSeconds(m.clockStart, m.clockSeconds);
+}
+
+void SetVirtualClock(Machine& m, const LocalTime& t) {
+  m.clockStart = t;
+  m.clockSeconds = 0.0;
+}
+
+void SeedRandom(Machine& m, int16_t seed) {
+  // Spread the 16 bits over the state; xorshift needs a non-zero state.
+  uint32_t s = static_cast<uint16_t>(seed);
+  s = (s + 0x9E3779B9u) * 0x85EBCA6Bu;
+  s ^= s >> 13;
+  m.randomState = s ? s : 0x6D2B79F5u;
+}
+
+float RandomReal(Machine& m) {
+  uint32_t x = m.randomState;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  m.randomState = x;
+  return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
+}

@@ -1,0 +1,22 @@
+// The editor's polling loop, its click dispatch and the small shared pieces
+// it uses: the confirmation dialog, clearing a grid and the warning sound.
+#pragma once
+#include "shell/program.h"
+
+void RunEditor(Program& p);
+// Returns ConfirmAnswer: 1 for "Do it!", 0 for "Cancel". While it asks
+// whether to quit, a new close request of the window answers 1.
+int ConfirmDialog(Program& p, bool askingToQuit = false);
+void ClearGrid(Program& p, int grid);
+void ShowPreviews(Program& p);
+void Beep(Program& p);
+// Asks the QUIT confirmation when the window was asked to close since the
+// last look; quits on "Do it!".
+void HandleCloseRequest(Program& p);
+
+struct HitRegion {
+  int x1, x2, y1, y2;
+  void (*action)(Program&);
+};
+extern const HitRegion kLeftButtonTable[15];
+extern const HitRegion kRightButtonTable[24];

@@ -1,0 +1,27 @@
+// The editor screen: grids, shift marks, panel, mesh selector and readouts.
+#pragma once
+#include <string_view>
+
+#include "shell/program.h"
+
+void DrawEditorScreen(Program& p);
+void DrawGrid(Program& p, int grid);  // 3: only the frame of the right-hand area
+void RedrawCells(Program& p, int grid, bool onlySet);
+void DrawPanel(Program& p);
+void DrawButton(Program& p, int row, int column, std::string_view label, int colour);
+void MarkMesh(Program& p);
+void ShowStatus(Program& p);
+// Fills a button's inside from its marking dot, bounded by the frame colour.
+void MarkButton(Program& p, int x, int y, int colour, int border = 3);
+
+// Reads the pointer into the editor's pointer state.
+void ReadPointerState(Program& p);
+// Restores the editor's viewport and pointer range.
+void RestoreEditorRange(Program& p);
+
+struct ShiftMark {
+  int grid, dx, dy;
+  int v[3][2];    // vertices, drawn first to second, second to third, third to first
+  int fill[2];
+};
+extern const ShiftMark kShiftMarks[16];

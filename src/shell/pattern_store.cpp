@@ -1,0 +1,40 @@
+#include "shell/pattern_store.h"
+
+#include <cmath>
+
+std::string& GridRow(EditorState& e, int grid, int row) {
+  return e.Store.grids[static_cast<size_t>(grid - 1)][static_cast<size_t>(row - 1)];
+}
+
+char& GridCell(EditorState& e, int grid, int row, int column) {
+  return GridRow(e, grid, row)[static_cast<size_t>(column - 1)];
+}
+
+void BlankGrid(EditorState& e, int grid) {
+  for (int r = 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
+}
+
+bool RowHasSet(const std::string& row, int n) { return row.substr(0, static_cast<size_t>(n)).find('#') != std::string::npos; }
+
+int GridOrigin(int grid) { return grid == 1 ? 20 : 363; }
+
+CellIndex CellAt(const EditorState& e, int grid, int x, int y) {
+  float dy = static_cast<float>(y - 20) / e.CellSize;
+  float dx = static_cast<float>(x - GridOrigin(grid)) / e.CellSize;
+  return {static_cast<int>(std::floor(dy)) + 1, static_cast<int>(std::floor(dx)) + 1};
+}
+
+Dot CellCentre(const EditorState& e, int grid, int row, int column) {
+  float half = e.CellSize / 2.0f;
+  float ox = half + static_cast<float>(column - 1) * e.CellSize;
+  float oy = half + static_cast<float>(row - 1) * e.CellSize;
+  return {static_cast<int16_t>(GridOrigin(grid) + static_cast<int>(std::floor(ox))),
+          static_cast<int16_t>(20 + static_cast<int>(std::floor(oy)))};
+}
+
+int GridLine(const EditorState& e, int i) { return static_cast<int>(std::floor(static_cast<float>(i - 1) * e.CellSize)); }
+
+bool InGrid(int grid, int x, int y) {
+  int x0 = GridOrigin(grid);
+  return x >= x0 && x <= x0 + 255 && y >= 20 && y <= 275;
+}

@@ -1,0 +1,89 @@
+#include "shell/startup.h"
+
+#include "game/glyphs.h"
+#include "game/scores.h"
+#include "shell/editor_loop.h"
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
+
+namespace {
+
+const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-", "#-#-", "-##-", "###-",
+                                         "---#", "#--#", "-#-#", "##-#", "--##", "#-##", "-###", "####"};
+
+[[noreturn]] void NoMouseScreen(Program& p) {
+  Display& d = Screen(p);
+  PrintAt(d, 5, 10, "Mouse Driver is NOT Ready.");
+  DrawButton(p, 10, 20, "tesserka.exe", 2);
+  PrintAt(d, 10, 33, "does NOT operate w/o mouse.");
+  PrintAt(d, 15, 30, "Please hit any key...");
+  Beep(p);
+  while (ReadKey(p.machine).empty()) {
+  }
+  MoveTextCursor(d, 18, 1);
+  SetViewport(d, 0, 0, 639, 399);
+  ClearScreen(d, ClearMode::Viewport);
+  throw ProgramEnd{0};
+}
+
+}  // namespace
+
+void StartUp(Program& p) {
+  EditorState& e = p.editor;
+  Display& d = Screen(p);
+  e.CellColours = {7, 0};
+  e.CellSymbols = {"#", "-"};
+  ReadScores(p);
+  for (int r = 1; r <= kRows; ++r) {
+    GridRow(e, 1, r) = std::string(kRows, '-');
+    GridRow(e, 2, r) = std::string(kRows, '-');
+    e.RotateRows[static_cast<size_t>(r - 1)] = std::string(kRows, '-');
+    e.WeightTable[static_cast<size_t>(r - 1)].fill(0.0f);
+  }
+  for (int k = 0; k < 16; ++k) e.NibblePatterns[static_cast<size_t>(k)] = kNibblePatterns[k];
+  SetDisplayPages(d, 0, 0);
+  SetViewport(d, 0, 0, 639, 399);
+  ClearScreen(d, ClearMode::All);
+  SetDisplayPages(d, 0, 1);
+  PrintAt(d, 12, 35, "Please wait....");
+  CaptureGlyphs(p);
+  SetDisplayPages(d, 0, 0);
+  ClearScreen(d, ClearMode::All);
+  SetViewport(d, 0, 0, 639, 399, 3);
+  SetViewport(d, 10, 10, 629, 389, 0, 2);
+  e.PointerX = 320;
+  e.PointerY = 200;
+  if (MouseDetect(PointerOf(p)) == 0) NoMouseScreen(p);
+  ResetMouse(PointerOf(p));
+  SelectPointerMode(PointerOf(p), false);
+  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  SetPointerPosition(PointerOf(p), 320, 200);
+  e.MeshSize = 16;
+  e.Thickness = 100.0f;
+  e.ThickWeight = 100.0f;
+  e.ThinWeight = 0.0f;
+  DrawEditorScreen(p);
+}
+
+void Quit(Program& p) {
+  if (p.editor.GamePlayed != 0) WriteScores(p);
+  HidePointer(PointerOf(p));
+  ResetMouse(PointerOf(p));
+  ClearScreen(Screen(p), ClearMode::All);
+  MoveTextCursor(Screen(p), 1, 1);
+  SetFunctionKeyLine(Screen(p), true);
+  throw ProgramEnd{0};
+}
+
+int RunProgram(Program& p) {
+  try {
+    p.editor.DateText = "Apr29/96";
+    p.editor.TitleText = "TESSERKA";
+    SetFunctionKeyLine(Screen(p), false);
+    StartUp(p);
+    RunEditor(p);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "platform/headless_host.h"
+
+int main(int argc, char** argv) { return HeadlessMain(argc, argv); }
