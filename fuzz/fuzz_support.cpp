@@ -1,0 +1,109 @@
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "fuzz_targets.h"
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
+#include "shell/startup.h"
+
+namespace {
+
+// A fixed pattern over all 64 x 64 cells, so that a change anywhere, inside
+// or outside the shown square, is seen: a frame and a diagonal in grid 1, a
+// checkerboard of 3 x 3 blocks in grid 2.
+char PatternSymbol(int grid, int row, int column, int n) {
+  if (grid == 1) {
+    const bool frame = row == 1 || column == 1 || row == n || column == n;
+    return frame || row == column ? '#' : '-';
+  }
+  return ((row - 1) / 3 + (column - 1) / 3) % 2 == 0 ? '#' : '-';
+}
+
+std::unique_ptr<Program> BuildEditor(int n) {
+  // Start-up looks at the score file: in a folder of its own.
+  const std::filesystem::path folder = FuzzDirectory() / "start-up";
+  std::filesystem::create_directories(folder);
+  InDirectory scratch(folder);
+  auto p = std::make_unique<Program>();
+  Machine& m = p->machine;
+  InitMachine(m, DriverKind::Standard);
+  SetVirtualClock(m, LocalTime{});
+  // No input: a poll the target did not feed ends the program.
+  m.host.step = [](bool) { throw ProgramEnd{0}; };
+  p->editor.DateText = "Apr29/96";
+  p->editor.TitleText = "TESSERKA";
+  StartUp(*p);
+  EditorState& e = p->editor;
+  for (int g = 1; g <= 2; ++g)
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kRows; ++c) GridCell(e, g, r, c) = PatternSymbol(g, r, c, n);
+  e.MeshSize = static_cast<int16_t>(n);
+  DrawEditorScreen(*p);
+  RedrawCells(*p, 1, false);
+  RedrawCells(*p, 2, false);
+  return p;
+}
+
+// The folder removed again when the process ends.
+struct OwnDirectory {
+  std::filesystem::path path;
+  OwnDirectory() {
+    path = std::filesystem::temp_directory_path() / ("tesserka-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~OwnDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+InDirectory::InDirectory(const std::filesystem::path& path) : old(std::filesystem::current_path()) {
+  std::filesystem::current_path(path);
+}
+InDirectory::~InDirectory() {
+  std::error_code ec;
+  std::filesystem::current_path(old, ec);
+}
+
+const std::filesystem::path& FuzzDirectory() {
+  static OwnDirectory directory;
+  return directory.path;
+}
+
+std::string CheckStore(const Program& p) {
+  const EditorState& e = p.editor;
+  if (e.MeshSize < 1 || e.MeshSize > 64) return "MeshSize " + std::to_string(e.MeshSize) + " outside 1..64";
+  for (size_t g = 0; g < 2; ++g)
+    for (size_t r = 0; r < kRows; ++r)
+      if (e.Store.grids[g][r].size() != kRows)
+        return "grid " + std::to_string(g + 1) + " row " + std::to_string(r + 1) + " holds " +
+               std::to_string(e.Store.grids[g][r].size()) + " symbols";
+  for (size_t r = 0; r < kRows; ++r)
+    for (size_t c = 0; c < kRows; ++c)
+      if (e.WeightTable[r][c] != 0.0f)
+        return "WeightTable(" + std::to_string(r + 1) + ", " + std::to_string(c + 1) + ") is not 0.0";
+  return "";
+}
+
+const Program& StartedEditor(int meshSize) {
+  static std::map<int, std::unique_ptr<Program>> built;
+  auto& p = built[meshSize];
+  if (!p) p = BuildEditor(meshSize);
+  return *p;
+}
+
+Program& FreshEditor(int meshSize, int slot) {
+  static std::array<std::unique_ptr<Program>, 2> work;
+  auto& p = work[static_cast<size_t>(slot)];
+  if (!p) p = std::make_unique<Program>();
+  *p = StartedEditor(meshSize);  // assignment keeps the buffers: no allocation per input
+  return *p;
+}

@@ -1,0 +1,52 @@
+// The fuzz targets. Each takes any bytes, runs them through one part of the
+// editor and checks the invariants that must hold whatever the input: it
+// returns "" when they all held, else a description of the first one broken.
+// libFuzzer calls them through fuzz_entry.cpp; the tests replay the corpus
+// and every input that ever failed through the same functions.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "shell/program.h"
+
+// The bytes as a pattern file, loaded and merged into a grid at each of the
+// five mesh sizes.
+std::string LoaderFuzz(const uint8_t* data, size_t size);
+// The bytes as "qorscore.dat", read at start-up, written back and read again.
+std::string ScoresFuzz(const uint8_t* data, size_t size);
+// The bytes as file names for a listing and a sequence of keys and clicks
+// given to the name editor on it.
+std::string NameEditorFuzz(const uint8_t* data, size_t size);
+
+// Shared checks and set-up of the targets.
+
+// Every row of both grids exactly 64 symbols, MeshSize 1..64, WeightTable all
+// 0.0; "" when they hold.
+std::string CheckStore(const Program& p);
+// A started editor at the mesh size with a fixed pattern in both grids, shown.
+// Built once per size and copied, so each input starts from the same state.
+const Program& StartedEditor(int meshSize);
+// A working copy of StartedEditor(meshSize), one per slot (0 or 1); the next
+// call for the slot overwrites it.
+Program& FreshEditor(int meshSize, int slot = 0);
+// A folder of the process's own, made at the first call and removed at its
+// end: the targets that touch files work there, never in the folder they
+// were started in.
+const std::filesystem::path& FuzzDirectory();
+// The working directory is the folder for the object's life.
+struct InDirectory {
+  std::filesystem::path old;
+  explicit InDirectory(const std::filesystem::path& path);
+  ~InDirectory();
+};
+// Reads the bytes at the front of the input, in order; zero when used up.
+struct FuzzInput {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  bool Done() const { return at >= size; }
+  uint8_t Byte() { return at < size ? data[at++] : 0; }
+  uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+};
