@@ -46,24 +46,26 @@ void TrimTrailingBlanks(std::string& name) {
   }
 }
 
-// The cell of the cursor: on the first cell of the character at the cursor,
-// or just after the name; a two-cell character that would start in column 80
-// starts the next row, and the field wraps into the next row once.
+// The cell of the cursor: the first cell of the character at the cursor, or
+// the cell just after the name. Cells are counted along the row as the text
+// layer places them: a two-cell character that would start in column 80
+// starts the next row, and a position past column 80 continues there.
 TextPosition CursorCell(const NameField& f) {
   const std::vector<NameChar> chars = SplitCharacters(f.name);
-  const int length = static_cast<int>(chars.size());
-  int column = f.origin.column - 1 + (f.cursor == length + 1 ? 1 : 0);
-  int row = f.origin.row;
-  for (int k = 1; k <= f.cursor; ++k) {
-    int width = k <= length ? chars[static_cast<size_t>(k - 1)].width : 0;
-    if (width == 2 && column == 79) column += 1;
+  int row = f.origin.row, column = f.origin.column;
+  for (int k = 1; k <= f.cursor && k <= static_cast<int>(chars.size()); ++k) {
+    const int width = chars[static_cast<size_t>(k - 1)].width;
+    if (width == 2 && column == kTextColumns) {
+      ++row;
+      column = 1;
+    }
+    if (k == f.cursor) break;
     column += width;
+    if (column > kTextColumns) {
+      ++row;
+      column -= kTextColumns;
+    }
   }
-  if (column > kTextColumns) {
-    column -= kTextColumns;
-    row += 1;
-  }
-  if (f.cursor <= length && chars[static_cast<size_t>(f.cursor - 1)].width == 2) column -= 1;
   return {std::min(row, kTextRows), column};
 }
 
