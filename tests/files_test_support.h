@@ -70,18 +70,18 @@ inline std::vector<std::string> SamplePicture(int n) {
   return rows;
 }
 
-// Screen texts of the dialog's controls, as clicks.
+// Clicks on the dialog's controls, as script lines.
 namespace dialog_clicks {
-inline const char* const kFileLeft = "click left 50 310\n";
-inline const char* const kSavePattern = "click left 60 280\n";
-inline const char* const kSaveXBitMap = "click left 180 280\n";
-inline const char* const kSaveSprite = "click left 60 310\n";
-inline const char* const kLoad = "click left 300 280\n";
-inline const char* const kMerge = "click left 420 280\n";
-inline const char* const kCancel = "click left 540 280\n";
-inline const char* const kAnotherFile = "click left 180 245\n";
-inline const char* const kOverwriteOnSave = "click left 340 245\n";
-inline const char* const kOverwriteOnLoad = "click left 180 245\n";
+inline const std::string kFileLeftClick = "click left 50 310\n";
+inline const std::string kSavePatternClick = "click left 60 280\n";
+inline const std::string kSaveXBitMapClick = "click left 180 280\n";
+inline const std::string kSaveSpriteClick = "click left 60 310\n";
+inline const std::string kLoadClick = "click left 300 280\n";
+inline const std::string kMergeClick = "click left 420 280\n";
+inline const std::string kCancelClick = "click left 540 280\n";
+inline const std::string kAnotherFileClick = "click left 180 245\n";
+inline const std::string kOverwriteOnSaveClick = "click left 340 245\n";
+inline const std::string kOverwriteOnLoadClick = "click left 180 245\n";
 }  // namespace dialog_clicks
 
 // Runs the file dialog for the grid on the started session: -1 when the
