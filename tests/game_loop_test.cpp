@@ -74,6 +74,7 @@ TEST_F(GameRun, TimerWinAndNextGame) {
 
 TEST_F(GameRun, LostGames) {
   const int total = static_cast<int>(mines.size());
+  auto MinesLine = [](int n) { return std::string(" ") + std::to_string(n) + " mines are left..."; };
   struct Case {
     const char* what;
     size_t marks;
@@ -84,7 +85,7 @@ TEST_F(GameRun, LostGames) {
     std::string outcome, time, left;
   } cases[] = {
       {"stepped on a mine", 0, true, false, "12:00:00", "12:00:05", 55, "You are DEAD!", "in 5 seconds.",
-       " " + std::to_string(total - 1) + " mines are left..."},
+       MinesLine(total - 1)},
       {"in one second", 0, true, false, "12:00:00", "12:00:01", 55, "You are DEAD!", "in 1 second.", ""},
       {"over midnight", 0, true, false, "23:59:58", "00:00:03", 55, "You are DEAD!", "in 5 seconds.", ""},
       {"in no time", 0, true, false, "12:00:00", "12:00:00", 55, "You are DEAD!", "in 0 second.", ""},
@@ -94,7 +95,7 @@ TEST_F(GameRun, LostGames) {
       {"the last mine", mines.size() - 1, true, false, "12:00:00", "12:00:07", 55, "You are DEAD!", "in 7 seconds.",
        " 0 mine are left..."},
       {"a wrong mark before any left click", 0, false, true, "12:00:00", "12:00:03", 53, "You LOST the game!", "in 3 seconds.",
-       " " + std::to_string(total) + " mines are left..."},
+       MinesLine(total)},
       {"a wrong mark with one mine left", mines.size() - 1, true, true, "12:00:00", "12:00:02", 53, "You LOST the game!",
        "in 2 seconds.", " 1 mine are left..."},
   };
@@ -254,27 +255,28 @@ TEST_F(GameRun, NextGameButtonRegion) {
   }
 }
 
+// The gesture through the mesh selector: a right click on "Mesh", then a
+// left click on the mark of the size.
 TEST(HiddenGesture, NeedsMesh16ForBothClicks) {
+  const std::string arm = "click right 450 375\n", title = "click left 180 375\n";
+  const std::string to24 = "click right 315 40\nclick left 298 88\n", to16 = "click right 315 40\nclick left 298 72\n";
   struct Case {
-    int16_t meshAtArming, meshAtTitle;
+    const char* what;
+    std::string script;
     bool starts;
-  } cases[] = {{24, 24, false}, {24, 16, false}, {16, 24, false}, {16, 16, true}};
+  } cases[] = {
+      {"both at 16", arm + title, true},
+      {"armed at 24, title at 16", to24 + arm + to16 + title, false},
+      {"armed at 24, armed again at 16", to24 + arm + to16 + title + arm + title, true},
+      {"armed at 16, title at 24", arm + to24 + title, false},
+      {"armed at 16, title at 24, then at 16", arm + to24 + title + to16 + title, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.meshAtArming) + " then " + std::to_string(c.meshAtTitle));
+    SCOPED_TRACE(c.what);
     ScratchDir dir;
-    auto s = StartedSession(kGesture + "move 100 100\n");
-    Program& p = s->program;
-    p.editor.MeshSize = c.meshAtArming;
-    DrawEditorScreen(p);
-    HeadlessSession* session = s.get();
-    auto step = p.machine.host.step;
-    // The mesh changes after the click on the date text.
-    p.machine.host.step = [session, step, c](bool pointerPoll) {
-      step(pointerPoll);
-      if (session->steps == 3) session->program.editor.MeshSize = c.meshAtTitle;
-    };
-    EXPECT_EQ(RunUntilEnd([&] { RunEditor(p); }), 0);
-    EXPECT_EQ(p.editor.GamePlayed, c.starts ? 1 : 0);
-    EXPECT_EQ(TextAt(p, 24, 18, 11) == "MineSweeper", c.starts);
+    auto s = Session(c.script + "move 100 100\n");
+    EXPECT_EQ(RunScript(*s), 0);
+    EXPECT_EQ(s->program.editor.GamePlayed, c.starts ? 1 : 0);
+    EXPECT_EQ(TextAt(s->program, 24, 18, 11) == "MineSweeper", c.starts);
   }
 }
