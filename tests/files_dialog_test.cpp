@@ -413,3 +413,17 @@ TEST(FilesDialogProgram, FileButtonOpensTheDialogForItsGrid) {
   EXPECT_EQ(two[5], ":................ |") << "grid 2 is blank";
   EXPECT_EQ(s->program.files.SaveName, "two.sty");
 }
+
+TEST(FilesDialogProgram, AButtonHeldDownActsOnlyOnce) {
+  ScratchDir dir;
+  std::vector<std::string> file(16, std::string(16, '-'));
+  file[0] = std::string(16, '#');
+  WriteBytes("f.txt", JoinTextLines(file));
+  const std::string held = "press left\nwait 3\nrelease left\n";
+  // "FILE" lies on "4 sprite.sty" of the dialog, and " Overwrite! " on grid 1.
+  auto s = Session("click left 100 60\nmove 50 310\n" + held + kLoadClick + "type f.txt\nkey enter\nmove 180 245\n" + held);
+  EXPECT_EQ(RunScript(*s), 0);
+  EXPECT_EQ(GridPicture(s->program.editor, 1, 16), file);
+  EXPECT_EQ(s->program.files.LoadName, "f.txt");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"f.txt"}));
+}
