@@ -10,6 +10,7 @@ namespace {
 
 // A started program whose board area shows a freshly drawn grid.
 struct FieldTest : ::testing::Test {
+  ScratchDir dir;  // start-up looks for the score file here
   std::unique_ptr<HeadlessSession> s = StartedSession();
   Program& p = s->program;
 

@@ -88,6 +88,7 @@ int PictureDot(const Picture& picture, int glyph, int x, int y) {
 }
 
 struct GlyphTest : ::testing::Test {
+  ScratchDir dir;  // start-up looks for the score file here
   std::unique_ptr<HeadlessSession> s = StartedSession();
   Program& p = s->program;
   std::array<Picture, 12> pictures = ParsePictures();

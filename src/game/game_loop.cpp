@@ -1,6 +1,5 @@
 #include "game/game_loop.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "game/scores.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
