@@ -100,10 +100,15 @@ const Program& StartedEditor(int meshSize) {
   return *p;
 }
 
-Program& FreshEditor(int meshSize, int slot) {
-  static std::array<std::unique_ptr<Program>, 2> work;
+Program& WorkProgram(int slot) {
+  static std::array<std::unique_ptr<Program>, 3> work;
   auto& p = work[static_cast<size_t>(slot)];
   if (!p) p = std::make_unique<Program>();
-  *p = StartedEditor(meshSize);  // assignment keeps the buffers: no allocation per input
   return *p;
+}
+
+Program& FreshEditor(int meshSize, int slot) {
+  Program& p = WorkProgram(slot);
+  p = StartedEditor(meshSize);  // assignment keeps the buffers: no allocation per input
+  return p;
 }

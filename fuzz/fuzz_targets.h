@@ -28,8 +28,10 @@ std::string CheckStore(const Program& p);
 // A started editor at the mesh size with a fixed pattern in both grids, shown.
 // Built once per size and copied, so each input starts from the same state.
 const Program& StartedEditor(int meshSize);
-// A working copy of StartedEditor(meshSize), one per slot (0 or 1); the next
-// call for the slot overwrites it.
+// A program kept for the process's life, one per slot (0 to 2), for the
+// targets to assign to: assignment reuses its buffers.
+Program& WorkProgram(int slot);
+// WorkProgram(slot) made a copy of StartedEditor(meshSize).
 Program& FreshEditor(int meshSize, int slot = 0);
 // A folder of the process's own, made at the first call and removed at its
 // end: the targets that touch files work there, never in the folder they

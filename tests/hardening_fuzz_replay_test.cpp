@@ -53,7 +53,8 @@ TEST_P(FuzzReplay, EveryKeptInputKeepsTheInvariants) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::Values(Replay{"scores", ScoresFuzz}),
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::Values(Replay{"loader", LoaderFuzz}, Replay{"name_editor", NameEditorFuzz},
+                                           Replay{"scores", ScoresFuzz}),
                          [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -99,9 +99,74 @@ struct Writer {
   void Move(Random& r) {
     int x = 0, y = 0;
     Point(r, x, y);
-    Line("move " + std::to_string(x) + " " + std::to_string(y));
+    MoveTo(x, y);
+  }
+  void MoveTo(int x, int y) { Line("move " + std::to_string(x) + " " + std::to_string(y)); }
+  void Click(const char* button, int x, int y) {
+    MoveTo(x, y);
+    Line(std::string("press ") + button);
+    Line(std::string("release ") + button);
+  }
+  void Drag(int x1, int y1, int x2, int y2) {
+    MoveTo(x1, y1);
+    Line("press left");
+    MoveTo(x2, y2);
+    Line("release left");
   }
 };
+
+struct Spot {
+  int x, y;
+};
+
+// Buttons of the dialogs' second steps.
+inline constexpr Spot kFileActions[] = {{78, 279}, {198, 279}, {78, 311}, {318, 279}, {438, 279}, {558, 279}};
+inline constexpr Spot kFileAnswers[] = {{198, 247}, {358, 247}, {558, 279}, {558, 183}};
+inline constexpr Spot kRegionButtons[] = {{62, 343}, {142, 343}, {222, 343}, {414, 343}, {494, 343}, {574, 343}};
+
+inline Spot InGrid(Random& r) { return {r.Below(2) == 0 ? r.Between(20, 275) : r.Between(363, 618), r.Between(20, 275)}; }
+
+// Sequences that reach an operation's later steps far more often than
+// single random clicks would: they are made of the same clicks, keys and
+// drags, and the random ones between them still land anywhere.
+inline void Sequence(Writer& w, Random& r, const std::vector<std::string>& names) {
+  switch (r.Below(5)) {
+    case 0:  // a mesh size from the selector
+      w.Click("right", 318, 40);
+      w.Click("left", 298, 72 + 16 * r.Below(5));
+      break;
+    case 1: {  // the file dialog: an action, a name, an answer
+      w.Click("left", r.Below(2) == 0 ? 55 : 583, 311);
+      const Spot a = kFileActions[r.Below(6)];
+      w.Click("left", a.x, a.y);
+      for (int k = r.Below(3) == 0 ? 0 : r.Between(1, 40); k > 0; --k) w.Line("key backspace");
+      if (!names.empty()) w.Line("type " + names[static_cast<size_t>(r.Below(static_cast<int>(names.size())))]);
+      w.Line("key enter");
+      const Spot answer = kFileAnswers[r.Below(4)];
+      w.Click("left", answer.x, answer.y);
+      break;
+    }
+    case 2: {  // a region operation: its button, a region, a target
+      const Spot b = kRegionButtons[r.Below(6)];
+      w.Click("left", b.x, b.y);
+      const Spot a = InGrid(r), z = InGrid(r);
+      w.Drag(a.x, a.y, z.x, z.y);
+      const Spot t = InGrid(r), u = InGrid(r);
+      if (r.Below(2) == 0) w.Drag(t.x, t.y, u.x, u.y);
+      else w.Click("left", t.x, t.y);
+      break;
+    }
+    case 3:  // the thickness dialog: a few steps down or up, then " OK "
+      w.Click("left", 266, 343);
+      for (int k = r.Between(1, 8); k > 0; --k) w.Click("left", r.Below(2) == 0 ? 170 : 200, 247);
+      w.Click("left", 446, 247);
+      break;
+    default:  // " CLEAR " of either grid, answered either way
+      w.Click("right", r.Below(2) == 0 ? 242 : 394, 311);
+      w.Click("right", 318, r.Below(2) == 0 ? 263 : 279);
+      break;
+  }
+}
 
 inline const char* const kKeys[] = {"enter", "backspace", "delete", "left", "right", "escape"};
 inline const char* const kCharacters[] = {"a", "Z", "7", ".", " ", "-", "#", "_", "\xE5\x85\xA8", "\xEF\xBC\xA1", "\xC3\xA9"};
@@ -122,32 +187,34 @@ inline SoakScriptText SoakScript(const SoakPlan& plan) {
   while (w.steps < plan.steps) {
     const int roll = r.Below(100);
     const std::string b = button[r.Below(100) < 65 ? 0 : 1];
-    if (roll < 45) {  // a click
+    if (roll < 40) {  // a click
       w.Move(r);
       w.Line("press " + b);
       w.Line("release " + b);
-    } else if (roll < 62) {  // a drag
+    } else if (roll < 54) {  // a drag
       w.Move(r);
       w.Line("press " + b);
       w.Move(r);
       w.Line("release " + b);
-    } else if (roll < 68) {  // a button held while the pointer wanders
+    } else if (roll < 59) {  // a button held while the pointer wanders
       w.Move(r);
       w.Line("press " + b);
       for (int k = r.Between(1, 12); k > 0; --k) w.Move(r);
       w.Line("release " + b);
-    } else if (roll < 74) {
+    } else if (roll < 64) {
       w.Move(r);
-    } else if (roll < 82 && !plan.names.empty()) {  // a name, mostly confirmed
+    } else if (roll < 71 && !plan.names.empty()) {  // a name, mostly confirmed
       w.Line("type " + plan.names[static_cast<size_t>(r.Below(static_cast<int>(plan.names.size())))]);
       if (r.Below(4) != 0) w.Line("key enter");
-    } else if (roll < 92) {
+    } else if (roll < 80) {
       w.Line(std::string("key ") + kKeys[r.Below(6)]);
-    } else if (roll < 96) {
+    } else if (roll < 83) {
       w.Line(std::string("type ") + kCharacters[r.Below(static_cast<int>(sizeof kCharacters / sizeof kCharacters[0]))]);
-    } else {
+    } else if (roll < 88) {
       const int n = r.Between(1, 30);
       w.Line("wait " + std::to_string(n), n);
+    } else {
+      Sequence(w, r, plan.names);
     }
   }
   if (w.dumpedAt != w.steps || w.dumps == 0) w.Dump();

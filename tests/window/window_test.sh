@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The real window under test: starts BUILD/tesserka under a virtual X server,
+# drives it with xdotool (clicks of both buttons, a shift, the file dialog
+# with a typed name, " QUIT " and "Do it!"), then checks the saved file's
+# bytes and the dots of a screenshot of the window (ImageMagick's import).
+#
+# Usage: window_test.sh BUILD     (re-runs itself under xvfb-run)
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+program="$build/tesserka"
+[ -x "$program" ] || { echo "no $program: build first"; exit 1; }
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (make deps)"; exit 1; }
+done
+if [ -z "${TESSERKA_UNDER_XVFB:-}" ]; then
+  # A screen large enough for a scale of 2.
+  exec env TESSERKA_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$build"
+fi
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cd "$work"
+mkdir scratch
+cd scratch
+SDL_AUDIODRIVER=dummy "$program" >"$work/output.txt" 2>&1 &
+pid=$!
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^TESSERKA$' | head -1) || true
+[ -n "$wid" ] || { echo "FAIL: no TESSERKA window appeared"; cat "$work/output.txt"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The screen is scaled by a whole number and centred with black borders.
+scale=$((WIDTH / 640 < HEIGHT / 400 ? WIDTH / 640 : HEIGHT / 400))
+offx=$(((WIDTH - 640 * scale) / 2))
+offy=$(((HEIGHT - 400 * scale) / 2))
+echo "window $wid: ${WIDTH}x${HEIGHT}, scale $scale"
+[ "$scale" -ge 1 ] || { echo "FAIL: window smaller than the screen"; exit 1; }
+
+# Window position of screen dot (x, y): the middle of its scaled square.
+wx() { echo $((offx + $1 * scale + scale / 2)); }
+wy() { echo $((offy + $1 * scale + scale / 2)); }
+move() { xdotool mousemove --window "$wid" "$(wx "$1")" "$(wy "$2")"; sleep 0.05; }
+click() { move "$2" "$3"; xdotool click "$1"; sleep 0.1; }  # 1 left, 3 right
+
+shot="$work/shot.png"
+snap() { import -window "$wid" "$shot"; }
+# RGB of screen dot (x, y) in the last screenshot, as six hex digits.
+dot() { convert "$shot" -format "%[hex:p{$(wx "$1"),$(wy "$2")}]" info: | cut -c1-6; }
+# Waits until screen dot (x, y) shows the colour (at most 15 s).
+wait_dot() {
+  local x=$1 y=$2 want=$3 what=$4
+  for _ in $(seq 1 150); do
+    snap
+    [ "$(dot "$x" "$y")" = "$want" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: waiting for $what: dot ($x, $y) is $(dot "$x" "$y"), not $want"
+  cat "$work/output.txt"
+  exit 1
+}
+
+CYAN=00FFFF BLACK=000000 GREEN=00FF00 RED=FF0000 WHITE=FFFFFF YELLOW=FFFF00 MAGENTA=FF00FF
+
+wait_dot 13 13 $RED "the editor screen"
+# Cells: set (3, 6) and (12, 12), reset (12, 12) with the right button, set
+# (15, 2) with a drag that ends on (15, 3); then shift grid 1 down one row.
+# The pointer's arrow hangs right and down from its tip: each check looks at
+# a dot above and left of it.
+click 1 110 62
+wait_dot 104 56 $WHITE "cell (3, 6) set"
+click 1 206 206
+wait_dot 200 200 $WHITE "cell (12, 12) set"
+click 3 206 206
+wait_dot 200 200 $BLACK "cell (12, 12) reset"
+move 40 250
+xdotool mousedown 1
+sleep 0.1
+move 60 250
+xdotool mouseup 1
+wait_dot 56 247 $WHITE "cell (15, 3) set by the drag"
+wait_dot 44 247 $WHITE "cell (15, 2) set by the drag"
+click 3 148 280
+wait_dot 108 76 $WHITE "the pattern shifted down"
+
+# Save it as a pattern text through the file dialog of grid 1.
+click 1 55 311
+wait_dot 28 280 $CYAN "the file dialog"
+click 1 78 279
+wait_dot 508 184 $CYAN "the name field's Enter button"
+xdotool type --delay 60 "glyph.pat"
+sleep 0.2
+xdotool key Return
+wait_dot 13 13 $RED "the editor after saving"
+for _ in $(seq 1 50); do [ -f glyph.pat ] && break; sleep 0.1; done
+
+# The editor screen: frame, grid lines, a shift mark, the mesh mark, set and
+# reset cells.
+move 600 380
+sleep 0.3
+snap
+check() {
+  local x=$1 y=$2 want=$3 what=$4 got
+  got=$(dot "$x" "$y")
+  [ "$got" = "$want" ] || fail "$what: dot ($x, $y) is $got, not $want"
+}
+check 4 4 $CYAN "cyan screen"
+check 9 200 $GREEN "green frame, left"
+check 630 390 $GREEN "green frame, corner"
+check 300 290 $BLACK "black working area"
+check 20 100 $CYAN "grid 1 left line"
+check 36 100 $CYAN "grid 1 second vertical line"
+check 100 36 $CYAN "grid 1 second horizontal line"
+check 276 276 $CYAN "grid 1 bottom-right corner"
+check 363 20 $CYAN "grid 2 top-left corner"
+check 13 13 $RED "shift mark (-1, -1) of grid 1"
+check 148 279 $RED "shift mark (0, +1) of grid 1"
+check 298 72 $YELLOW "mesh mark 16"
+check 108 76 $WHITE "cell (4, 6) set"
+check 108 60 $BLACK "cell (3, 6) reset after the shift"
+check 44 268 $WHITE "cell (16, 2) set"
+check 60 268 $WHITE "cell (16, 3) set"
+check 204 220 $BLACK "cell (13, 12) reset"
+check 491 13 $RED "shift mark (0, -1) of grid 2"
+check 38 304 $CYAN "left FILE box"
+
+# " QUIT " and "Do it!".
+click 3 318 343
+wait_dot 319 264 $MAGENTA "the confirmation dialog"
+click 3 318 263
+status=0
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "the program did not end after Do it!"
+else
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "exit status $status"
+fi
+
+# The saved pattern text: 16 lines of 16 symbols with CR LF.
+expected=$(for r in $(seq 1 16); do
+  line=----------------
+  [ "$r" = 4 ] && line=-----#----------
+  [ "$r" = 16 ] && line=-##-------------
+  printf '%s\r\n' "$line"
+done | od -An -c)
+if [ ! -f glyph.pat ]; then
+  fail "glyph.pat was not saved"
+else
+  [ "$(od -An -c glyph.pat)" = "$expected" ] || { fail "glyph.pat holds other bytes:"; od -c glyph.pat | head -20; }
+  [ "$(stat -c %s glyph.pat)" = 288 ] || fail "glyph.pat is not 288 bytes"
+fi
+[ -s "$work/output.txt" ] && { echo "program output:"; cat "$work/output.txt"; }
+if [ "$failures" -gt 0 ]; then echo "window test: $failures failures"; exit 1; fi
+echo "window test passed"
