@@ -129,6 +129,12 @@ uint8_t DotAt(const Display& d, int page, int x, int y) {
 }
 
 void DrawLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t mask) {
+  // Solid horizontal and vertical lines (grid lines, frames) are written as
+  // clipped runs: the same dots as the walk below, without its per-dot steps.
+  if (mask == 0xFFFF && (x1 == x2 || y1 == y2)) {
+    FillBox(d, x1, y1, x2, y2, colour);
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -186,7 +192,9 @@ void PaintArea(Display& d, int x, int y, int colour, int border) {
   };
   // Scanline fill: each span is painted whole, then the rows above and below
   // are searched for spans not yet visited.
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::vector<std::pair<int, int>>& stack = d.fillSeeds;
+  stack.clear();
+  stack.emplace_back(x, y);
   const Rect v = d.viewport;
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr int kScreenWidth = 640;
@@ -43,6 +44,7 @@ struct Display {
   uint64_t version = 0;  // grows with every change a host would have to present
   std::vector<uint32_t> fillStamp;  // PaintArea's visited marks, one per dot
   uint32_t fillGeneration = 0;
+  std::vector<std::pair<int, int>> fillSeeds;  // PaintArea's work list, kept to spare an allocation per fill
 };
 
 enum class ClearMode { All, ViewportAndText, Viewport, Text };
