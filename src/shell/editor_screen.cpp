@@ -58,8 +58,8 @@ void RestoreEditorRange(Program& p) {
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
 }
 
-void AwaitLeftRelease(Program& p) {
-  while (p.editor.LeftButton == -1) ReadPointerState(p);
+void AwaitRelease(Program& p) {
+  while (p.editor.LeftButton == -1 || p.editor.RightButton == -1) ReadPointerState(p);
 }
 
 void MarkButton(Program& p, int x, int y, int colour, int border) { PaintArea(Screen(p), x, y, colour, border); }
