@@ -57,10 +57,13 @@ EM_JS(void, HostInstall, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!h.audio && Context) { h.audio = new Context(); h.audio.suspend(); }
   }
+  // One sample per button that changed, each carrying the position, or else
+  // one motion sample: a press and its release are then taken by two
+  // consecutive polls.
   function pointer(e) {
     var p = dotOf(e);
-    h.samples.push({x: p.x, y: p.y, b: -1, d: false});
     var held = e.buttons & 3;
+    if (held == h.buttons) h.samples.push({x: p.x, y: p.y, b: -1, d: false});
     for (var b = 0; b < 2; ++b) {
       var bit = 1 << b;
       if ((held & bit) != (h.buttons & bit)) h.samples.push({x: p.x, y: p.y, b: b, d: (held & bit) != 0});
@@ -72,7 +75,7 @@ EM_JS(void, HostInstall, (), {
   canvas.addEventListener("pointerdown", function(e) {
     e.preventDefault();
     canvas.focus();
-    canvas.setPointerCapture(e.pointerId);
+    try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { }
     startAudio();
     pointer(e);
   });
