@@ -42,6 +42,7 @@ EM_JS(void, HostInstall, (), {
     tones: 0,
     presents: 0,
     firstPresent: 0,
+    filesRoot: null,   // the working directory's node
     filesStamp: "",    // what the working directory looked like at the last copy
     syncing: false
   };
@@ -109,22 +110,21 @@ EM_JS(void, HostInstall, (), {
   h.syncFiles = function() {
     var dir = Module.workDir;
     if (!dir || h.syncing) return;
-    for (var i = 0; i < FS.streams.length; ++i) {
-      var s = FS.streams[i];
-      if (s && (s.flags & 3) && s.path && s.path.indexOf(dir + "/") == 0) return;
-    }
     var stamp = "";
-    (function walk(path) {
-      var node = FS.lookupPath(path).node;
+    (function walk(node, path) {
       for (var name in node.contents) {
         var child = node.contents[name];
         var childPath = path + "/" + name;
         var isDir = FS.isDir(child.mode);
         stamp += childPath + ":" + child.timestamp + ":" + (isDir ? "dir" : child.usedBytes) + "|";
-        if (isDir) walk(childPath);
+        if (isDir) walk(child, childPath);
       }
-    })(dir);
+    })(h.filesRoot || (h.filesRoot = FS.lookupPath(dir).node), dir);
     if (stamp == h.filesStamp) return;
+    for (var i = 0; i < FS.streams.length; ++i) {
+      var s = FS.streams[i];
+      if (s && (s.flags & 3) && s.path && s.path.indexOf(dir + "/") == 0) return;
+    }
     h.syncing = true;
     FS.syncfs(false, function(failure) {
       h.syncing = false;
@@ -156,19 +156,15 @@ EM_JS(int, HostTakeKey, (char* out, int size), {
   return stringToUTF8(k, out, size);
 });
 
-// Gives control to the browser until an input event arrives or ms have passed.
-EM_ASYNC_JS(void, HostWait, (int ms), {
+// Gives control to the browser until an input event arrives or ms have passed
+// (listed among the link's ASYNCIFY_IMPORTS).
+EM_JS(void, HostWait, (int ms), {
   var h = Module.host;
-  await new Promise(function(done) {
+  Asyncify.handleSleep(function(wakeUp) {
     var timer = setTimeout(finish, ms);
-    function finish() { clearTimeout(timer); h.wake = null; done(); }
+    function finish() { clearTimeout(timer); h.wake = null; wakeUp(); }
     h.wake = finish;
   });
-});
-
-// Gives control to the browser for ms, whatever arrives meanwhile.
-EM_ASYNC_JS(void, HostPause, (int ms), {
-  await new Promise(function(done) { setTimeout(done, ms); });
 });
 
 // Puts 640 x 400 RGBA dots on the canvas.
@@ -222,6 +218,11 @@ namespace {
 
 // A poll that finds nothing waits at most this long for input: one frame.
 constexpr int kFrameMs = 16;
+// Once nothing has happened for a while (no input, no button held, no change
+// on the screen), the waits grow to this: input still ends them at once, and
+// the idle page wakes the browser ten times a second instead of sixty.
+constexpr int kIdleWaitMs = 100;
+constexpr double kQuietMs = 1000.0;
 
 struct BrowserHost {
   Program* program = nullptr;
@@ -229,6 +230,7 @@ struct BrowserHost {
   int presentedX = -1, presentedY = -1;
   bool presentedPointer = false;
   int emptyKeyPolls = 0;  // key polls that found nothing since the last wait or pointer poll
+  double lastActivity = 0.0;  // when input last arrived or the screen last changed (ms)
   std::vector<uint8_t> dots = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
   std::vector<uint8_t> shownDots = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0xFF);
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
@@ -257,11 +259,15 @@ void Present(BrowserHost& h) {
     h.pixels[i] = 0xFF000000u | (uint32_t(rgb[2]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[0];
   }
   HostShowPicture(h.pixels.data());
+  h.lastActivity = emscripten_get_now();
 }
 
 void TakeKeys(BrowserHost& h) {
   char text[16];
-  for (int n; (n = HostTakeKey(text, sizeof text)) >= 0;) PushKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
+  for (int n; (n = HostTakeKey(text, sizeof text)) >= 0;) {
+    PushKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
+    h.lastActivity = emscripten_get_now();
+  }
 }
 
 // Applies one pointer sample to the driver; a release without a position
@@ -270,15 +276,18 @@ void TakeSample(BrowserHost& h) {
   Machine& m = MachineOf(h);
   int s[4];
   if (!HostTakeSample(s)) return;
+  h.lastActivity = emscripten_get_now();
   if (s[0] >= 0) DriverMoveTo(m.mouse, s[0], s[1]);
   if (s[2] >= 0) DriverButton(m.mouse, s[2], s[3] != 0);
 }
 
 // Shows the screen, then lets the browser run until input arrives or a frame
-// has passed.
+// has passed (longer once the page is quiet).
 void WaitForInput(BrowserHost& h) {
   Present(h);
-  HostWait(kFrameMs);
+  const MouseDriver& mouse = MachineOf(h).mouse;
+  bool quiet = !mouse.down[0] && !mouse.down[1] && emscripten_get_now() - h.lastActivity > kQuietMs;
+  HostWait(quiet ? kIdleWaitMs : kFrameMs);
   TakeKeys(h);
   h.emptyKeyPolls = 0;
 }
@@ -303,7 +312,7 @@ void Step(BrowserHost& h, bool pointerPoll) {
 void WaitResponsive(BrowserHost& h, double seconds) {
   Present(h);
   int ms = static_cast<int>(seconds * 1000.0 + 0.5);
-  HostPause(ms > 0 ? ms : 0);
+  emscripten_sleep(static_cast<unsigned>(ms > 0 ? ms : 0));
 }
 
 void PlayTone(BrowserHost& h, int hz, double seconds) {
