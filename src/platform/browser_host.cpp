@@ -56,7 +56,10 @@ EM_JS(void, HostInstall, (), {
   }
   function startAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!h.audio && Context) { h.audio = new Context(); h.audio.suspend(); }
+    if (!h.audio && Context) {
+      h.audio = new Context();
+      h.audio.suspend().catch(function() {});
+    }
   }
   // One sample per button that changed, each carrying the position, or else
   // one motion sample: a press and its release are then taken by two
@@ -89,20 +92,52 @@ EM_JS(void, HostInstall, (), {
     h.buttons = 0;
     wake();
   });
+  // Keys reach the program through a text field the reader does not see,
+  // laid over the canvas: it takes the canvas's focus, and so receives text
+  // the way the keyboard and an input method produce it (Japanese included).
+  // Editing keys come from keydown, all text from the field's input.
+  var field = document.createElement("textarea");
+  field.setAttribute("aria-label", "Keyboard of the editor");
+  field.setAttribute("autocomplete", "off");
+  field.setAttribute("autocapitalize", "off");
+  field.setAttribute("spellcheck", "false");
+  field.style.cssText = "position: absolute; width: 1px; height: 1px; margin: 0; padding: 0; border: 0; " +
+    "opacity: 0; resize: none; overflow: hidden; pointer-events: none;";
+  canvas.insertAdjacentElement("afterend", field);
+  h.keyField = field;
+  canvas.addEventListener("focus", function() {
+    var r = canvas.getBoundingClientRect();
+    field.style.left = (r.left + window.scrollX) + "px";
+    field.style.top = (r.top + window.scrollY + r.height / 2) + "px";
+    field.focus({preventScroll: true});
+  });
   var named = {
     Backspace: String.fromCharCode(8), Enter: String.fromCharCode(13), Escape: String.fromCharCode(27),
     Delete: String.fromCharCode(0, 83), ArrowLeft: String.fromCharCode(0, 75), ArrowRight: String.fromCharCode(0, 77)
   };
-  canvas.addEventListener("keydown", function(e) {
-    if (e.isComposing || e.ctrlKey || e.metaKey || (e.altKey && !e.getModifierState("AltGraph"))) return;
+  function key(text) {
+    h.keys.push(text);
+    startAudio();
+    wake();
+  }
+  field.addEventListener("keydown", function(e) {
+    if (e.isComposing || e.ctrlKey || e.metaKey || e.altKey) return;
     var text = named[e.key];
-    if (text === undefined && Array.from(e.key).length == 1) text = e.key;
     if (text === undefined) return;
     e.preventDefault();
-    startAudio();
-    h.keys.push(text);
-    wake();
+    key(text);
   });
+  // Typed, composed and pasted text, one key a character; line ends and other
+  // control characters are left out, so a paste never confirms a name.
+  function takeText() {
+    Array.from(field.value).forEach(function(c) {
+      var code = c.codePointAt(0);
+      if (code >= 32 && code != 127) key(c);
+    });
+    field.value = "";
+  }
+  field.addEventListener("input", function(e) { if (!e.isComposing) takeText(); });
+  field.addEventListener("compositionend", takeText);
   // Copies the working directory to the browser's storage when it changed
   // since the last copy and no file in it is open for writing (a file being
   // written is copied once it is closed). The look at the directory costs a
@@ -188,13 +223,13 @@ EM_JS(void, HostTone, (int hz, double seconds), {
   o.connect(g);
   g.connect(a.destination);
   ++h.tones;
-  a.resume();
+  a.resume().catch(function() {});
   o.start();
   o.stop(a.currentTime + seconds);
   o.onended = function() {
     o.disconnect();
     g.disconnect();
-    if (--h.tones == 0) a.suspend();
+    if (--h.tones == 0) a.suspend().catch(function() {});
   };
 });
 

@@ -205,3 +205,14 @@ test('an uploaded file lands in the working directory and survives a reload', as
     await context.close();
   }
 });
+
+test('QUIT confirmed ends the program and the page says so', async () => {
+  const page = await openEditor(session);
+  await tap(page, 300, 344, 'right'); // QUIT
+  await waitForDot(page, 292, 264, 4); // the confirmation's "Do it!" box
+  await tap(page, 300, 264, 'right');
+  await page.waitForFunction(() => document.getElementById('message').textContent.includes('ended'));
+  const screen = await readScreen(page);
+  assert.equal(screen.dot(4, 4), 0, 'the screen is cleared');
+  assert.deepEqual(page.errors, []);
+});
