@@ -37,15 +37,6 @@ void NextRow(Display& d) {
     for (int c = 1; c <= kTextColumns; ++c) Cell(d, r, c) = Cell(d, r + 1, c);
   ClearTextRows(d, d.windowBottom, d.windowBottom);
   d.cursorRow = d.windowBottom;
-  ++d.version;
-}
-
-// Sets one text cell; a cell that changes counts as a change to present.
-void SetCell(Display& d, int row, int column, TextCell value) {
-  TextCell& cell = Cell(d, row, column);
-  if (cell.code == value.code && cell.colour == value.colour && cell.rightHalf == value.rightHalf) return;
-  cell = value;
-  ++d.version;
 }
 
 // Writes one character at the cursor. A cell half of a wide character that is
@@ -55,13 +46,13 @@ void PutChar(Display& d, char32_t code) {
   if (width == 2 && d.cursorColumn == kTextColumns) NextRow(d);
   for (int k = 0; k < width; ++k) {
     int column = d.cursorColumn + k;
-    const TextCell& cell = Cell(d, d.cursorRow, column);
-    if (cell.rightHalf && column > 1) SetCell(d, d.cursorRow, column - 1, TextCell{});
+    TextCell& cell = Cell(d, d.cursorRow, column);
+    if (cell.rightHalf && column > 1) Cell(d, d.cursorRow, column - 1) = TextCell{};
     if (!cell.rightHalf && cell.code && CellWidth(cell.code) == 2 && column < kTextColumns)
-      SetCell(d, d.cursorRow, column + 1, TextCell{});
+      Cell(d, d.cursorRow, column + 1) = TextCell{};
   }
-  SetCell(d, d.cursorRow, d.cursorColumn, TextCell{code, static_cast<uint8_t>(d.textColour), false});
-  if (width == 2) SetCell(d, d.cursorRow, d.cursorColumn + 1, TextCell{code, static_cast<uint8_t>(d.textColour), true});
+  Cell(d, d.cursorRow, d.cursorColumn) = TextCell{code, static_cast<uint8_t>(d.textColour), false};
+  if (width == 2) Cell(d, d.cursorRow, d.cursorColumn + 1) = TextCell{code, static_cast<uint8_t>(d.textColour), true};
   d.cursorColumn += width;
   if (d.cursorColumn > kTextColumns) NextRow(d);
 }
@@ -277,13 +268,11 @@ void ClearScreen(Display& d, ClearMode mode) {
   ++d.version;
 }
 
-// Text rewritten unchanged (the editor's readouts, on every pass) is no
-// change to present; the cursor's moves are, while it is shown.
 void Print(Display& d, std::string_view text, bool lineBreak) {
   size_t i = 0;
   while (i < text.size()) PutChar(d, DecodeUtf8(text, i));
   if (lineBreak) NextRow(d);
-  if (d.cursorShown) ++d.version;
+  ++d.version;
 }
 
 void PrintAt(Display& d, int row, int column, std::string_view text, bool lineBreak) {
@@ -303,7 +292,7 @@ void SetFunctionKeyLine(Display& d, bool shown) { d.functionKeyLine = shown; }
 void MoveTextCursor(Display& d, int row, int column) {
   d.cursorRow = std::clamp(row, 1, kTextRows);
   d.cursorColumn = std::clamp(column, 1, kTextColumns);
-  if (d.cursorShown) ++d.version;
+  ++d.version;
 }
 
 void SetTextCursor(Display& d, bool shown) {
