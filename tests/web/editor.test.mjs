@@ -200,6 +200,21 @@ test('an uploaded file lands in the working directory and survives a reload', as
     await waitForEditor(page);
     const text = await page.evaluate(() => Module.FS.readFile(Module.workDir + '/smile.pat', { encoding: 'utf8' }));
     assert.equal(text, smile);
+
+    // The dialog finds it: loaded into grid 1, its cells show.
+    await tap(page, 50, 310);
+    await waitForDot(page, 268, 280, 3);
+    await tap(page, 300, 280); // "Load Pat/Map"
+    await waitForDot(page, 270, 276, 6);
+    await page.keyboard.type('smile.pat');
+    await page.keyboard.press('Enter');
+    await waitForDot(page, 268, 280, 0);
+    await moveTo(page, ...kRest);
+    await waitForDot(page, 90, 90, 7); // row 5, column 5
+    const screen = await readScreen(page);
+    assert.equal(screen.dot(202, 90), 7, 'row 5, column 12');
+    assert.equal(screen.dot(138, 186), 7, 'row 11, column 8');
+    assert.equal(screen.dot(106, 90), 0, 'row 5, column 6');
     assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
@@ -215,4 +230,42 @@ test('QUIT confirmed ends the program and the page says so', async () => {
   const screen = await readScreen(page);
   assert.equal(screen.dot(4, 4), 0, 'the screen is cleared');
   assert.deepEqual(page.errors, []);
+});
+
+test('a name typed through an input method names the saved file', async () => {
+  const page = await openEditor(session);
+  await click(page, 100, 60);
+  await tap(page, 50, 310);
+  await waitForDot(page, 28, 280, 3);
+  await tap(page, 60, 280); // "Save Pattern"
+  await waitForDot(page, 30, 276, 6);
+  await page.keyboard.insertText('図形'); // composed text arrives without key presses
+  await page.keyboard.type('.pat');
+  await page.keyboard.press('Enter');
+  await waitForDot(page, 28, 280, 0);
+  const names = await page.evaluate(() => Module.FS.readdir(Module.workDir));
+  assert.ok(names.includes('図形.pat'), `files: ${names.join(', ')}`);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the score file written when the game is left survives a reload', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  try {
+    const page = await openEditor(session, context);
+    await tap(page, 450, 375, 'right'); // the hidden gesture: arm...
+    await tap(page, 180, 375); // ...and leave the editor for the game
+    await waitForDot(page, 379, 100, 0); // the game's score box has no grid lines
+    await tap(page, 300, 340, 'right'); // the game's QUIT
+    await waitForDot(page, 292, 264, 4); // "Do it!"
+    await tap(page, 300, 260, 'right');
+    await page.waitForFunction(() => document.getElementById('message').textContent.includes('ended'));
+    await waitForStored(page, 'qorscore.dat');
+    await page.reload();
+    await waitForEditor(page);
+    const text = await page.evaluate(() => Module.FS.readFile(Module.workDir + '/qorscore.dat', { encoding: 'utf8' }));
+    assert.equal(text.split('\r\n').length, 3, `two lines: ${JSON.stringify(text)}`);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
 });
