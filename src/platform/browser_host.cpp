@@ -25,6 +25,7 @@ EM_ASYNC_JS(int, HostMountFiles, (), {
   FS.chdir(dir);
   Module.workDir = dir;
   var failure = await new Promise(function(done) { FS.syncfs(true, done); });
+  if (failure && Module.onFilesSynced) Module.onFilesSynced(false);
   return failure ? 0 : 1;
 });
 
@@ -84,6 +85,7 @@ EM_JS(void, HostInstall, (), {
     pointer(e);
   });
   canvas.addEventListener("pointerup", pointer);
+  canvas.addEventListener("pointercancel", pointer);
   canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
   // Buttons held when the page loses the focus are let go.
   window.addEventListener("blur", function() {
@@ -161,9 +163,10 @@ EM_JS(void, HostInstall, (), {
       if (s && (s.flags & 3) && s.path && s.path.indexOf(dir + "/") == 0) return;
     }
     h.syncing = true;
+    // A failed copy is tried again at the directory's next change.
     FS.syncfs(false, function(failure) {
       h.syncing = false;
-      if (!failure) h.filesStamp = stamp;
+      h.filesStamp = stamp;
       if (Module.onFilesSynced) Module.onFilesSynced(!failure);
     });
   };

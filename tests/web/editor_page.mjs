@@ -62,8 +62,8 @@ export async function waitForEditor(page) {
   await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0, null, { timeout: 10000 });
 }
 
-// Waits until the browser's storage holds the working directory's file name as
-// it is now.
+// Waits until a copy of the working directory to the browser's storage that
+// included the file name has ended (whether it was stored shows after a reload).
 export async function waitForStored(page, name) {
   await page.waitForFunction(
     (name) => {
