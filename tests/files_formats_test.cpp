@@ -255,6 +255,11 @@ TEST_F(FilesFormats, XBitMapReaderEdgeCases) {
             "static unsigned char g_bits[] = {",
             "0x81"),
        true, "#------#--------"},
+      {"data after a later line's brace",
+       file("#define g_width 16\r\n#define g_height 16\r\n#define g_x_hot 3\r\n#define g_y_hot 0\r\n"
+            "static unsigned char g_bits[] =\r\n{ 0x81,",
+            "0x01"),
+       true, "#------##-------"},
       {"not a hexadecimal digit", file(head, "0x8g"), false, ""},
       {"a single digit", file(head, "0x8,"), false, ""},
       {"a 16-bit item", file(head, "0x8100"), false, ""},

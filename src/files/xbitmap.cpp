@@ -52,12 +52,21 @@ float NumberAfter(const std::string& line, std::string_view word, size_t fallbac
 
 bool CountsAsSet(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
 
-// The line holding the array's opening brace: the data follow it. Hot-spot
-// defines and blank lines may stand between the height and the array.
-size_t DeclarationLine(const std::vector<std::string>& lines) {
-  for (size_t i = 2; i < lines.size(); ++i)
-    if (lines[i].find('{') != std::string::npos) return i;
-  return 2;
+// Where the data begin: on line 4 when the array opens on line 3, as this
+// editor writes it (the rest of line 3 is not read); otherwise right after
+// the opening brace, where other writers put it after hot-spot defines.
+struct DataStart {
+  size_t line = 3, column = 0;
+};
+
+DataStart FindDataStart(const std::vector<std::string>& lines) {
+  for (size_t i = 2; i < lines.size(); ++i) {
+    size_t brace = lines[i].find('{');
+    if (brace == std::string::npos) continue;
+    if (i == 2) break;
+    return {i, brace + 1};
+  }
+  return {};
 }
 
 }  // namespace
@@ -138,9 +147,11 @@ bool DecodeXBitMap(Program& p, const std::vector<std::string>& lines, int size) 
   std::array<std::string, kRows> rows;
   std::string row;
   int cells = 0, nextRow = 1;
-  for (size_t i = DeclarationLine(lines) + 1; i < lines.size(); ++i) {
+  const DataStart start = FindDataStart(lines);
+  for (size_t i = start.line; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 1)) {
+    for (size_t at = line.find("0x", i == start.line ? start.column : 0); at != std::string::npos;
+         at = line.find("0x", at + 1)) {
       // An item is "0x" and exactly two hexadecimal digits.
       if (at + 3 >= line.size() || !IsHexDigit(line[at + 2]) || !IsHexDigit(line[at + 3])) return false;
       if (at + 4 < line.size() && IsHexDigit(line[at + 4])) return false;
