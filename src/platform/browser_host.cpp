@@ -79,7 +79,7 @@ EM_JS(void, HostInstall, (), {
   canvas.addEventListener("pointermove", pointer);
   canvas.addEventListener("pointerdown", function(e) {
     e.preventDefault();
-    canvas.focus();
+    if (h.textWanted) focusField(); else canvas.focus({preventScroll: true});
     try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { }
     startAudio();
     pointer(e);
@@ -94,10 +94,12 @@ EM_JS(void, HostInstall, (), {
     h.buttons = 0;
     wake();
   });
-  // Keys reach the program through a text field the reader does not see,
-  // laid over the canvas: it takes the canvas's focus, and so receives text
-  // the way the keyboard and an input method produce it (Japanese included).
-  // Editing keys come from keydown, all text from the field's input.
+  // Keys reach the program from the canvas's keydown. While the program reads
+  // keys (the file-name editor), the keyboard goes to a text field the reader
+  // does not see, laid over the canvas, which takes text the way the keyboard
+  // and an input method produce it (Japanese included): editing keys from its
+  // keydown, all text from its input. Between name entries the canvas has the
+  // focus again, so an idle page shows no blinking text cursor to repaint.
   var field = document.createElement("textarea");
   field.setAttribute("aria-label", "Keyboard of the editor");
   field.setAttribute("autocomplete", "off");
@@ -107,12 +109,28 @@ EM_JS(void, HostInstall, (), {
     "opacity: 0; resize: none; overflow: hidden; pointer-events: none;";
   canvas.insertAdjacentElement("afterend", field);
   h.keyField = field;
-  canvas.addEventListener("focus", function() {
+  h.textWanted = false;  // the program polled the keyboard within the last second
+  h.keyPolled = 0;       // when it last did
+  function focusField() {
     var r = canvas.getBoundingClientRect();
     field.style.left = (r.left + window.scrollX) + "px";
     field.style.top = (r.top + window.scrollY + r.height / 2) + "px";
     field.focus({preventScroll: true});
-  });
+  }
+  // Called by every key poll: the field takes the canvas's focus once for
+  // each name entry (a reader who moves the focus away keeps it away).
+  h.keysPolled = function() {
+    h.keyPolled = performance.now();
+    if (h.textWanted) return;
+    h.textWanted = true;
+    if (document.activeElement === canvas) focusField();
+  };
+  // Called before every wait: a second without key polls gives the focus back.
+  h.checkKeyFocus = function() {
+    if (!h.textWanted || performance.now() - h.keyPolled < 1000) return;
+    h.textWanted = false;
+    if (document.activeElement === field) canvas.focus({preventScroll: true});
+  };
   var named = {
     Backspace: String.fromCharCode(8), Enter: String.fromCharCode(13), Escape: String.fromCharCode(27),
     Delete: String.fromCharCode(0, 83), ArrowLeft: String.fromCharCode(0, 75), ArrowRight: String.fromCharCode(0, 77)
@@ -122,24 +140,37 @@ EM_JS(void, HostInstall, (), {
     startAudio();
     wake();
   }
-  field.addEventListener("keydown", function(e) {
-    if (e.isComposing || e.ctrlKey || e.metaKey || e.altKey) return;
+  function editingKey(e, printableToo) {
+    if (e.isComposing || e.ctrlKey || e.metaKey || (e.altKey && !e.getModifierState("AltGraph"))) return;
     var text = named[e.key];
+    if (text === undefined && printableToo && Array.from(e.key).length == 1) text = e.key;
     if (text === undefined) return;
     e.preventDefault();
     key(text);
-  });
+  }
+  canvas.addEventListener("keydown", function(e) { editingKey(e, true); });
+  field.addEventListener("keydown", function(e) { editingKey(e, false); });
   // Typed, composed and pasted text, one key a character; line ends and other
   // control characters are left out, so a paste never confirms a name.
-  function takeText() {
-    Array.from(field.value).forEach(function(c) {
+  function takeText(text) {
+    Array.from(text).forEach(function(c) {
       var code = c.codePointAt(0);
       if (code >= 32 && code != 127) key(c);
     });
-    field.value = "";
   }
-  field.addEventListener("input", function(e) { if (!e.isComposing) takeText(); });
-  field.addEventListener("compositionend", takeText);
+  field.addEventListener("input", function(e) {
+    if (e.isComposing) return;
+    takeText(field.value);
+    field.value = "";
+  });
+  field.addEventListener("compositionend", function() {
+    takeText(field.value);
+    field.value = "";
+  });
+  canvas.addEventListener("paste", function(e) {
+    e.preventDefault();
+    if (e.clipboardData) takeText(e.clipboardData.getData("text"));
+  });
   // Copies the working directory to the browser's storage when it changed
   // since the last copy and no file in it is open for writing (a file being
   // written is copied once it is closed). The look at the directory costs a
@@ -185,6 +216,10 @@ EM_JS(int, HostTakeSample, (int* out), {
 });
 
 EM_JS(int, HostHasSample, (), { return Module.host.samples.length > 0 ? 1 : 0; });
+
+EM_JS(void, HostKeysPolled, (), { Module.host.keysPolled(); });
+
+EM_JS(void, HostCheckKeyFocus, (), { Module.host.checkKeyFocus(); });
 
 // Writes the oldest key's UTF-8 text into out; its length in bytes, or -1 when
 // none is waiting.
@@ -325,6 +360,7 @@ void WaitForInput(BrowserHost& h) {
   Present(h);
   const MouseDriver& mouse = MachineOf(h).mouse;
   bool quiet = !mouse.down[0] && !mouse.down[1] && emscripten_get_now() - h.lastActivity > kQuietMs;
+  HostCheckKeyFocus();
   HostWait(quiet ? kIdleWaitMs : kFrameMs);
   TakeKeys(h);
   h.emptyKeyPolls = 0;
@@ -341,8 +377,9 @@ void Step(BrowserHost& h, bool pointerPoll) {
     h.emptyKeyPolls = 0;
     if (!HostHasSample()) WaitForInput(h);
     TakeSample(h);
-  } else if (MachineOf(h).keys.empty() && ++h.emptyKeyPolls >= 2) {
-    WaitForInput(h);
+  } else {
+    HostKeysPolled();
+    if (MachineOf(h).keys.empty() && ++h.emptyKeyPolls >= 2) WaitForInput(h);
   }
 }
 

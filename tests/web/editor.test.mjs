@@ -239,12 +239,17 @@ test('a name typed through an input method names the saved file', async () => {
   await waitForDot(page, 28, 280, 3);
   await tap(page, 60, 280); // "Save Pattern"
   await waitForDot(page, 30, 276, 6);
-  await page.keyboard.insertText('図形'); // composed text arrives without key presses
+  // The name editor's key polls hand the keyboard to the text field, which
+  // takes composed text (it arrives without key presses).
+  await page.waitForFunction(() => document.activeElement === Module.host.keyField);
+  await page.keyboard.insertText('図形');
   await page.keyboard.type('.pat');
   await page.keyboard.press('Enter');
   await waitForDot(page, 28, 280, 0);
   const names = await page.evaluate(() => Module.FS.readdir(Module.workDir));
   assert.ok(names.includes('図形.pat'), `files: ${names.join(', ')}`);
+  // Without key polls the canvas takes the keyboard back.
+  await page.waitForFunction(() => document.activeElement === document.getElementById('screen'));
   assert.deepEqual(page.errors, []);
 });
 
