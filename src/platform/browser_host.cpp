@@ -4,8 +4,8 @@
 // and keeps the working directory in the browser's storage (IDBFS).
 #include <emscripten.h>
 
-#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/pointer_arrow.h"
@@ -317,7 +317,8 @@ Machine& MachineOf(BrowserHost& h) { return h.program->machine; }
 void Present(BrowserHost& h) {
   Machine& m = MachineOf(h);
   bool shown = PointerShown(m.mouse);
-  bool samePointer = h.presentedPointer == shown && (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y));
+  bool samePointer =
+      h.presentedPointer == shown && (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y));
   if (samePointer && h.presentedVersion == m.display.version) return;
   h.presentedVersion = m.display.version;
   ComposeShown(m.display, h.dots.data());
@@ -369,7 +370,7 @@ void WaitForInput(BrowserHost& h) {
 // One poll. A pointer poll takes the next sample, waiting at most one frame
 // for one. A key poll only gathers what is waiting, unless the previous poll
 // was a key poll that found nothing too: a loop polling only the keyboard
-// then waits a frame on every second poll instead of holding the browser.
+// then waits on every second poll instead of holding the browser.
 void Step(BrowserHost& h, bool pointerPoll) {
   HostSyncFiles();
   TakeKeys(h);
@@ -404,7 +405,8 @@ LocalTime RealTime() {
 }  // namespace
 
 int main() {
-  if (!HostMountFiles()) emscripten_log(EM_LOG_WARN, "tesserka: the browser's storage cannot be read; files last only until the page is left");
+  if (!HostMountFiles())
+    emscripten_log(EM_LOG_WARN, "tesserka: the browser's storage cannot be read; files last only while the page is open");
   HostInstall();
   auto program = std::make_unique<Program>();
   BrowserHost h;
