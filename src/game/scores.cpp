@@ -1,9 +1,11 @@
 #include "game/scores.h"
 
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -48,10 +50,13 @@ std::optional<float> ParseNumber(std::string_view token) {
     if (digits() == 0) return std::nullopt;
   }
   if (i != token.size()) return std::nullopt;
-  if (token[0] == '+') token.remove_prefix(1);  // from_chars takes no plus sign
-  float value = 0.0f;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::general);
-  if (error != std::errc{} || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
+  // strtof rather than from_chars: the browser build's C++ library has no
+  // floating-point from_chars. Out of range either way is no number.
+  const std::string text(token);
+  char* stop = nullptr;
+  errno = 0;
+  float value = std::strtof(text.c_str(), &stop);
+  if (*stop != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -97,10 +102,12 @@ std::string RightAligned(float value) {
 }  // namespace
 
 std::string NumberText(float value) {
+  // "%.7g" writes what to_chars(general, 7) would (the browser build's C++
+  // library has no floating-point to_chars); widening the float is exact.
   char digits[32];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::general, 7);
+  int length = std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(std::fabs(value)));
   std::string text = value < 0.0f ? "-" : " ";
-  if (error == std::errc{}) text.append(digits, end);
+  if (length > 0 && length < static_cast<int>(sizeof digits)) text.append(digits, static_cast<size_t>(length));
   return text;
 }
 

@@ -5,6 +5,9 @@
 
 #include "platform/font.h"
 
+const uint8_t kPalette[8][3] = {{0, 0, 0},   {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+
 namespace {
 
 bool InViewport(const Display& d, int x, int y) {

@@ -14,6 +14,9 @@ constexpr int kScreenHeight = 400;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
+// The RGB value of each of the eight colours.
+extern const uint8_t kPalette[8][3];
+
 struct Rect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };

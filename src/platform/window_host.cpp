@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/pointer_arrow.h"
 #include "shell/startup.h"
 
 namespace {
-
-// The pointer: an arrow with its hot spot at the tip; 'X' black edge, 'o' white.
-const char* const kArrow[] = {
-    "X",          "XX",         "XoX",        "XooX",       "XoooX",      "XooooX",      "XoooooX",
-    "XooooooX",   "XoooooooX",  "XooooooooX", "XoooooXXXXX", "XooXooX",   "XoX XooX",    "XX  XooX",
-    "X    XooX",  "     XooX",  "      XX",
-};
 
 struct WindowHost {
   Program* program = nullptr;
@@ -48,19 +42,10 @@ void Present(WindowHost& h, bool force = false) {
       (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y)))
     return;
   ComposeShown(m.display, h.dots.data());
+  if (shown) DrawPointerArrow(h.dots.data(), m.mouse.x, m.mouse.y);
   for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
     const uint8_t* rgb = kPalette[h.dots[static_cast<size_t>(i)] & 7];
     h.pixels[static_cast<size_t>(i)] = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
-  }
-  if (shown) {
-    for (int ay = 0; ay < static_cast<int>(sizeof kArrow / sizeof kArrow[0]); ++ay) {
-      for (int ax = 0; kArrow[ay][ax]; ++ax) {
-        int x = m.mouse.x + ax, y = m.mouse.y + ay;
-        char c = kArrow[ay][ax];
-        if (c == ' ' || x >= kScreenWidth || y >= kScreenHeight) continue;
-        h.pixels[static_cast<size_t>(y * kScreenWidth + x)] = c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-      }
-    }
   }
   SDL_UpdateTexture(h.texture, nullptr, h.pixels.data(), kScreenWidth * 4);
   SDL_SetRenderDrawColor(h.renderer, 0, 0, 0, 255);
