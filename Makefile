@@ -24,7 +24,7 @@ HAVE_WEB = $(shell command -v em++ >/dev/null && command -v chromium >/dev/null 
 
 all: build
 
-deps: deps-web
+deps:
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
@@ -53,7 +53,8 @@ build: deps
 run: build
 	./$(BUILD)/tesserka
 
-test: build
+# The tests include the browser build's, so their packages come first.
+test: deps-web build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory test-web; \
 	else echo "Browser tests skipped: emscripten, chromium or npm is not installed (make deps-web)"; fi
