@@ -2,4 +2,5 @@
 // keyboard, sound, clock and random numbers of the machine. The editor reaches
 // the machine only through this header and the mouse adapter.
 #pragma once
+#include "platform/font.h"
 #include "platform/machine.h"
