@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont x11-apps
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont x11-apps xvfb
 
 .PHONY: all deps build run test bench clean
 
@@ -30,6 +30,7 @@ test: build
 
 bench: build
 	./$(BUILD)/tesserka_bench
+	./bench/idle_window.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -15,10 +15,9 @@ if [ -z "${IDLE_WINDOW_INNER:-}" ]; then
   exec env IDLE_WINDOW_INNER=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build"
 fi
 
-ticks_per_second=$(getconf CLK_TCK)
-
-# CPU ticks (user + system) of a process so far.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time of a process so far in nanoseconds, summed over its threads
+# (the scheduler's count, finer than the 10 ms ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
 # measure NAME COMMAND...: starts the program, lets it settle, then watches it
 # idle for $idle_seconds seconds.
@@ -33,14 +32,14 @@ measure() {
     return 1
   fi
   local t0 t1 rss_kb
-  t0=$(cpu_ticks "$pid")
+  t0=$(cpu_ns "$pid")
   sleep "$idle_seconds"
-  t1=$(cpu_ticks "$pid")
+  t1=$(cpu_ns "$pid")
   rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v d=$((t1 - t0)) -v hz="$ticks_per_second" -v s="$idle_seconds" -v r="$rss_kb" \
-    'BEGIN { printf "%-9s idle %d s: %5.2f%% of one core, %5.1f MB resident\n", n, s, 100 * d / hz / s, r / 1024 }'
+  awk -v n="$name" -v d=$((t1 - t0)) -v s="$idle_seconds" -v r="$rss_kb" \
+    'BEGIN { printf "%-9s idle %d s: %5.2f%% of one core, %5.1f MB resident\n", n, s, 100 * d / 1e9 / s, r / 1024 }'
 }
 
 measure tesserka "$build/tesserka"
