@@ -1,9 +1,12 @@
-// Runs every tests/scripts/NAME.script through the real headless runner in a
-// scratch directory and compares what it writes with the expected files kept
-// in tests/scripts/NAME/. The runner's exit status is compared as the file
-// "status" (0 when the folder holds none) and its standard error as "stderr"
-// when the folder holds one. NAME.args, when present, holds the runner's
-// options, one line per run; every run must give the same files.
+// Runs every tests/scripts/NAME.script that keeps its expected files in the
+// folder tests/scripts/NAME/ through the real headless runner, in an empty
+// scratch directory, and compares each file there with the file of the same
+// name the script wrote. Two names are not files the script writes: "status"
+// holds the runner's exit status (0 is expected when it is absent) and
+// "stderr" what it printed on standard error. NAME.args, when present, holds
+// the runner's options, one line per run; every run must give the same
+// files. A script whose expected files lie beside it as NAME.*.expected
+// needs files of its own in the directory and is run by its subsystem's test.
 #include <png.h>
 
 #include <algorithm>
@@ -40,24 +43,42 @@ std::vector<std::string> ScriptNames() {
   return names;
 }
 
+bool HasExpectedFilesBeside(const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(kScripts)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".expected") return true;
+  }
+  return false;
+}
+
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-// Runs the headless runner on the script in the current directory; returns
-// its exit status and leaves its standard error in the file "stderr".
-int RunRunner(const std::string& options, const fs::path& script) {
-  const std::string command =
-      Quoted(TESSERKA_HEADLESS) + " " + options + " " + Quoted(script.string()) + " >/dev/null 2>stderr";
-  int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+struct RunResult {
+  int status = -1;
+  std::string stderrText;
+};
+
+// Runs the headless runner on the script in the current directory, leaving
+// nothing there but what the script writes.
+RunResult RunRunner(const std::string& options, const fs::path& script) {
+  const fs::path errors = fs::current_path().string() + ".stderr";
+  const std::string command = Quoted(TESSERKA_HEADLESS) + " " + options + " " + Quoted(script.string()) +
+                              " >/dev/null 2>" + Quoted(errors.string());
+  const int raw = std::system(command.c_str());
+  RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(errors)};
+  fs::remove(errors);
+  return result;
 }
 
 struct ScriptTest : ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptTest, WritesTheExpectedFiles) {
   const std::string name = GetParam();
-  const fs::path script = kScripts / (name + ".script");
   const fs::path expected = kScripts / name;
-  ASSERT_TRUE(fs::is_directory(expected)) << "no expected files for " << name;
+  if (!fs::is_directory(expected)) {
+    ASSERT_TRUE(HasExpectedFilesBeside(name)) << "no expected files for " << name << ".script";
+    GTEST_SKIP() << name << ".script is run by its own subsystem's test";
+  }
   std::vector<std::string> runs;
   if (fs::exists(kScripts / (name + ".args"))) {
     std::istringstream lines(ReadAll(kScripts / (name + ".args")));
@@ -66,22 +87,29 @@ TEST_P(ScriptTest, WritesTheExpectedFiles) {
   } else {
     runs.push_back("");
   }
+  const fs::path script = kScripts / (name + ".script");
   for (const std::string& options : runs) {
     ScratchDir dir;
-    const int status = RunRunner(options, script);
-    std::ofstream(dir.path / "status") << status << "\n";
+    const RunResult result = RunRunner(options, script);
     if (!fs::exists(expected / "status")) {
-      EXPECT_EQ(status, 0) << name << " " << options << ": " << ReadAll(dir.path / "stderr");
+      EXPECT_EQ(result.status, 0) << name << " " << options << ": " << result.stderrText;
     }
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(expected)) {
-      const fs::path produced = dir.path / entry.path().filename();
-      ASSERT_TRUE(fs::exists(produced)) << name << " " << options << " wrote no " << entry.path().filename();
-      EXPECT_EQ(ReadAll(produced), ReadAll(entry.path()))
-          << name << " " << options << ": " << entry.path().filename() << " differs";
+      const std::string file = entry.path().filename().string();
+      std::string got;
+      if (file == "status") {
+        got = std::to_string(result.status) + "\n";
+      } else if (file == "stderr") {
+        got = result.stderrText;
+      } else {
+        ASSERT_TRUE(fs::exists(dir.path / file)) << name << " " << options << " wrote no " << file;
+        got = ReadAll(dir.path / file);
+      }
+      EXPECT_EQ(got, ReadAll(entry.path())) << name << " " << options << ": " << file << " differs";
       ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(compared, 0) << "the folder " << expected << " is empty";
   }
 }
 
@@ -103,10 +131,12 @@ std::vector<uint8_t> ReadRgb(const fs::path& path) {
 TEST(ReadmeScreenshotTest, PictureMatchesItsScript) {
   const fs::path docs = fs::path(TESSERKA_SOURCE_DIR) / "docs";
   ScratchDir dir;
-  ASSERT_EQ(RunRunner("", docs / "screenshot.script"), 0) << ReadAll(dir.path / "stderr");
+  const RunResult result = RunRunner("", docs / "screenshot.script");
+  ASSERT_EQ(result.status, 0) << result.stderrText;
   const std::vector<uint8_t> made = ReadRgb(dir.path / "editor.png");
   ASSERT_EQ(made.size(), 640u * 400u * 3u);
-  EXPECT_TRUE(made == ReadRgb(docs / "editor.png")) << "docs/editor.png is stale: run `cd docs && ../build/tesserka-headless screenshot.script`";
+  EXPECT_TRUE(made == ReadRgb(docs / "editor.png"))
+      << "docs/editor.png is stale: run `cd docs && ../build/tesserka-headless screenshot.script`";
 }
 
 }  // namespace

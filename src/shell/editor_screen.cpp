@@ -58,6 +58,10 @@ void RestoreEditorRange(Program& p) {
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
 }
 
+void AwaitLeftRelease(Program& p) {
+  while (p.editor.LeftButton == -1) ReadPointerState(p);
+}
+
 void MarkButton(Program& p, int x, int y, int colour, int border) { PaintArea(Screen(p), x, y, colour, border); }
 
 void DrawEditorScreen(Program& p) {

@@ -1,0 +1,61 @@
+#include <string>
+#include <vector>
+
+#include "files/pattern_files.h"
+#include "ops/mesh_change.h"
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
+
+namespace {
+
+// The other grid keeps its drawing at the file's size; a merge resamples the
+// grid it merges into as well.
+void ChangeMesh(Program& p, int grid, int loadMode, int fileSize) {
+  EditorState& e = p.editor;
+  const int other = 3 - grid;
+  e.TargetMesh = static_cast<int16_t>(fileSize);
+  ResampleGrid(p, other);
+  if (loadMode == kMerge) ResampleGrid(p, grid);
+  e.MeshSize = static_cast<int16_t>(fileSize);
+  DrawEditorScreen(p);
+  RedrawCells(p, other, true);
+}
+
+void ApplyRows(EditorState& e, int grid, int loadMode) {
+  const int n = e.MeshSize;
+  for (int i = 1; i <= n; ++i) {
+    const std::string& line = e.ScratchRows[static_cast<size_t>(i - 1)];
+    std::string& row = GridRow(e, grid, i);
+    if (loadMode == kLoad) {
+      row = (line + std::string(kRows, '-')).substr(0, kRows);
+      continue;
+    }
+    for (int c = 1; c <= n && static_cast<size_t>(c) <= line.size(); ++c) {
+      char& cell = row[static_cast<size_t>(c - 1)];
+      if (cell != '#') cell = line[static_cast<size_t>(c - 1)];
+    }
+  }
+}
+
+}  // namespace
+
+bool LoadPattern(Program& p, int grid, int loadMode, const std::vector<std::string>& lines) {
+  EditorState& e = p.editor;
+  // The format and size; X BitMap data are decoded before anything changes,
+  // so a file that cannot be decoded changes nothing.
+  const bool xBitMap = !lines.empty() && lines[0].find("#define") != std::string::npos;
+  const int fileSize = xBitMap ? XBitMapSize(lines) : PatternTextSize(lines);
+  if (fileSize == 0) return false;
+  if (xBitMap && !DecodeXBitMap(p, lines, fileSize)) return false;
+  if (fileSize == e.MeshSize) {
+    DrawGrid(p, grid);
+  } else {
+    ChangeMesh(p, grid, loadMode, fileSize);
+  }
+  for (int i = 1; i <= e.MeshSize; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    e.ScratchRows[k] = xBitMap ? p.files.XBitMapRows[k] : lines[k];
+  }
+  ApplyRows(e, grid, loadMode);
+  return true;
+}

@@ -1,0 +1,22 @@
+#include "files/name_cells.h"
+
+#include "input/services.h"
+
+std::vector<NameChar> SplitCharacters(std::string_view text) {
+  std::vector<NameChar> chars;
+  for (size_t i = 0; i < text.size();) {
+    NameChar c;
+    c.start = i;
+    c.code = DecodeUtf8(text, i);
+    c.length = i - c.start;
+    c.width = CellWidth(c.code);
+    chars.push_back(c);
+  }
+  return chars;
+}
+
+int CellCount(std::string_view text) {
+  int cells = 0;
+  for (const NameChar& c : SplitCharacters(text)) cells += c.width;
+  return cells;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+#include "shell/program.h"
+
+// The one-line name editor of the file dialog, starting at the text cursor:
+// returns with the name confirmed by Enter, or emptied by Cancel.
+void EditFileName(Program& p, std::string& name);

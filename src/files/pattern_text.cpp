@@ -1,0 +1,19 @@
+#include <string>
+#include <vector>
+
+#include "files/pattern_files.h"
+#include "shell/pattern_store.h"
+
+std::vector<std::string> PatternTextLines(EditorState& e, int grid) {
+  std::vector<std::string> lines;
+  const int n = e.MeshSize;
+  for (int r = 1; r <= n; ++r) lines.push_back(GridRow(e, grid, r).substr(0, static_cast<size_t>(n)));
+  return lines;
+}
+
+int PatternTextSize(const std::vector<std::string>& lines) {
+  if (lines.empty()) return 0;
+  const size_t size = lines[0].size();
+  if (size != lines.size() || size > static_cast<size_t>(kRows)) return 0;
+  return static_cast<int>(size);
+}

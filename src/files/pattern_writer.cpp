@@ -1,0 +1,22 @@
+#include <string>
+#include <vector>
+
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+
+bool WritePattern(Program& p, std::string& name, int grid, int action) {
+  std::vector<std::string> lines;
+  std::string identifier;
+  switch (action) {
+    case kSavePattern: lines = PatternTextLines(p.editor, grid); break;
+    case kSaveXBitMap:
+      identifier = XBitMapName(name);
+      lines = XBitMapLines(p.editor, grid, identifier);
+      break;
+    case kSaveSprite: lines = SpriteTextLines(p.editor, grid); break;
+    default: return false;
+  }
+  if (!WriteTextFile(name, lines)) return false;
+  if (action == kSaveXBitMap) name = identifier;
+  return true;
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "shell/program.h"
+
+// The rules of the game on page 1, until "OK" is clicked.
+void ShowGameHelp(Program& p);

@@ -1,0 +1,162 @@
+#include "game/game_loop.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/game_help.h"
+#include "game/mine_field.h"
+#include "game/scores.h"
+#include "shell/editor_loop.h"
+#include "shell/editor_screen.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The time of day in seconds.
+float ClockSecond(Program& p) {
+  const LocalTime t = ClockNow(p.machine);
+  return static_cast<float>(t.hour * 3600 + t.second) + static_cast<float>(t.minute) * 60.0f;
+}
+
+// What the elapsed time counts from: the first left click of the game, or,
+// before it, the moment the board was drawn (so a game ended by right clicks
+// alone reports its own length).
+float ReferenceSecond(const GameState& g) { return g.TimerStarted != 0 ? g.StartSecond : g.BoardDrawnSecond; }
+
+void AskQuit(Program& p) {
+  if (ConfirmDialog(p, true) == 1) Quit(p);
+}
+
+bool OnQuit(const EditorState& e) {
+  return e.PointerX >= 292 && e.PointerX <= 345 && e.PointerY >= 336 && e.PointerY <= 351;
+}
+
+void BoardClick(Program& p) {
+  EditorState& e = p.editor;
+  GameState& g = p.game;
+  const int column = (e.PointerX - 20) / 16 + 1;
+  const int row = (e.PointerY - 20) / 16 + 1;
+  if (e.RightButton == -1) RightClickCell(p, row, column);
+  if (e.LeftButton == -1) {
+    if (g.TimerStarted == 0) {
+      g.TimerStarted = 1;
+      g.StartSecond = g.NowSecond;
+    }
+    LeftClickCell(p, row, column);
+  }
+}
+
+// The game's hit regions, tested in order; the first that holds the pointer
+// decides, and each action looks at the buttons itself.
+const HitRegion kGameRegions[] = {
+    {20, 275, 20, 275, BoardClick},
+    {364, 377, 336, 351, [](Program& p) { if (p.editor.LeftButton == -1) ShowGameHelp(p); }},
+    {292, 345, 336, 351, [](Program& p) { if (p.editor.RightButton == -1) AskQuit(p); }},
+};
+
+void DispatchGameClick(Program& p) {
+  const int x = p.editor.PointerX, y = p.editor.PointerY;
+  for (const HitRegion& r : kGameRegions) {
+    if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
+      r.action(p);
+      return;
+    }
+  }
+}
+
+void StartGame(Program& p) {
+  GameState& g = p.game;
+  g.MinesLeft = 0;
+  PlaceMines(p, kMineThreshold, kMinimumMines);
+  HidePointer(PointerOf(p));
+  DrawGrid(p, 1);
+  DrawGrid(p, 3);
+  ShowScores(p);
+  ShowPointer(PointerOf(p));
+  g.TimerStarted = 0;
+  g.GameOutcome = 0;
+  g.BoardDrawnSecond = ClockSecond(p);
+}
+
+void GamePoll(Program& p) {
+  Display& d = Screen(p);
+  EditorState& e = p.editor;
+  GameState& g = p.game;
+  ReadPointerState(p);
+  char readout[32];
+  std::snprintf(readout, sizeof readout, "(%3d,%3d)", e.PointerX, e.PointerY);
+  PrintAt(d, 24, 37, readout);
+  g.NowSecond = ClockSecond(p);
+  if (g.NowSecond < ReferenceSecond(g)) g.NowSecond += 86400.0f;  // the day has changed
+  if (g.TimerStarted == 1) {
+    const std::string timer = "0000" + NumberText(g.NowSecond - g.StartSecond).substr(1);
+    PrintAt(d, 20, 39, timer.substr(timer.size() - 4));
+  }
+  DispatchGameClick(p);
+  HandleCloseRequest(p);
+}
+
+void ShowOutcome(Program& p) {
+  Display& d = Screen(p);
+  GameState& g = p.game;
+  const float t = g.ElapsedSeconds;
+  if (g.GameOutcome == 1 || g.GameOutcome == 2) {
+    RevealBoard(p);
+    if (g.GameOutcome == 1) {
+      PrintAt(d, 5, 55, "You are DEAD!");
+      --g.MinesLeft;  // the mine stepped on counts as found
+    } else {
+      PrintAt(d, 5, 53, "You LOST the game!");
+    }
+    PrintAt(d, 6, 55, "in" + NumberText(t) + " second" + (t > 1.0f ? "s" : "") + ".");
+    PrintAt(d, 8, 50, NumberText(g.MinesLeft) + " mine" + (g.MinesLeft > 1 ? "s" : "") + " are left...");
+    RecordLoss(p, t);
+  } else {
+    PrintAt(d, 5, 55, "You've DONE it!");
+    PrintAt(d, 6, 55, "in" + NumberText(t) + " seconds.");
+    RecordWin(p, t);
+  }
+}
+
+void WaitForNextGame(Program& p) {
+  const EditorState& e = p.editor;
+  HidePointer(PointerOf(p));
+  DrawButton(p, 16, 55, "Click here...", 3);
+  ShowPointer(PointerOf(p));
+  for (;;) {
+    ReadPointerState(p);
+    if (e.LeftButton == -1 && e.PointerX >= 428 && e.PointerX <= 537 && e.PointerY >= 240 && e.PointerY <= 255)
+      break;
+    if (e.RightButton == -1 && OnQuit(e)) AskQuit(p);
+    HandleCloseRequest(p);
+  }
+}
+
+void EndGame(Program& p) {
+  Display& d = Screen(p);
+  GameState& g = p.game;
+  PrintAt(d, 20, 39, "    ");
+  g.ElapsedSeconds = g.NowSecond - ReferenceSecond(g);
+  ShowOutcome(p);
+  ShowScores(p);
+  ClearBoard(p);
+  WaitForNextGame(p);
+  PrintAt(d, 5, 53, std::string(20, ' '));
+  PrintAt(d, 6, 55, std::string(21, ' '));
+  PrintAt(d, 8, 50, std::string(25, ' '));
+  PrintAt(d, 16, 55, std::string(21, ' '));
+}
+
+}  // namespace
+
+void PlayMineSweeper(Program& p) {
+  GameState& g = p.game;
+  PrintAt(Screen(p), 24, 18, "MineSweeper");
+  SeedFromClock(p);
+  g.StartSecond = 0.0f;
+  for (;;) {
+    StartGame(p);
+    while (g.GameOutcome == 0 && g.MinesLeft != 0) GamePoll(p);
+    EndGame(p);
+  }
+}

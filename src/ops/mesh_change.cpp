@@ -1,0 +1,69 @@
+#include "ops/mesh_change.h"
+
+#include <cmath>
+
+#include "ops/resample.h"
+#include "shell/editor_screen.h"
+
+namespace {
+
+struct MeshMark {
+  int y, size;
+};
+
+// The selector marks at x 298, tested from the top.
+const MeshMark kMeshMarks[] = {{72, 16}, {88, 24}, {104, 32}, {120, 48}, {136, 64}};
+
+bool MarkHit(int x, int y, const MeshMark& mark) {
+  const float dx = static_cast<float>(x - 298);
+  const float dy = static_cast<float>(y - mark.y);
+  return std::sqrt(dx * dx + dy * dy) <= 4.0f;
+}
+
+}  // namespace
+
+void MeshChange(Program& p) {
+  EditorState& e = p.editor;
+  HidePointer(PointerOf(p));
+  MarkButton(p, 315, 40, 5, 4);
+  ShowPointer(PointerOf(p));
+  SetPointerRange(PointerOf(p), 290, 346, 30, 148);
+  for (;;) {
+    ReadPointerState(p);
+    ShowStatus(p);
+    if (e.LeftButton != -1) continue;
+    for (const MeshMark& mark : kMeshMarks) {
+      if (!MarkHit(e.PointerX, e.PointerY, mark)) continue;
+      e.TargetMesh = static_cast<int16_t>(mark.size);
+      HidePointer(PointerOf(p));
+      PaintArea(Screen(p), 298, mark.y, 4, 3);
+      ShowPointer(PointerOf(p));
+      ApplyMesh(p);
+      break;
+    }
+    break;
+  }
+  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  HidePointer(PointerOf(p));
+  MarkButton(p, 315, 40, 0, 4);
+  ShowPointer(PointerOf(p));
+}
+
+void ApplyMesh(Program& p) {
+  EditorState& e = p.editor;
+  HidePointer(PointerOf(p));
+  ResampleGrid(p, 1);
+  ResampleGrid(p, 2);
+  e.MeshSize = e.TargetMesh;
+  DrawEditorScreen(p);
+  RedrawCells(p, 1, true);
+  RedrawCells(p, 2, true);
+}
+
+void ResampleGrid(Program& p, int grid) {
+  EditorState& e = p.editor;
+  const int n = e.MeshSize, m = e.TargetMesh;
+  const float pitch = 256.0f / static_cast<float>(m);
+  auto& rows = e.Store.grids[static_cast<size_t>(grid - 1)];
+  ResampleBlock(e, rows, n, n, m, m, e.CellSize, pitch, pitch, rows);
+}

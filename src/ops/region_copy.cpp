@@ -1,0 +1,117 @@
+#include "ops/region_copy.h"
+
+#include "ops/region_select.h"
+#include "ops/resample.h"
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
+
+namespace {
+
+enum CopyKind { kCopy = 1, kSprImp = 2, kShrink = 3 };
+
+// Marking dots inside the buttons, by kind.
+const Dot kCopyMarks[3] = {{200, 340}, {400, 340}, {40, 340}};
+
+constexpr uint16_t kOutlineMask = 0x3030;
+
+// Where the block in ScratchRows goes: its top-left cell in grid T, and its size.
+struct Placement {
+  int grid = 0, row = 0, column = 0, w = 0, h = 0;
+};
+
+void DrawOutline(Program& p, int wd, int hd, int colour) {
+  const EditorState& e = p.editor;
+  DrawBox(Screen(p), e.PointerX, e.PointerY, e.PointerX + wd, e.PointerY + hd, colour, kOutlineMask);
+}
+
+// Copy and SprImp: the outline of the block follows the pointer from the
+// source's top-left dot until the left button is pressed.
+Placement ChooseCopyTarget(Program& p, int source, const Region& r, int wd, int hd) {
+  EditorState& e = p.editor;
+  int grid = source;
+  SetPointerPosition(PointerOf(p), e.DragStart.x, e.DragStart.y);
+  for (;;) {
+    ReadPointerState(p);
+    DrawOutline(p, wd, hd, 6);
+    ShowStatus(p);
+    DrawOutline(p, wd, hd, 0);
+    if (e.LeftButton != -1) continue;
+    if (InGrid(1, e.PointerX, e.PointerY)) grid = 1;
+    else if (InGrid(2, e.PointerX, e.PointerY)) grid = 2;
+    break;
+  }
+  const CellIndex cell = CellAt(e, grid, e.PointerX, e.PointerY);
+  return {grid, cell.row, cell.column, r.w, r.h};
+}
+
+// Shrink: a second dragged region, into which the block is resampled.
+Placement ChooseShrinkTarget(Program& p, const Region& r) {
+  EditorState& e = p.editor;
+  const int grid = SelectRegion(p);
+  const Region t = DraggedRegion(e, grid);
+  const float py = static_cast<float>(r.h) / static_cast<float>(t.h) * e.CellSize;
+  const float px = static_cast<float>(r.w) / static_cast<float>(t.w) * e.CellSize;
+  ResampleBlock(e, e.ScratchRows, r.h, r.w, t.h, t.w, e.CellSize, py, px, e.ScratchRows);
+  for (int k = 1; k <= t.h; ++k) e.ScratchRows[static_cast<size_t>(k - 1)].resize(static_cast<size_t>(t.w));
+  return {grid, t.r1, t.c1, t.w, t.h};
+}
+
+// Writes the block only where it fits whole into the visible square.
+void Paste(EditorState& e, int kind, const Placement& at) {
+  const int n = e.MeshSize;
+  if (at.column <= 0 || at.column + at.w - 1 > n || at.row <= 0 || at.row + at.h - 1 > n) return;
+  for (int k = 1; k <= at.h; ++k) {
+    std::string& row = GridRow(e, at.grid, at.row + k - 1);
+    const std::string& block = e.ScratchRows[static_cast<size_t>(k - 1)];
+    if (kind == kSprImp) {
+      for (int j = 1; j <= at.w; ++j) {
+        char& cell = row[static_cast<size_t>(at.column + j - 2)];
+        if (cell == '-') cell = block[static_cast<size_t>(j - 1)];
+      }
+    } else {
+      row.replace(static_cast<size_t>(at.column - 1), static_cast<size_t>(at.w), block, 0, static_cast<size_t>(at.w));
+    }
+  }
+}
+
+}  // namespace
+
+void RegionCopy(Program& p, int kind) {
+  EditorState& e = p.editor;
+  const Dot mark = kCopyMarks[kind - 1];
+  HidePointer(PointerOf(p));
+  MarkButton(p, mark.x, mark.y, 6);
+  ShowPointer(PointerOf(p));
+
+  const int source = SelectRegion(p);
+  HidePointer(PointerOf(p));
+  DrawGrid(p, source);
+  RedrawCells(p, source, true);
+  MarkButton(p, mark.x, mark.y, 1);
+  ShowPointer(PointerOf(p));
+
+  const Region r = DraggedRegion(e, source);
+  const int wd = e.DragEnd.x - e.DragStart.x, hd = e.DragEnd.y - e.DragStart.y;
+  for (int k = 1; k <= r.h; ++k)
+    e.ScratchRows[static_cast<size_t>(k - 1)] =
+        GridRow(e, source, r.r1 + k - 1).substr(static_cast<size_t>(r.c1 - 1), static_cast<size_t>(r.w));
+
+  const Placement at = kind == kShrink ? ChooseShrinkTarget(p, r) : ChooseCopyTarget(p, source, r, wd, hd);
+  HidePointer(PointerOf(p));
+  Paste(e, kind, at);
+
+  if (kind == kShrink) {
+    DrawGrid(p, at.grid);
+    RedrawCells(p, at.grid, true);
+  } else {
+    // The outline crossed both grids and the panel.
+    DrawEditorScreen(p);
+    RedrawCells(p, 1, false);
+    RedrawCells(p, 2, false);
+  }
+  MarkButton(p, mark.x, mark.y, 0);
+  ShowPointer(PointerOf(p));
+  // The target click must not reach the editor loop, which would set the
+  // cell under the pointer.
+  if (kind != kShrink) AwaitLeftRelease(p);
+}

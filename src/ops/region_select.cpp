@@ -1,0 +1,64 @@
+#include "ops/region_select.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
+
+namespace {
+
+constexpr uint16_t kBandMask = 0x3030;
+
+// A press made before the pointer entered the grid (the button held down from
+// the operation's button) lies outside it; its corner is brought to the
+// nearest dot of the grid's area.
+Dot ClampIntoGrid(int grid, int x, int y) {
+  const int x0 = GridOrigin(grid);
+  return {static_cast<int16_t>(std::clamp(x, x0, x0 + 255)), static_cast<int16_t>(std::clamp(y, 20, 275))};
+}
+
+void DrawBand(Program& p, int colour) {
+  const EditorState& e = p.editor;
+  DrawBox(Screen(p), e.DragStart.x, e.DragStart.y, e.PointerX, e.PointerY, colour, kBandMask);
+}
+
+}  // namespace
+
+int SelectRegion(Program& p) {
+  EditorState& e = p.editor;
+  int grid = 0;
+  while (grid == 0) {
+    ReadPointerState(p);
+    ShowStatus(p);
+    if (e.LeftButton != -1) continue;
+    if (InGrid(1, e.PointerX, e.PointerY)) {
+      SetPointerRange(PointerOf(p), 20, 275, 20, 275);
+      grid = 1;
+    } else if (InGrid(2, e.PointerX, e.PointerY)) {
+      SetPointerRange(PointerOf(p), 363, 618, 20, 275);
+      grid = 2;
+    }
+  }
+  const ButtonReading press = ReadButtonPress(PointerOf(p), 0);
+  e.DragStart = ClampIntoGrid(grid, press.x, press.y);
+  const int y0 = ReadButtonRelease(PointerOf(p), 0).y;
+  do {
+    ReadPointerState(p);
+    const ButtonReading release = ReadButtonRelease(PointerOf(p), 0);
+    e.DragEnd = {release.x, release.y};
+    DrawBand(p, 2);
+    ShowStatus(p);
+    DrawBand(p, 0);
+  } while (e.DragEnd.y == y0);
+  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  return grid;
+}
+
+Region DraggedRegion(EditorState& e, int grid) {
+  if (e.DragStart.x > e.DragEnd.x) std::swap(e.DragStart.x, e.DragEnd.x);
+  if (e.DragStart.y > e.DragEnd.y) std::swap(e.DragStart.y, e.DragEnd.y);
+  const CellIndex a = CellAt(e, grid, e.DragStart.x, e.DragStart.y);
+  const CellIndex b = CellAt(e, grid, e.DragEnd.x, e.DragEnd.y);
+  return {a.row, a.column, b.row, b.column, b.column - a.column + 1, b.row - a.row + 1};
+}

@@ -1,0 +1,113 @@
+#include "ops/thickness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "shell/editor_screen.h"
+
+namespace {
+
+// An arrow's closed outline and the dot its inside is filled from.
+struct Arrow {
+  int points[8][2];
+  int fill[2];
+};
+
+const Arrow kArrows[2] = {
+    {{{180, 240}, {170, 240}, {170, 235}, {160, 245}, {170, 255}, {170, 250}, {180, 250}, {180, 240}}, {170, 245}},
+    {{{190, 240}, {200, 240}, {200, 235}, {210, 245}, {200, 255}, {200, 250}, {190, 250}, {190, 240}}, {200, 245}},
+};
+
+struct ScaleLabel {
+  int column;
+  const char* text;
+};
+
+const ScaleLabel kScaleLabels[] = {{15, "  0%"}, {25, " 20%"}, {35, " 40%"}, {45, " 60%"}, {55, " 80%"}, {65, "100%"}};
+
+int LevelX(float thickness) { return static_cast<int>(std::floor(80.0f * thickness / 20.0f)) + 124; }
+
+// The whole percentage right-aligned in 4 columns, then " % ".
+std::string ValueLabel(float thickness) {
+  std::string padded("      ");
+  padded += std::to_string(static_cast<int>(std::floor(thickness)));
+  padded.erase(0, padded.size() - 4);
+  return padded + " % ";
+}
+
+void DrawLevel(Program& p) {
+  const int x = LevelX(p.editor.Thickness);
+  DrawLine(Screen(p), x, 151, x, 199, 3);
+  PaintArea(Screen(p), (x + 124) / 2, 175, 2, 3);
+}
+
+void DrawValue(Program& p) { DrawButton(p, 16, 37, ValueLabel(p.editor.Thickness), 2); }
+
+void DrawDialog(Program& p) {
+  Display& d = Screen(p);
+  SetTextColour(d, 10);
+  PrintAt(d, 8, 34, "  Thickness  ");
+  SetTextColour(d, 7);
+  DrawBox(d, 123, 150, 525, 200, 3);
+  for (const Arrow& a : kArrows) {
+    for (int k = 0; k < 7; ++k) DrawLine(d, a.points[k][0], a.points[k][1], a.points[k + 1][0], a.points[k + 1][1], 7);
+    PaintArea(d, a.fill[0], a.fill[1], 3, 7);
+  }
+  for (const ScaleLabel& label : kScaleLabels) DrawButton(p, 14, label.column, label.text, 0);
+  DrawValue(p);
+  DrawButton(p, 16, 55, " OK ", 3);
+  DrawLevel(p);
+}
+
+// Moves the level from where oldThickness put it to the current Thickness.
+void UpdateLevel(Program& p, float oldThickness) {
+  Display& d = Screen(p);
+  const int old = LevelX(oldThickness);
+  HidePointer(PointerOf(p));
+  PaintArea(d, (old + 124) / 2, 175, 0, 3);
+  DrawLine(d, old, 151, old, 199, 0);
+  DrawLevel(p);
+  DrawValue(p);
+  ShowPointer(PointerOf(p));
+}
+
+}  // namespace
+
+void ThicknessDialog(Program& p) {
+  EditorState& e = p.editor;
+  Display& d = Screen(p);
+  HidePointer(PointerOf(p));
+  SetPointerRange(PointerOf(p), 0, 629, 0, 389);
+  SetDisplayPages(d, 1, 1);
+  ClearScreen(d, ClearMode::All);
+  DrawDialog(p);
+  ShowPointer(PointerOf(p));
+
+  for (;;) {
+    ReadPointerState(p);
+    if (e.LeftButton != -1 || e.PointerY < 240 || e.PointerY > 255) continue;
+    const float old = e.Thickness;
+    if (e.PointerX >= 190 && e.PointerX <= 209) {
+      e.Thickness = std::min(e.Thickness + 2.0f, 100.0f);
+      UpdateLevel(p, old);
+    } else if (e.PointerX >= 160 && e.PointerX <= 179) {
+      e.Thickness = std::max(e.Thickness - 2.0f, 0.0f);
+      UpdateLevel(p, old);
+    } else if (e.PointerX >= 428 && e.PointerX <= 465) {
+      break;
+    }
+  }
+
+  HidePointer(PointerOf(p));
+  const float thin = 100.0f - e.Thickness;
+  e.ThickWeight = 100.0f - thin * thin * thin / 10000.0f;
+  e.ThinWeight = 100.0f - e.ThickWeight;
+  ClearScreen(d, ClearMode::All);
+  DrawPanel(p);
+  SetDisplayPages(d, 0, 0);
+  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  ShowPointer(PointerOf(p));
+  // The click on " OK " lies over grid 2 on the editor's page.
+  AwaitLeftRelease(p);
+}

@@ -1,0 +1,99 @@
+// Helpers of the pattern-file tests: files in the scratch directory, grids
+// written and read as pictures, and the dialog run on a started program.
+#pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/file_dialog.h"
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
+#include "test_support.h"
+
+inline std::string FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+inline std::vector<std::string> DirectoryNames(const std::string& directory = ".") {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the enclosed code as an ordinary user, so that permissions count even
+// when the tests run as root; active is false when that is not possible.
+struct Unprivileged {
+  bool switched = false, active = true;
+  Unprivileged() {
+    if (::geteuid() != 0) return;
+    switched = ::seteuid(65534) == 0;
+    active = switched;
+  }
+  ~Unprivileged() {
+    if (switched && ::seteuid(0) != 0) std::abort();
+  }
+};
+
+// Rows 1..n of the grid, cut to n symbols.
+inline std::vector<std::string> GridPicture(EditorState& e, int grid, int n) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= n; ++r) rows.push_back(GridRow(e, grid, r).substr(0, static_cast<size_t>(n)));
+  return rows;
+}
+
+// Puts the rows into the top-left corner of the grid, keeping the rest.
+inline void SetPicture(EditorState& e, int grid, const std::vector<std::string>& rows) {
+  for (size_t r = 0; r < rows.size(); ++r) GridRow(e, grid, static_cast<int>(r) + 1).replace(0, rows[r].size(), rows[r]);
+}
+
+// An n x n picture with a few set cells at telling places: both ends of the
+// first byte and the start of the second, the last column, the last row.
+inline std::vector<std::string> SamplePicture(int n) {
+  std::vector<std::string> rows(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
+  auto set = [&](int r, int c) {
+    if (r >= 1 && r <= n && c >= 1 && c <= n) rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] = '#';
+  };
+  set(1, 1), set(1, 8), set(1, 9), set(2, n), set(n, 1), set(n, n), set((n + 1) / 2, (n + 1) / 2);
+  return rows;
+}
+
+// Clicks on the dialog's controls, as script lines.
+namespace dialog_clicks {
+inline const std::string kFileLeftClick = "click left 50 310\n";
+inline const std::string kSavePatternClick = "click left 60 280\n";
+inline const std::string kSaveXBitMapClick = "click left 180 280\n";
+inline const std::string kSaveSpriteClick = "click left 60 310\n";
+inline const std::string kLoadClick = "click left 300 280\n";
+inline const std::string kMergeClick = "click left 420 280\n";
+inline const std::string kCancelClick = "click left 540 280\n";
+inline const std::string kAnotherFileClick = "click left 180 245\n";
+inline const std::string kOverwriteOnSaveClick = "click left 340 245\n";
+inline const std::string kOverwriteOnLoadClick = "click left 180 245\n";
+}  // namespace dialog_clicks
+
+// Runs the file dialog for the grid on the started session: -1 when the
+// dialog returned, else the status with which the script's end stopped it.
+inline int RunDialog(HeadlessSession& s, int grid) {
+  return RunUntilEnd([&] { FileDialog(s.program, grid); });
+}
+
+// Text row r (1..25) of the text layer.
+inline std::string TextRow(const Program& p, int r) {
+  std::istringstream lines(TextLayerLines(p.machine.display));
+  std::string line;
+  for (int k = 1; k <= r; ++k) std::getline(lines, line);
+  return line;
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs into a temporary DESTDIR and checks the installed files, the
+# desktop entry, the manual pages and the Debian package built with CPack.
+# Exit 77 marks the test skipped when a needed tool is missing.
+set -euo pipefail
+build=$1
+for tool in desktop-file-validate man dpkg-deb cpack; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expected="usr/bin/tesserka
+usr/bin/tesserka-headless
+usr/share/applications/tesserka.desktop
+usr/share/icons/hicolor/64x64/apps/tesserka.png
+usr/share/man/man1/tesserka-headless.1
+usr/share/man/man1/tesserka.1"
+
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort)
+if [ "$installed" != "$expected" ]; then
+  echo "installed files differ:"; diff <(echo "$expected") <(echo "$installed") || true; exit 1
+fi
+
+desktop-file-validate "$work/root/usr/share/applications/tesserka.desktop"
+grep -qx 'Name=TESSERKA' "$work/root/usr/share/applications/tesserka.desktop"
+grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$work/root/usr/share/applications/tesserka.desktop"
+
+for page in tesserka tesserka-headless; do
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1" 2>"$work/warn")
+  if [ -s "$work/warn" ]; then echo "man $page warns:"; cat "$work/warn"; exit 1; fi
+  echo "$out" | grep -q "$page" || { echo "man $page rendered nothing useful"; exit 1; }
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1" | grep -q 'screenshot FILE'
+
+# The icon is the 64 x 64 bitmap drawn with the editor.
+file_header=$(head -c 24 "$work/root/usr/share/icons/hicolor/64x64/apps/tesserka.png" | od -An -tx1 | tr -d ' \n')
+[ "${file_header:32:16}" = "0000004000000040" ] || { echo "icon is not 64 x 64"; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+deb=$(ls "$work"/pkg/tesserka_*.deb)
+info=$(dpkg-deb --info "$deb")
+echo "$info" | grep -E '^ Depends:.*libsdl2' >/dev/null || { echo "package does not depend on SDL2:"; echo "$info"; exit 1; }
+echo "$info" | grep -E '^ Depends:.*libpng' >/dev/null || { echo "package does not depend on libpng:"; echo "$info"; exit 1; }
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
+if [ "$contents" != "$expected" ]; then
+  echo "package contents differ:"; diff <(echo "$expected") <(echo "$contents") || true; exit 1
+fi
+echo "install and package checks passed"

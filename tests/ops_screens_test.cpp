@@ -1,0 +1,355 @@
+// Previews, the thickness dialog, the mesh selector and the editor help,
+// checked at the dots and texts they draw.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ops/mesh_change.h"
+#include "ops/thickness.h"
+#include "ops_support.h"
+#include "shell/editor_help.h"
+#include "shell/previews.h"
+
+namespace {
+
+using namespace ops_test;
+
+// Text row 1..25 of the text layer.
+std::string TextRow(const Program& p, int row) {
+  std::istringstream lines(TextLayerLines(p.machine.display));
+  std::string line;
+  for (int r = 1; r <= row; ++r) std::getline(lines, line);
+  return line;
+}
+
+std::string Trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+std::unique_ptr<HeadlessSession> EditorAt(int n) {
+  auto s = StartedSession();
+  s->program.editor.MeshSize = static_cast<int16_t>(n);
+  DrawEditorScreen(s->program);
+  return s;
+}
+
+// The 32 x 32 image of the preview anchored at (x, y) as rows of "#" and "-".
+std::vector<std::string> PreviewImage(const Program& p, int x, int y) {
+  std::vector<std::string> image;
+  for (int r = 1; r <= 32; ++r) {
+    std::string row;
+    for (int c = 1; c <= 32; ++c) row += DotAt(p.machine.display, 0, x + c, y + r + 1) == 7 ? '#' : '-';
+    image.push_back(row);
+  }
+  return image;
+}
+
+TEST(Previews, FramesAndMarginsOfBothEditorPreviews) {
+  auto s = RunEditorOn("click right 318 184\n", [](EditorState& e) { RandomBackground(e, 2); });
+  const Display& d = s->program.machine.display;
+  for (int x0 : {283, 321}) {
+    for (int k = 0; k <= 35; ++k) {
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 200), 2);
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 235), 2);
+      EXPECT_EQ(DotAt(d, 0, x0, 200 + k), 2);
+      EXPECT_EQ(DotAt(d, 0, x0 + 35, 200 + k), 2);
+    }
+    for (int k = 1; k <= 34; ++k) {  // the black margin inside the frame
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 201), 0);
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 234), 0);
+      EXPECT_EQ(DotAt(d, 0, x0 + 1, 200 + k), 0);
+      EXPECT_EQ(DotAt(d, 0, x0 + 34, 200 + k), 0);
+    }
+  }
+  EXPECT_EQ(DotAt(d, 0, 319, 210), 0);  // 3 dots apart: 318 and 321
+  EXPECT_EQ(DotAt(d, 0, 320, 210), 0);
+}
+
+TEST(Previews, SixteenGivesTwoByTwoDotsPerCell) {
+  auto s = EditorAt(16);
+  EditorState& e = s->program.editor;
+  GridCell(e, 1, 1, 1) = '#';
+  GridCell(e, 1, 16, 9) = '#';
+  DrawPreview(s->program, 1, 284, 200);
+  std::vector<std::string> expected(32, std::string(32, '-'));
+  expected[0].replace(0, 2, "##");
+  expected[1].replace(0, 2, "##");
+  expected[30].replace(16, 2, "##");
+  expected[31].replace(16, 2, "##");
+  EXPECT_EQ(PreviewImage(s->program, 284, 200), expected);
+}
+
+struct SampleCase {
+  int mesh;
+  std::vector<int> rows;  // source rows (and columns) for r = 1, 2, 3, ...
+};
+
+TEST(Previews, SampledRowsAndColumnsAtEveryMesh) {
+  const SampleCase cases[] = {
+      {24, {1, 1, 2, 3, 4, 4, 5, 6, 7, 7}},
+      {32, {1, 2, 3, 4, 5}},
+      {48, {1, 2, 4, 5, 7, 8}},
+      {64, {1, 3, 5, 7}},
+      {5, {1, 1, 1, 1, 1, 1, 1, 2, 2}},  // step 5/32 for a size loaded from a file
+      {1, {1, 1, 1}},
+  };
+  for (const SampleCase& c : cases) {
+    auto s = EditorAt(c.mesh);
+    EditorState& e = s->program.editor;
+    for (size_t k = 0; k < c.rows.size(); ++k) {
+      // A diagonal in the source shows where each image row and column lands.
+      BlankGrid(e, 2);
+      const int source = c.rows[k];
+      for (int j = 1; j <= c.mesh; ++j) GridCell(e, 2, source, j) = '#';
+      DrawPreview(s->program, 2, 322, 200);
+      EXPECT_EQ(PreviewImage(s->program, 322, 200)[k], std::string(32, '#')) << "mesh " << c.mesh << " r " << k + 1;
+      BlankGrid(e, 2);
+      for (int i = 1; i <= c.mesh; ++i) GridCell(e, 2, i, source) = '#';
+      DrawPreview(s->program, 2, 322, 200);
+      for (const std::string& row : PreviewImage(s->program, 322, 200))
+        ASSERT_EQ(row[k], '#') << "mesh " << c.mesh << " c " << k + 1;
+    }
+  }
+}
+
+TEST(Previews, SixtyFourWithOnlyEvenRowsAndColumnsSetIsBlack) {
+  auto s = EditorAt(64);
+  EditorState& e = s->program.editor;
+  for (int r = 2; r <= 64; r += 2)
+    for (int c = 2; c <= 64; c += 2) GridCell(e, 1, r, c) = '#';
+  DrawPreview(s->program, 1, 284, 200);
+  EXPECT_EQ(PreviewImage(s->program, 284, 200), std::vector<std::string>(32, std::string(32, '-')));
+  GridCell(e, 1, 63, 1) = '#';
+  DrawPreview(s->program, 1, 284, 200);
+  EXPECT_EQ(PreviewImage(s->program, 284, 200)[31][0], '#');
+}
+
+// ---- Thickness dialog -------------------------------------------------------
+
+const std::string kOpenThickness = "click left 266 344\n";
+const std::string kCloseThickness = "click left 440 248\n";
+// Holds the decrease arrow for n polls: 2 less on each.
+std::string Decrease(int polls) {
+  return "move 170 245\npress left\n" + (polls > 1 ? "wait " + std::to_string(polls - 1) + "\n" : "") +
+         "release left\n";
+}
+
+TEST(Thickness, LevelAtHundredFillsTheBar) {
+  auto s = RunEditorOn(kOpenThickness, [](EditorState&) {});
+  const Display& d = s->program.machine.display;
+  EXPECT_EQ(d.shownPage, 1);
+  EXPECT_EQ(DotAt(d, 1, 524, 175), 3);
+  EXPECT_EQ(DotAt(d, 1, 124, 175), 2);
+  EXPECT_EQ(DotAt(d, 1, 523, 151), 2);
+  EXPECT_EQ(DotAt(d, 1, 123, 175), 3);  // frame
+  EXPECT_EQ(DotAt(d, 1, 170, 245), 3);  // arrows filled cyan inside white outlines
+  EXPECT_EQ(DotAt(d, 1, 200, 245), 3);
+  EXPECT_EQ(DotAt(d, 1, 160, 245), 7);
+  EXPECT_EQ(Trimmed(TextRow(s->program, 16).substr(36, 7)), " 100 %");
+  EXPECT_EQ(TextRow(s->program, 16).substr(54, 4), " OK ");
+  EXPECT_EQ(Trimmed(TextRow(s->program, 8)), std::string(33, ' ') + "  Thickness");
+  EXPECT_EQ(Trimmed(TextRow(s->program, 14)), std::string(14, ' ') + "  0%" + std::string(6, ' ') + " 20%" +
+                                                    std::string(6, ' ') + " 40%" + std::string(6, ' ') + " 60%" +
+                                                    std::string(6, ' ') + " 80%" + std::string(6, ' ') + "100%");
+  EXPECT_EQ(DotAt(d, 1, 284, 240), 2);  // value box, green
+  EXPECT_EQ(DotAt(d, 1, 428, 240), 3);  // " OK " box, cyan
+  EXPECT_EQ(DotAt(d, 1, 108, 208), 0);  // scale label boxes are black
+}
+
+TEST(Thickness, LevelAtZeroShowsNoGreen) {
+  auto s = RunEditorOn(kOpenThickness + Decrease(50), [](EditorState&) {});
+  const Display& d = s->program.machine.display;
+  EXPECT_EQ(s->program.editor.Thickness, 0.0f);
+  EXPECT_EQ(DotAt(d, 1, 124, 175), 3);
+  for (int x = 125; x <= 524; ++x) ASSERT_EQ(DotAt(d, 1, x, 175), 0) << x;
+  EXPECT_EQ(Trimmed(TextRow(s->program, 16).substr(36, 7)), "   0 %");
+}
+
+TEST(Thickness, LevelFollowsEachStep) {
+  auto s = RunEditorOn(kOpenThickness + Decrease(5), [](EditorState&) {});
+  const Display& d = s->program.machine.display;
+  EXPECT_EQ(s->program.editor.Thickness, 90.0f);
+  EXPECT_EQ(DotAt(d, 1, 484, 175), 3);
+  EXPECT_EQ(DotAt(d, 1, 483, 175), 2);
+  EXPECT_EQ(DotAt(d, 1, 485, 175), 0);
+  EXPECT_EQ(DotAt(d, 1, 524, 175), 0);  // old line removed
+  EXPECT_EQ(Trimmed(TextRow(s->program, 16).substr(36, 7)), "  90 %");
+}
+
+TEST(Thickness, LimitsAndLabelsThatDoNothing) {
+  // Increase held at 100; a click on a scale label; the value stays 100.
+  auto s = RunEditorOn(kOpenThickness + "move 200 245\npress left\nwait 3\nrelease left\nclick left 140 216\n",
+                       [](EditorState&) {});
+  EXPECT_EQ(s->program.editor.Thickness, 100.0f);
+  EXPECT_EQ(DotAt(s->program.machine.display, 1, 524, 175), 3);
+  auto low = RunEditorOn(kOpenThickness + Decrease(60), [](EditorState&) {});
+  EXPECT_EQ(low->program.editor.Thickness, 0.0f);
+}
+
+struct WeightCase {
+  int polls;  // on the decrease arrow
+  float thickness, thick, thin;
+};
+
+TEST(Thickness, ClosingDerivesTheWeights) {
+  const WeightCase cases[] = {
+      {0, 100, 100, 0},
+      {10, 80, 99.199997f, 100.0f - 99.199997f},
+      {20, 60, 93.6f, 100.0f - 93.6f},
+      {50, 0, 0, 100},
+  };
+  for (const WeightCase& c : cases) {
+    auto s = RunEditorOn(kOpenThickness + (c.polls ? Decrease(c.polls) : "") + kCloseThickness, [](EditorState&) {});
+    const EditorState& e = s->program.editor;
+    EXPECT_EQ(e.Thickness, c.thickness);
+    EXPECT_EQ(e.ThickWeight, c.thick) << c.thickness;
+    EXPECT_EQ(e.ThinWeight, c.thin) << c.thickness;
+    EXPECT_EQ(s->program.machine.display.shownPage, 0);
+    EXPECT_EQ(s->program.machine.display.drawPage, 0);
+  }
+}
+
+TEST(Thickness, EditorPageIsUntouchedAndTheOkClickEditsNothing) {
+  PatternStore before;
+  // The OK button lies over grid 2; the button stays down for a few polls.
+  auto s = RunEditorOn(kOpenThickness + "move 440 248\npress left\nwait 4\nrelease left\n", [&](EditorState& e) {
+    RandomBackground(e, 4);
+    before = e.Store;
+  });
+  const Program& p = s->program;
+  EXPECT_EQ(p.editor.Store.grids, before.grids);
+  EXPECT_EQ(ScreenShowsStore(p, 1), "");
+  EXPECT_EQ(ScreenShowsStore(p, 2), "");
+  EXPECT_EQ(Trimmed(TextRow(p, 22)).substr(0, 11), "     Shrink");
+  EXPECT_EQ(p.machine.mouse.minpos_y, 10);
+  EXPECT_EQ(p.machine.mouse.maxpos_x, 629);
+}
+
+TEST(Thickness, UnchangedDialogKeepsTheWeights) {
+  auto s = RunEditorOn(kOpenThickness + Decrease(13) + kCloseThickness + kOpenThickness + kCloseThickness,
+                       [](EditorState&) {});
+  const EditorState& e = s->program.editor;
+  EXPECT_EQ(e.Thickness, 74.0f);
+  const float thin = 26.0f;
+  EXPECT_EQ(e.ThickWeight, 100.0f - thin * thin * thin / 10000.0f);
+}
+
+// ---- Mesh change ------------------------------------------------------------
+
+const std::string kOpenMesh = "click right 318 40\n";
+
+TEST(MeshChange, ButtonIsMagentaWhileWaiting) {
+  auto s = RunEditorOn(kOpenMesh, [](EditorState&) {});
+  const Program& p = s->program;
+  EXPECT_EQ(DotAt(p.machine.display, 0, 315, 40), 5);
+  EXPECT_EQ(p.machine.mouse.minpos_x, 290);
+  EXPECT_EQ(p.machine.mouse.maxpos_y, 148);
+}
+
+struct MarkCase {
+  const char* name;
+  int from;
+  std::string click;
+  int to;
+};
+
+TEST(MeshChange, MarksAreHitWithinFourDots) {
+  const MarkCase cases[] = {
+      {"mark 32 from 16", 16, "298 104", 32},
+      {"3 dots below mark 16", 32, "298 75", 16},
+      {"about 4.12 dots from mark 16", 32, "302 73", 32},
+      {"between the marks", 16, "298 96", 16},
+      {"mark 64", 16, "298 136", 64},
+      {"mark 48 from a loaded size", 20, "300 122", 48},
+      {"outside the box, brought to its edge", 16, "200 200", 16},
+  };
+  for (const MarkCase& c : cases) {
+    auto s = RunEditorOn(kOpenMesh + Click(c.click), [](EditorState& e) { RandomBackground(e, 8); }, c.from);
+    const Program& p = s->program;
+    EXPECT_EQ(p.editor.MeshSize, c.to) << c.name;
+    EXPECT_EQ(DotAt(p.machine.display, 0, 315, 40), 0) << c.name;
+    EXPECT_EQ(p.machine.mouse.minpos_x, 10) << c.name;
+    EXPECT_EQ(p.machine.mouse.maxpos_y, 389) << c.name;
+    EXPECT_EQ(ScreenShowsStore(p, 1), "") << c.name;
+    EXPECT_EQ(ScreenShowsStore(p, 2), "") << c.name;
+  }
+}
+
+TEST(MeshChange, SameSizeKeepsBothPatternsAndRedraws) {
+  PatternStore before;
+  auto s = RunEditorOn(kOpenMesh + Click("298 72"), [&](EditorState& e) {
+    RandomBackground(e, 6);
+    before = e.Store;
+  });
+  const Program& p = s->program;
+  EXPECT_EQ(p.editor.Store.grids, before.grids);
+  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 72), 6);
+  EXPECT_EQ(NonZeroWeights(p.editor), 0);
+}
+
+TEST(MeshChange, SixteenToThirtyTwoResamplesBothGridsAndMarksTheNewSize) {
+  auto s = RunEditorOn(kOpenMesh + Click("298 104"), [](EditorState& e) {
+    GridCell(e, 1, 1, 1) = '#';
+    GridCell(e, 2, 16, 16) = '#';
+  });
+  const Program& p = s->program;
+  EditorState& e = s->program.editor;
+  EXPECT_EQ(e.MeshSize, 32);
+  EXPECT_EQ(e.CellSize, 8.0f);
+  EXPECT_EQ(GridRow(e, 1, 1).substr(0, 4), "##--");
+  EXPECT_EQ(GridRow(e, 1, 2).substr(0, 4), "##--");
+  EXPECT_EQ(GridRow(e, 2, 32).substr(28, 4), "--##");
+  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 104), 6);
+  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 72), 0);
+  EXPECT_EQ(ScreenShowsStore(p, 1), "");
+  EXPECT_EQ(ScreenShowsStore(p, 2), "");
+  EXPECT_EQ(NonZeroWeights(e), 0);
+}
+
+// ---- Editor help ------------------------------------------------------------
+
+const std::string kOpenHelp = "click left 370 344\n";
+
+TEST(EditorHelp, PageOfTextAndTheOkBox) {
+  auto s = RunEditorOn(kOpenHelp, [](EditorState&) {});
+  const Program& p = s->program;
+  const Display& d = p.machine.display;
+  EXPECT_EQ(d.shownPage, 1);
+  EXPECT_EQ(TextRow(p, 1).substr(0, 21), "         TESSERKA.EXE");
+  EXPECT_EQ(Trimmed(TextRow(p, 2)), "");
+  EXPECT_EQ(Trimmed(TextRow(p, 3)),
+            "  SET bit, CYAN boxes : Left Click  <->  RESET bit, RED boxes : Right Click");
+  EXPECT_EQ(Trimmed(TextRow(p, 8)), "    Save Pattern : to save the pattern with `#' and `-'");
+  EXPECT_EQ(Trimmed(TextRow(p, 10)), "    4 sprite.sty : to save with `B' and `.' for sprite.sty");
+  EXPECT_EQ(Trimmed(TextRow(p, 23)),
+            "  %              : to change thickness at resizing and reduced copying" + std::string(5, ' ') + "OK");
+  EXPECT_EQ(Trimmed(TextRow(p, 24)), "  ?              : to see this message");
+  EXPECT_EQ(Trimmed(TextRow(p, 25)), "");
+  EXPECT_EQ(DotAt(d, 1, 596, 352), 3);
+  EXPECT_EQ(DotAt(d, 1, 618, 368), 3);
+  EXPECT_EQ(DotAt(d, 1, 10, 10), 0);  // page 1 cleared inside the viewport
+}
+
+TEST(EditorHelp, OnlyALeftClickOnOkLeaves) {
+  auto right = RunEditorOn(kOpenHelp + "click right 600 360\nclick left 590 360\nclick left 600 341\n",
+                           [](EditorState&) {});
+  EXPECT_EQ(right->program.machine.display.shownPage, 1);
+  // 10 dots above the box still answers.
+  auto above = RunEditorOn(kOpenHelp + "click left 600 345\n", [](EditorState&) {});
+  EXPECT_EQ(above->program.machine.display.shownPage, 0);
+  EXPECT_EQ(above->program.machine.mouse.minpos_x, 10);
+}
+
+TEST(EditorHelp, EditorScreenComesBackAsItWasPreviewsIncluded) {
+  // Previews first, then help; the OK click held for several polls lies over
+  // "Revers" and must not start it.
+  auto s = RunEditorOn("click right 318 184\n" + kOpenHelp + "move 600 345\npress left\nwait 4\nrelease left\n",
+                       [](EditorState& e) { RandomBackground(e, 12); });
+  const Program& p = s->program;
+  EXPECT_EQ(p.machine.display.shownPage, 0);
+  EXPECT_EQ(ScreenShowsStore(p, 1), "");
+  EXPECT_EQ(ScreenShowsStore(p, 2), "");
+  EXPECT_EQ(DotAt(p.machine.display, 0, 283, 200), 2);  // the preview frame
+  EXPECT_EQ(DotAt(p.machine.display, 0, 550, 340), 0);  // Revers not running
+  EXPECT_EQ(Trimmed(TextRow(p, 20)).substr(0, 9), "     FILE");
+}
+
+}  // namespace
