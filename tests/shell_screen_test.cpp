@@ -110,6 +110,19 @@ TEST_F(ScreenTest, EveryButtonHasItsLabelAndBox) {
   }
 }
 
+// The box ends 3 dots right of the label's last cell, counted in cells, and
+// a label of blanks in colour 0 erases a button of the same length.
+TEST_F(ScreenTest, DrawButtonBoxFollowsTheLabelsCells) {
+  DrawButton(p, 15, 37, "a漢", 5);  // between the grids
+  EXPECT_EQ(At(8 * 37 - 12, 16 * 15 - 16), 5);
+  EXPECT_EQ(At(8 * (37 + 3) - 6, 16 * 15), 5) << "a full-width character counts two cells";
+  EXPECT_EQ(At(8 * (37 + 3) - 5, 16 * 15), 0);
+  DrawButton(p, 15, 37, "   ", 0);
+  for (int y = 16 * 15 - 16; y <= 16 * 15; ++y)
+    for (int x = 8 * 37 - 12; x <= 8 * 40 - 6; ++x) ASSERT_EQ(At(x, y), 0) << x << "," << y;
+  EXPECT_EQ(TextAt(15, 37, 3), "   ");
+}
+
 TEST_F(ScreenTest, SelectorFrameLabelsAndCircles) {
   for (int x = 290; x <= 348; ++x) EXPECT_EQ(At(x, 148), 3);
   for (int y = 30; y <= 148; ++y) EXPECT_EQ(At(290, y), 3);
