@@ -188,8 +188,7 @@ void Step(WindowHost& h, bool pointerPoll) {
   FollowDriver(h);
   if (pointerPoll) {
     h.pointerPolled = true;
-    // Waiting gathers what is already queued too, so an idle pass asks the
-    // X server only as often as it must.
+    // The wait takes what is already queued as well.
     if (h.samples.empty()) WaitOneFrame(h);
     else Pump(h);
     if (!h.samples.empty()) TakeSample(h);
