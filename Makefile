@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont x11-apps \
-  dpkg-dev desktop-file-utils man-db
+  dpkg-dev desktop-file-utils man-db xvfb
 
 PREFIX ?= /usr/local
 
@@ -79,6 +79,7 @@ test-web: web
 
 bench: build
 	./$(BUILD)/tesserka_bench
+	./bench/idle_window.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

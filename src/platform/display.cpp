@@ -20,9 +20,22 @@ TextCell& Cell(Display& d, int row, int column) {
   return d.text[static_cast<size_t>((row - 1) * kTextColumns + (column - 1))];
 }
 
+bool SameCell(const TextCell& a, const TextCell& b) {
+  return a.code == b.code && a.colour == b.colour && a.rightHalf == b.rightHalf;
+}
+
+// Stores a cell; the version grows only when the cell changes, so a host
+// presents nothing when a readout is rewritten with the same text.
+void SetCell(Display& d, int row, int column, const TextCell& value) {
+  TextCell& cell = Cell(d, row, column);
+  if (SameCell(cell, value)) return;
+  cell = value;
+  ++d.version;
+}
+
 void ClearTextRows(Display& d, int top, int bottom) {
   for (int r = top; r <= bottom; ++r)
-    for (int c = 1; c <= kTextColumns; ++c) Cell(d, r, c) = TextCell{};
+    for (int c = 1; c <= kTextColumns; ++c) SetCell(d, r, c, TextCell{});
 }
 
 // Moves the cursor to the next row, scrolling the text window up one row when
@@ -34,7 +47,7 @@ void NextRow(Display& d) {
     return;
   }
   for (int r = d.windowTop; r < d.windowBottom; ++r)
-    for (int c = 1; c <= kTextColumns; ++c) Cell(d, r, c) = Cell(d, r + 1, c);
+    for (int c = 1; c <= kTextColumns; ++c) SetCell(d, r, c, Cell(d, r + 1, c));
   ClearTextRows(d, d.windowBottom, d.windowBottom);
   d.cursorRow = d.windowBottom;
 }
@@ -44,15 +57,18 @@ void NextRow(Display& d) {
 void PutChar(Display& d, char32_t code) {
   int width = CellWidth(code);
   if (width == 2 && d.cursorColumn == kTextColumns) NextRow(d);
+  const TextCell left{code, static_cast<uint8_t>(d.textColour), false};
+  const TextCell right{code, static_cast<uint8_t>(d.textColour), true};
   for (int k = 0; k < width; ++k) {
     int column = d.cursorColumn + k;
-    TextCell& cell = Cell(d, d.cursorRow, column);
-    if (cell.rightHalf && column > 1) Cell(d, d.cursorRow, column - 1) = TextCell{};
+    const TextCell& cell = Cell(d, d.cursorRow, column);
+    if (SameCell(cell, k == 0 ? left : right)) continue;
+    if (cell.rightHalf && column > 1) SetCell(d, d.cursorRow, column - 1, TextCell{});
     if (!cell.rightHalf && cell.code && CellWidth(cell.code) == 2 && column < kTextColumns)
-      Cell(d, d.cursorRow, column + 1) = TextCell{};
+      SetCell(d, d.cursorRow, column + 1, TextCell{});
   }
-  Cell(d, d.cursorRow, d.cursorColumn) = TextCell{code, static_cast<uint8_t>(d.textColour), false};
-  if (width == 2) Cell(d, d.cursorRow, d.cursorColumn + 1) = TextCell{code, static_cast<uint8_t>(d.textColour), true};
+  SetCell(d, d.cursorRow, d.cursorColumn, left);
+  if (width == 2) SetCell(d, d.cursorRow, d.cursorColumn + 1, right);
   d.cursorColumn += width;
   if (d.cursorColumn > kTextColumns) NextRow(d);
 }
@@ -280,7 +296,7 @@ void Print(Display& d, std::string_view text, bool lineBreak) {
   size_t i = 0;
   while (i < text.size()) PutChar(d, DecodeUtf8(text, i));
   if (lineBreak) NextRow(d);
-  ++d.version;
+  if (d.cursorShown) ++d.version;
 }
 
 void PrintAt(Display& d, int row, int column, std::string_view text, bool lineBreak) {
@@ -300,10 +316,11 @@ void SetFunctionKeyLine(Display& d, bool shown) { d.functionKeyLine = shown; }
 void MoveTextCursor(Display& d, int row, int column) {
   d.cursorRow = std::clamp(row, 1, kTextRows);
   d.cursorColumn = std::clamp(column, 1, kTextColumns);
-  ++d.version;
+  if (d.cursorShown) ++d.version;
 }
 
 void SetTextCursor(Display& d, bool shown) {
+  if (d.cursorShown == shown) return;
   d.cursorShown = shown;
   ++d.version;
 }
