@@ -4,13 +4,25 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont x11-apps \
-  dpkg-dev desktop-file-utils man-db
+  dpkg-dev desktop-file-utils man-db xvfb
 # The sanitizer and fuzzing builds (clang with its runtime libraries) and the
 # real window under test (a virtual X server, input by xdotool, screenshots
 # by ImageMagick's import).
-PACKAGES += clang libclang-rt-14-dev xvfb xauth xdotool imagemagick
+PACKAGES += clang libclang-rt-14-dev xauth xdotool imagemagick
 
 PREFIX ?= /usr/local
+
+# The browser build: Debian's emscripten, its JavaScript optimizer's acorn
+# module, the font, and the browser and node for the end-to-end tests.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium
+# Debian's emscripten finds acorn only through NODE_PATH: the folder holding
+# node-acorn's module (evaluated when used, after deps-web has installed it).
+ACORN_MODULES = $(patsubst %/acorn,%,$(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$$'))
+WEB_ENV = NODE_PATH=$(ACORN_MODULES)
+# Whether the end-to-end tests of the browser build can run here.
+HAVE_WEB = $(shell command -v em++ >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null && echo yes)
 
 # Second and third build folders: the sanitizers, and libFuzzer's programs.
 ASAN_BUILD ?= build-asan
@@ -23,7 +35,7 @@ SOAK_SEED ?= 1996
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test bench clean install uninstall package \
+.PHONY: all deps deps-web build run test bench clean install uninstall package web serve-web test-web \
   asan-build test-asan fuzz-build fuzz soak test-window
 
 all: build
@@ -37,6 +49,19 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
+# node comes with Debian's nodejs or another node package; npm with it or
+# with Debian's npm.
+deps-web:
+	@missing=""; for p in $(WEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	command -v node >/dev/null || missing="$$missing nodejs"; \
+	command -v npm >/dev/null || missing="$$missing npm"; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
@@ -44,8 +69,29 @@ build: deps
 run: build
 	./$(BUILD)/tesserka
 
-test: build
+# The tests include the browser build's, so their packages come first.
+test: deps-web build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory test-web; \
+	else echo "Browser tests skipped: emscripten, chromium or npm is not installed (make deps-web)"; fi
+
+# The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm.
+# The font table is made by fontgen built for this machine.
+web: deps-web $(WEB_BUILD)/host/fontgen
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTESSERKA_WINDOW=OFF -DTESSERKA_TESTS=OFF -DTESSERKA_BENCH=OFF -DFONTGEN=$(abspath $(WEB_BUILD)/host/fontgen)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+$(WEB_BUILD)/host/fontgen: tools/fontgen.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) -std=c++20 -O2 -Wall -Wextra -Wpedantic $< -o $@
+
+serve-web: web
+	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
 
 bench: build
 	bench/bench_table.sh $(BUILD)
@@ -100,4 +146,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

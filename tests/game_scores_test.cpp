@@ -173,6 +173,28 @@ TEST_F(ScoreTest, FailedWriteLeavesTheOldFileAndNoWorkFile) {
   EXPECT_EQ(ReadFileBytes("qorscore.dat"), "1 2 3\r\n4 5 6\r\n");
 }
 
+// A work file left behind by an interrupted write is replaced, not written
+// through, and does not stop the scores from being saved.
+TEST_F(ScoreTest, LeftoverWorkFileIsReplaced) {
+  WriteBytes("other.txt", "keep");
+  struct Case {
+    const char* what;
+    void (*leave)();
+  } cases[] = {
+      {"a file", [] { WriteBytes("qorscore.$$$", "1 2"); }},
+      {"a link", [] { fs::create_symlink("other.txt", "qorscore.$$$"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("qorscore.dat");
+    c.leave();
+    WriteScores(p);
+    EXPECT_EQ(ReadFileBytes("qorscore.dat"), kStartFile);
+    EXPECT_FALSE(fs::exists(fs::symlink_status("qorscore.$$$")));
+    EXPECT_EQ(ReadFileBytes("other.txt"), "keep");
+  }
+}
+
 TEST_F(ScoreTest, ShownBesideTheBoard) {
   auto s = StartedSession();
   Program& q = s->program;

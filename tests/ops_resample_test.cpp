@@ -264,6 +264,16 @@ TEST_F(GridFixture, AnySizeFromOneToSixtyFour) {
   EXPECT_EQ(Grid(1)[12][12], '-');
 }
 
+TEST_F(GridFixture, ScratchRowsSurviveForTheLoader) {
+  // The loader holds the file's lines in ScratchRows while it resamples.
+  Start(16, 48, 60);
+  RandomPattern(1, 16, 11);
+  for (size_t k = 0; k < kRows; ++k) p.editor.ScratchRows[k] = "line " + std::to_string(k);
+  const Rows lines = p.editor.ScratchRows;
+  Resample(48);
+  EXPECT_EQ(p.editor.ScratchRows, lines);
+}
+
 TEST_F(GridFixture, TheOtherGridIsNotTouched) {
   Start(32, 16, 100);
   RandomPattern(2, 64, 3);

@@ -23,11 +23,10 @@ int SetCellsInSquare(EditorState& e, int grid) {
 }
 
 struct CornerCase {
-  int fromRow, fromColumn, toRow, toColumn;  // N stands for 0 below
+  int fromRow, fromColumn, toRow, toColumn;  // 0 stands for N
 };
 
 TEST(Rotate, CornersTurnCounterClockwise) {
-  // 0 stands for N.
   const CornerCase corners[] = {{1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
   for (int n : {16, 24, 64, 5, 1}) {
     for (const CornerCase& c : corners) {

@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fprintf(out, "// Generated from %s by fontgen; do not edit.\n#include \"platform/font.h\"\n\n", argv[1]);
+  // The glyph bits are one long string literal, well past the length the
+  // standard asks compilers to support; both GCC and clang take it.
+  std::fprintf(out, "#pragma GCC diagnostic ignored \"-Woverlength-strings\"\n\n");
   std::fprintf(out, "namespace font_data {\nconst unsigned kGlyphCount = %zu;\n", glyphs.size());
   std::fprintf(out, "const uint32_t kCodes[] = {\n");
   int n = 0;

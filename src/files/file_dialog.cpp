@@ -88,18 +88,11 @@ void OpenDialog(Program& p, int grid) {
   for (const ActionButton& b : kActionButtons) DrawButton(p, b.row, b.column, b.label, 3);
 }
 
-// Waits until the left button that was down at the last poll is released,
-// so that one click does not act again on whatever lies under the pointer
-// next: the click on "FILE" lies on "4 sprite.sty", and a closing click lies
-// on a grid of the editor.
-void WaitForLeftRelease(Program& p) {
-  while (p.editor.LeftButton == -1) ReadPointerState(p);
-}
-
 int ChooseAction(Program& p) {
   EditorState& e = p.editor;
   ShowPointer(PointerOf(p));
-  WaitForLeftRelease(p);
+  // The click on "FILE" lies on "4 sprite.sty": it must not choose it.
+  AwaitRelease(p);
   for (;;) {
     ReadPointerState(p);
     if (e.LeftButton != -1) continue;
@@ -267,7 +260,8 @@ void CloseDialog(Program& p, DialogRun& run) {
   }
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
   ShowPointer(PointerOf(p));
-  WaitForLeftRelease(p);
+  // The closing click lies on a grid of the editor: it must not set a cell.
+  AwaitRelease(p);
 }
 
 }  // namespace

@@ -86,20 +86,29 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // Creates a new temporary file beside the target; -1 when the directory
-// does not take one.
-int CreateTemporary(const std::string& directory, std::string& tempName) {
+// does not take one. A chosen name is used as given, after a leftover file of
+// that name is removed; otherwise a fresh unique name is found.
+int CreateTemporary(const std::string& directory, const std::string& chosen, std::string& tempName) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC;
+  if (!chosen.empty()) {
+    tempName = directory + "/" + chosen;
+    struct stat old {};
+    if (::lstat(tempName.c_str(), &old) == 0 && !S_ISDIR(old.st_mode)) ::unlink(tempName.c_str());
+    return ::open(tempName.c_str(), kFlags, 0666);
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = directory + "/.tesserka-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    int fd = ::open(tempName.c_str(), kFlags, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }
   return -1;
 }
 
-bool ReplaceRegular(const std::string& target, std::string_view bytes, const struct stat* old) {
+bool ReplaceRegular(const std::string& target, std::string_view bytes, const struct stat* old,
+                    const std::string& temporaryName) {
   std::string tempName;
-  int fd = CreateTemporary(DirectoryOf(target), tempName);
+  int fd = CreateTemporary(DirectoryOf(target), temporaryName, tempName);
   if (fd < 0) return false;
   // A replaced file keeps its permissions; a new one gets the usual ones.
   bool ok = (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -164,13 +173,14 @@ bool ReadTextFile(const std::string& name, size_t maxLines, std::vector<std::str
   return true;
 }
 
-bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines) {
+bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
+                   const std::string& temporaryName) {
   if (name.empty()) return false;
   const std::string bytes = JoinTextLines(lines);
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) {
     if (errno != ENOENT) return false;
-    return ReplaceRegular(name, bytes, nullptr);
+    return ReplaceRegular(name, bytes, nullptr, temporaryName);
   }
   if (S_ISDIR(st.st_mode)) return false;
   if (!S_ISREG(st.st_mode)) return WriteInPlace(name, bytes);
@@ -185,7 +195,7 @@ bool WriteTextFile(const std::string& name, const std::vector<std::string>& line
     target = resolved;
     std::free(resolved);
   }
-  return ReplaceRegular(target, bytes, &st);
+  return ReplaceRegular(target, bytes, &st, temporaryName);
 }
 
 FileInfo InspectFile(const std::string& name) {

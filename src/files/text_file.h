@@ -25,8 +25,12 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 // or read (lines is then empty).
 bool ReadTextFile(const std::string& name, size_t maxLines, std::vector<std::string>& lines);
 // Writes the lines; false when the file cannot be created or written, in
-// which case whatever the name held before is left untouched.
-bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
+// which case whatever the name held before is left untouched. The temporary
+// file gets a fresh unique name, or temporaryName (a bare file name, placed
+// beside the target) when one is given; a leftover file of that name is
+// replaced, anything else of that name makes the write fail.
+bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
+                   const std::string& temporaryName = "");
 
 enum class FileKind {
   Absent,       // nothing of that name (or a folder on its path is missing)

@@ -1,7 +1,8 @@
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,13 @@ float NumberAt(std::string_view text) {
     ++end;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
   }
-  float value = 0.0f;
-  if (std::from_chars(text.data() + i, text.data() + end, value, std::chars_format::fixed).ec != std::errc()) return 0.0f;
+  // strtof rather than from_chars: the browser build's C++ library has no
+  // floating-point from_chars. The text is digits with an optional point only.
+  const std::string digits(text.substr(i, end - i));
+  char* stop = nullptr;
+  errno = 0;
+  float value = std::strtof(digits.c_str(), &stop);
+  if (stop == digits.c_str() || *stop != '\0' || errno == ERANGE) return 0.0f;
   return negative ? -value : value;
 }
 

@@ -1,25 +1,29 @@
 #include "game/scores.h"
 
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "files/text_file.h"
 
 namespace {
 
 constexpr const char* kScoreFile = "qorscore.dat";
-constexpr const char* kScoreWorkFile = "qorscore.$$$";  // written first, then renamed over the score file
+constexpr const char* kScoreWorkFile = "qorscore.$$$";
 constexpr float kNoWin = 100000.0f;
 constexpr float kNoLoss = 0.0f;
 constexpr int kZone = 14;  // the numbers of a line begin at characters 1, 15 and 29
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // A decimal number: an optional sign, digits with an optional decimal point
 // (at least one digit), an optional exponent. Anything else is no number.
@@ -46,49 +50,36 @@ std::optional<float> ParseNumber(std::string_view token) {
     if (digits() == 0) return std::nullopt;
   }
   if (i != token.size()) return std::nullopt;
-  if (token[0] == '+') token.remove_prefix(1);  // from_chars takes no plus sign
-  float value = 0.0f;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::general);
-  if (error != std::errc{} || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
+  // strtof rather than from_chars: the browser build's C++ library has no
+  // floating-point from_chars. Out of range either way is no number.
+  const std::string text(token);
+  char* stop = nullptr;
+  errno = 0;
+  float value = std::strtof(text.c_str(), &stop);
+  if (*stop != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-// The first six numbers of the score file text, separated by blanks, commas
-// or line ends; a byte 26 ends the text, NUL bytes are dropped. Nothing when
-// the text ends before six numbers or holds something else.
-std::optional<std::array<float, 6>> ParseScores(const std::string& bytes) {
+// The first six numbers of the score file's lines, separated by blanks,
+// commas or line ends. Nothing when the lines end before six numbers or
+// hold something else.
+std::optional<std::array<float, 6>> ParseScores(const std::vector<std::string>& lines) {
   std::array<float, 6> numbers{};
   size_t found = 0;
-  std::string token;
-  auto take = [&]() {
-    if (token.empty()) return true;
-    std::optional<float> v = ParseNumber(token);
-    token.clear();
-    if (!v) return false;
-    numbers[found++] = *v;
-    return true;
-  };
-  for (char c : bytes) {
-    if (found == numbers.size()) break;
-    if (c == 26) break;
-    if (c == 0) continue;
-    if (IsSeparator(c)) {
-      if (!take()) return std::nullopt;
-    } else {
-      token += c;
+  for (std::string_view line : lines) {
+    while (found < numbers.size()) {
+      while (!line.empty() && IsSeparator(line.front())) line.remove_prefix(1);
+      if (line.empty()) break;
+      size_t end = 0;
+      while (end < line.size() && !IsSeparator(line[end])) ++end;
+      std::optional<float> v = ParseNumber(line.substr(0, end));
+      if (!v) return std::nullopt;
+      numbers[found++] = *v;
+      line.remove_prefix(end);
     }
+    if (found == numbers.size()) return numbers;
   }
-  if (found < numbers.size() && !take()) return std::nullopt;
-  if (found < numbers.size()) return std::nullopt;
-  return numbers;
-}
-
-std::optional<std::string> ReadWholeFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return std::nullopt;
 }
 
 // One line of the file: the three numbers in zones of 14 characters.
@@ -99,7 +90,7 @@ std::string ScoreLine(const std::array<float, 4>& times) {
       while (line.size() % kZone != 0) line += ' ';
     line += NumberText(times[static_cast<size_t>(i)]) + " ";
   }
-  return line + "\r\n";
+  return line;
 }
 
 // The last six characters of six blanks and the number text.
@@ -111,10 +102,12 @@ std::string RightAligned(float value) {
 }  // namespace
 
 std::string NumberText(float value) {
+  // "%.7g" writes what to_chars(general, 7) would (the browser build's C++
+  // library has no floating-point to_chars); widening the float is exact.
   char digits[32];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::general, 7);
+  int length = std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(std::fabs(value)));
   std::string text = value < 0.0f ? "-" : " ";
-  if (error == std::errc{}) text.append(digits, end);
+  if (length > 0 && length < static_cast<int>(sizeof digits)) text.append(digits, static_cast<size_t>(length));
   return text;
 }
 
@@ -128,43 +121,29 @@ void ReadScores(Program& p) {
     g.FailedTimes[i] = kNoLoss;
   }
   p.editor.GamePlayed = 0;
-  std::error_code ec;
-  const auto status = std::filesystem::status(kScoreFile, ec);
-  if (!ec && std::filesystem::is_regular_file(status)) {
-    const auto length = std::filesystem::file_size(kScoreFile, ec);
-    if (!ec && length == 0) {
-      std::filesystem::remove(kScoreFile, ec);
-    } else if (!ec) {
-      std::optional<std::string> bytes = ReadWholeFile(kScoreFile);
-      std::optional<std::array<float, 6>> numbers = bytes ? ParseScores(*bytes) : std::nullopt;
-      if (numbers) {
-        for (size_t i = 0; i < 3; ++i) {
-          g.SucceededTimes[i] = (*numbers)[i];
-          g.FailedTimes[i] = (*numbers)[i + 3];
-        }
+  const FileInfo file = InspectFile(kScoreFile);
+  if (file.kind == FileKind::Regular && file.length == 0) {
+    std::error_code ec;
+    std::filesystem::remove(kScoreFile, ec);
+  } else if (file.kind == FileKind::Regular) {
+    std::vector<std::string> lines;
+    std::optional<std::array<float, 6>> numbers;
+    if (ReadTextFile(kScoreFile, SIZE_MAX, lines)) numbers = ParseScores(lines);
+    if (numbers) {
+      for (size_t i = 0; i < 3; ++i) {
+        g.SucceededTimes[i] = (*numbers)[i];
+        g.FailedTimes[i] = (*numbers)[i + 3];
       }
     }
   }
   g.RankLabels = {"1st", "2nd", "3rd"};
 }
 
-// Writes the work file beside the score file and renames it over it, so an
-// interrupted write leaves the old file whole. A failure leaves the old file
-// as it was and is not reported: the program is ending.
+// The work file "qorscore.$$$" is written beside the score file and renamed
+// over it, so an interrupted write leaves the old file whole. A failure
+// leaves the old file as it was and is not reported: the program is ending.
 void WriteScores(Program& p) {
-  const std::string text = ScoreLine(p.game.SucceededTimes) + ScoreLine(p.game.FailedTimes);
-  std::error_code ec;
-  {
-    std::ofstream out(kScoreWorkFile, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::filesystem::remove(kScoreWorkFile, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(kScoreWorkFile, kScoreFile, ec);
-  if (ec) std::filesystem::remove(kScoreWorkFile, ec);
+  WriteTextFile(kScoreFile, {ScoreLine(p.game.SucceededTimes), ScoreLine(p.game.FailedTimes)}, kScoreWorkFile);
 }
 
 void RecordWin(Program& p, float seconds) {

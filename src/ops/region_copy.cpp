@@ -113,5 +113,5 @@ void RegionCopy(Program& p, int kind) {
   ShowPointer(PointerOf(p));
   // The target click must not reach the editor loop, which would set the
   // cell under the pointer.
-  if (kind != kShrink) AwaitLeftRelease(p);
+  if (kind != kShrink) AwaitRelease(p);
 }

@@ -16,5 +16,5 @@ void Rotate(Program& p, int grid) {
   RedrawCells(p, grid, false);
   ShowPointer(PointerOf(p));
   // One click is one turn, however many polls the button stays down.
-  AwaitLeftRelease(p);
+  AwaitRelease(p);
 }

@@ -109,5 +109,5 @@ void ThicknessDialog(Program& p) {
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
   ShowPointer(PointerOf(p));
   // The click on " OK " lies over grid 2 on the editor's page.
-  AwaitLeftRelease(p);
+  AwaitRelease(p);
 }

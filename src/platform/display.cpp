@@ -5,6 +5,9 @@
 
 #include "platform/font.h"
 
+const uint8_t kPalette[8][3] = {{0, 0, 0},   {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                                {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+
 namespace {
 
 bool InViewport(const Display& d, int x, int y) {
@@ -17,9 +20,22 @@ TextCell& Cell(Display& d, int row, int column) {
   return d.text[static_cast<size_t>((row - 1) * kTextColumns + (column - 1))];
 }
 
+bool SameCell(const TextCell& a, const TextCell& b) {
+  return a.code == b.code && a.colour == b.colour && a.rightHalf == b.rightHalf;
+}
+
+// Stores a cell; the version grows only when the cell changes, so a host
+// presents nothing when a readout is rewritten with the same text.
+void SetCell(Display& d, int row, int column, const TextCell& value) {
+  TextCell& cell = Cell(d, row, column);
+  if (SameCell(cell, value)) return;
+  cell = value;
+  ++d.version;
+}
+
 void ClearTextRows(Display& d, int top, int bottom) {
   for (int r = top; r <= bottom; ++r)
-    for (int c = 1; c <= kTextColumns; ++c) Cell(d, r, c) = TextCell{};
+    for (int c = 1; c <= kTextColumns; ++c) SetCell(d, r, c, TextCell{});
 }
 
 // Moves the cursor to the next row, scrolling the text window up one row when
@@ -31,7 +47,7 @@ void NextRow(Display& d) {
     return;
   }
   for (int r = d.windowTop; r < d.windowBottom; ++r)
-    for (int c = 1; c <= kTextColumns; ++c) Cell(d, r, c) = Cell(d, r + 1, c);
+    for (int c = 1; c <= kTextColumns; ++c) SetCell(d, r, c, Cell(d, r + 1, c));
   ClearTextRows(d, d.windowBottom, d.windowBottom);
   d.cursorRow = d.windowBottom;
 }
@@ -41,15 +57,18 @@ void NextRow(Display& d) {
 void PutChar(Display& d, char32_t code) {
   int width = CellWidth(code);
   if (width == 2 && d.cursorColumn == kTextColumns) NextRow(d);
+  const TextCell left{code, static_cast<uint8_t>(d.textColour), false};
+  const TextCell right{code, static_cast<uint8_t>(d.textColour), true};
   for (int k = 0; k < width; ++k) {
     int column = d.cursorColumn + k;
-    TextCell& cell = Cell(d, d.cursorRow, column);
-    if (cell.rightHalf && column > 1) Cell(d, d.cursorRow, column - 1) = TextCell{};
+    const TextCell& cell = Cell(d, d.cursorRow, column);
+    if (SameCell(cell, k == 0 ? left : right)) continue;
+    if (cell.rightHalf && column > 1) SetCell(d, d.cursorRow, column - 1, TextCell{});
     if (!cell.rightHalf && cell.code && CellWidth(cell.code) == 2 && column < kTextColumns)
-      Cell(d, d.cursorRow, column + 1) = TextCell{};
+      SetCell(d, d.cursorRow, column + 1, TextCell{});
   }
-  Cell(d, d.cursorRow, d.cursorColumn) = TextCell{code, static_cast<uint8_t>(d.textColour), false};
-  if (width == 2) Cell(d, d.cursorRow, d.cursorColumn + 1) = TextCell{code, static_cast<uint8_t>(d.textColour), true};
+  SetCell(d, d.cursorRow, d.cursorColumn, left);
+  if (width == 2) SetCell(d, d.cursorRow, d.cursorColumn + 1, right);
   d.cursorColumn += width;
   if (d.cursorColumn > kTextColumns) NextRow(d);
 }
@@ -129,6 +148,12 @@ uint8_t DotAt(const Display& d, int page, int x, int y) {
 }
 
 void DrawLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t mask) {
+  // Solid horizontal and vertical lines (grid lines, frames) are written as
+  // clipped runs: the same dots as the walk below, without its per-dot steps.
+  if (mask == 0xFFFF && (x1 == x2 || y1 == y2)) {
+    FillBox(d, x1, y1, x2, y2, colour);
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -186,7 +211,9 @@ void PaintArea(Display& d, int x, int y, int colour, int border) {
   };
   // Scanline fill: each span is painted whole, then the rows above and below
   // are searched for spans not yet visited.
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::vector<std::pair<int, int>>& stack = d.fillSeeds;
+  stack.clear();
+  stack.emplace_back(x, y);
   const Rect v = d.viewport;
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
@@ -269,7 +296,7 @@ void Print(Display& d, std::string_view text, bool lineBreak) {
   size_t i = 0;
   while (i < text.size()) PutChar(d, DecodeUtf8(text, i));
   if (lineBreak) NextRow(d);
-  ++d.version;
+  if (d.cursorShown) ++d.version;
 }
 
 void PrintAt(Display& d, int row, int column, std::string_view text, bool lineBreak) {
@@ -289,10 +316,11 @@ void SetFunctionKeyLine(Display& d, bool shown) { d.functionKeyLine = shown; }
 void MoveTextCursor(Display& d, int row, int column) {
   d.cursorRow = std::clamp(row, 1, kTextRows);
   d.cursorColumn = std::clamp(column, 1, kTextColumns);
-  ++d.version;
+  if (d.cursorShown) ++d.version;
 }
 
 void SetTextCursor(Display& d, bool shown) {
+  if (d.cursorShown == shown) return;
   d.cursorShown = shown;
   ++d.version;
 }

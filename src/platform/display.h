@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+
+// The RGB value of each of the eight colours.
+extern const uint8_t kPalette[8][3];
 
 struct Rect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -43,6 +47,7 @@ struct Display {
   uint64_t version = 0;  // grows with every change a host would have to present
   std::vector<uint32_t> fillStamp;  // PaintArea's visited marks, one per dot
   uint32_t fillGeneration = 0;
+  std::vector<std::pair<int, int>> fillSeeds;  // PaintArea's work list, kept to spare an allocation per fill
 };
 
 enum class ClearMode { All, ViewportAndText, Viewport, Text };

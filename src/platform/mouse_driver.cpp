@@ -48,7 +48,7 @@ Registers PressData(MouseDriver& m, int button, bool press) {
 Registers Standard(MouseDriver& m, Registers in) {
   Registers out = in;
   switch (in.ax) {
-    case 0x00: Reset(m); out.ax = -1; out.bx = 2; break;
+    case 0x00: Reset(m); out.ax = -1; out.bx = static_cast<int16_t>(m.buttons); break;
     case 0x01: m.hidden = std::max(0, m.hidden - 1); break;
     case 0x02: ++m.hidden; break;
     case 0x03: out.bx = ButtonBits(m); out.cx = static_cast<int16_t>(m.x); out.dx = static_cast<int16_t>(m.y); break;
@@ -67,8 +67,8 @@ Registers Nec(MouseDriver& m, Registers in) {
   Registers out = in;
   switch (in.ax) {
     case 0x00: Reset(m); out.ax = -1; out.bx = 0; break;
-    case 0x01: m.hidden = std::max(0, m.hidden - 1); break;
-    case 0x02: ++m.hidden; break;
+    case 0x01: m.hidden = 0; break;
+    case 0x02: m.hidden = 1; break;
     case 0x03:
       out.ax = NecState(m.down[0]); out.bx = NecState(m.down[1]);
       out.cx = static_cast<int16_t>(m.x); out.dx = static_cast<int16_t>(m.y);
@@ -88,6 +88,7 @@ Registers Nec(MouseDriver& m, Registers in) {
 }  // namespace
 
 Registers MouseCall(MouseDriver& m, Registers in) {
+  m.recentCalls[++m.calls % m.recentCalls.size()] = in.ax;
   switch (m.kind) {
     case DriverKind::Standard: return Standard(m, in);
     case DriverKind::Nec: return Nec(m, in);
@@ -96,6 +97,11 @@ Registers MouseCall(MouseDriver& m, Registers in) {
   Registers out = in;
   out.ax = 0;
   return out;
+}
+
+int RecentCall(const MouseDriver& m, unsigned k) {
+  if (k >= m.recentCalls.size() || k >= m.calls) return -1;
+  return m.recentCalls[(m.calls - k) % m.recentCalls.size()];
 }
 
 void DriverMoveTo(MouseDriver& m, int x, int y) {

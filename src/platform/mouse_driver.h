@@ -3,7 +3,8 @@
 // 1/2 show/hide with the driver's counter, 3 status, 4 position, 5/6 press and
 // release data per button, 7/8 range, 0Ah text cursor); the NEC convention
 // follows the PC-9801 driver's numbering (5/6 left and 7/8 right press and
-// release, 10h/11h range, buttons reported as -1 / 0). "None" has no driver.
+// release, 10h/11h range, buttons reported as -1 / 0, and a plain shown or
+// hidden state instead of a counter). "None" has no driver.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -23,11 +24,17 @@ struct MouseDriver {
   std::array<int, 2> last_released_x{}, last_released_y{};
   int minpos_x = 0, maxpos_x = 639, minpos_y = 0, maxpos_y = 399;
   int hidden = 1;  // the pointer is shown while this counter is 0
+  int buttons = 2;  // what the standard reset reports
   int textCursorType = 0, textCursorScreenMask = 0, textCursorMask = 0;
+  // The function numbers of the latest calls, newest at calls % 16.
+  std::array<int16_t, 16> recentCalls{};
+  uint32_t calls = 0;
 };
 
 // The one entry point of the driver: fn in AX, the result left in the registers.
 Registers MouseCall(MouseDriver& m, Registers in);
+// The function number of the k-th latest call (k = 0 the latest), -1 if none.
+int RecentCall(const MouseDriver& m, unsigned k);
 
 // What the host reports: pointer motion (clamped to the range) and button changes.
 void DriverMoveTo(MouseDriver& m, int x, int y);

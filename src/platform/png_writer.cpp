@@ -7,9 +7,6 @@
 
 #include "platform/display.h"
 
-const uint8_t kPalette[8][3] = {{0, 0, 0},     {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-                                {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
-
 bool WritePng(const std::string& path, const uint8_t* colours) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/pointer_arrow.h"
 #include "shell/startup.h"
 
 namespace {
-
-// The pointer: an arrow with its hot spot at the tip; 'X' black edge, 'o' white.
-const char* const kArrow[] = {
-    "X",          "XX",         "XoX",        "XooX",       "XoooX",      "XooooX",      "XoooooX",
-    "XooooooX",   "XoooooooX",  "XooooooooX", "XoooooXXXXX", "XooXooX",   "XoX XooX",    "XX  XooX",
-    "X    XooX",  "     XooX",  "      XX",
-};
 
 struct WindowHost {
   Program* program = nullptr;
@@ -29,6 +23,8 @@ struct WindowHost {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;
+  bool audioTried = false;         // the sound device is opened at the first tone
+  bool pointerPolled = false;      // a pointer poll came since the last key poll
   std::deque<SDL_Event> samples;  // pointer motion and button events not yet taken
   int hostX = 320, hostY = 200;   // last position the host reported to the driver
   uint64_t presentedVersion = ~0ull;
@@ -48,19 +44,10 @@ void Present(WindowHost& h, bool force = false) {
       (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y)))
     return;
   ComposeShown(m.display, h.dots.data());
+  if (shown) DrawPointerArrow(h.dots.data(), m.mouse.x, m.mouse.y);
   for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
     const uint8_t* rgb = kPalette[h.dots[static_cast<size_t>(i)] & 7];
     h.pixels[static_cast<size_t>(i)] = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
-  }
-  if (shown) {
-    for (int ay = 0; ay < static_cast<int>(sizeof kArrow / sizeof kArrow[0]); ++ay) {
-      for (int ax = 0; kArrow[ay][ax]; ++ax) {
-        int x = m.mouse.x + ax, y = m.mouse.y + ay;
-        char c = kArrow[ay][ax];
-        if (c == ' ' || x >= kScreenWidth || y >= kScreenHeight) continue;
-        h.pixels[static_cast<size_t>(y * kScreenWidth + x)] = c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-      }
-    }
   }
   SDL_UpdateTexture(h.texture, nullptr, h.pixels.data(), kScreenWidth * 4);
   SDL_SetRenderDrawColor(h.renderer, 0, 0, 0, 255);
@@ -154,11 +141,11 @@ void FollowDriver(WindowHost& h) {
   int cx = std::clamp(h.hostX, m.mouse.minpos_x, m.mouse.maxpos_x);
   int cy = std::clamp(h.hostY, m.mouse.minpos_y, m.mouse.maxpos_y);
   if (cx == m.mouse.x && cy == m.mouse.y) return;
-  int w = 0, hgt = 0;
-  SDL_GetWindowSize(h.window, &w, &hgt);
-  int scale = std::max(1, std::min(w / kScreenWidth, hgt / kScreenHeight));
-  int offX = (w - kScreenWidth * scale) / 2, offY = (hgt - kScreenHeight * scale) / 2;
-  SDL_WarpMouseInWindow(h.window, offX + m.mouse.x * scale + scale / 2, offY + m.mouse.y * scale + scale / 2);
+  // The middle of the dot, in window coordinates (scale and borders included).
+  int wx = 0, wy = 0;
+  SDL_RenderLogicalToWindow(h.renderer, static_cast<float>(m.mouse.x) + 0.5f, static_cast<float>(m.mouse.y) + 0.5f,
+                            &wx, &wy);
+  SDL_WarpMouseInWindow(h.window, wx, wy);
   h.hostX = m.mouse.x;
   h.hostY = m.mouse.y;
   SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -167,21 +154,33 @@ void FollowDriver(WindowHost& h) {
                   h.samples.end());
 }
 
+// Presents what changed, then waits at most one frame for the next event.
+void WaitOneFrame(WindowHost& h) {
+  Present(h);
+  SDL_Event ev;
+  if (SDL_WaitEventTimeout(&ev, 16)) {
+    Handle(h, ev);
+    Pump(h);
+  }
+}
+
 // One poll. A pointer poll takes the next sample, waiting at most one frame
-// for one; a key poll only gathers what is waiting.
+// for one. A key poll only gathers what is waiting, except in a loop that
+// polls nothing but keys: there it waits at most one frame too, so such a
+// loop does not spin.
 void Step(WindowHost& h, bool pointerPoll) {
+  Machine& m = MachineOf(h);
   FollowDriver(h);
-  Pump(h);
   if (pointerPoll) {
-    if (h.samples.empty()) {
-      Present(h);
-      SDL_Event ev;
-      if (SDL_WaitEventTimeout(&ev, 16)) {
-        Handle(h, ev);
-        Pump(h);
-      }
-    }
+    h.pointerPolled = true;
+    // The wait takes what is already queued as well.
+    if (h.samples.empty()) WaitOneFrame(h);
+    else Pump(h);
     if (!h.samples.empty()) TakeSample(h);
+  } else {
+    Pump(h);
+    if (!h.pointerPolled && m.keys.empty() && m.closeRequests == 0) WaitOneFrame(h);
+    h.pointerPolled = false;
   }
   Present(h);
 }
@@ -199,7 +198,22 @@ void WaitResponsive(WindowHost& h, double seconds) {
   }
 }
 
+// Opens the sound device once, at the first tone; without one, tones are
+// silent waits.
+void OpenAudio(WindowHost& h) {
+  h.audioTried = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  h.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (h.audio) SDL_PauseAudioDevice(h.audio, 0);
+}
+
 void PlayTone(WindowHost& h, int hz, double seconds) {
+  if (!h.audioTried) OpenAudio(h);
   if (h.audio && hz > 0) {
     const int rate = 44100;
     int count = static_cast<int>(seconds * rate);
@@ -233,6 +247,11 @@ int main(int, char**) {
   int scale = std::max(1, std::min((usable.w - 32) / kScreenWidth, (usable.h - 64) / kScreenHeight));
   h.window = SDL_CreateWindow("TESSERKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                               kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The screen changes only on input, so the software renderer is fast enough,
+  // and it keeps the program small: no graphics driver is loaded. A renderer
+  // named in SDL_RENDER_DRIVER still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   h.renderer = h.window ? SDL_CreateRenderer(h.window, -1, 0) : nullptr;
   if (!h.renderer) {
     std::fprintf(stderr, "tesserka: cannot open a window: %s\n", SDL_GetError());
@@ -247,15 +266,6 @@ int main(int, char**) {
   SDL_SetWindowMinimumSize(h.window, kScreenWidth, kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    h.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (h.audio) SDL_PauseAudioDevice(h.audio, 0);
-  }
   Machine& m = program->machine;
   InitMachine(m, DriverKind::Standard);
   m.host.step = [&h](bool pointerPoll) { Step(h, pointerPoll); };

@@ -61,5 +61,5 @@ void ShowEditorHelp(Program& p) {
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
   ShowPointer(PointerOf(p));
   // The click on "OK" lies over "Revers" on the editor's page.
-  AwaitLeftRelease(p);
+  AwaitRelease(p);
 }

@@ -35,9 +35,10 @@ const HitRegion kLeftButtonTable[15] = {
      }},
 };
 
-// Shift marks as hit regions, in the order they are tested.
+// Shift marks as hit regions, in the order they are tested. One click shifts
+// by one cell, however many polls the button stays down.
 #define SHIFT(grid, x1, x2, y1, y2, dx, dy) \
-  {x1, x2, y1, y2, [](Program& p) { ShiftPattern(p, grid, dx, dy); }}
+  {x1, x2, y1, y2, [](Program& p) { ShiftPattern(p, grid, dx, dy); AwaitRelease(p); }}
 
 const HitRegion kRightButtonTable[24] = {
     {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kReset); }},

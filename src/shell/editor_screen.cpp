@@ -58,8 +58,8 @@ void RestoreEditorRange(Program& p) {
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
 }
 
-void AwaitLeftRelease(Program& p) {
-  while (p.editor.LeftButton == -1) ReadPointerState(p);
+void AwaitRelease(Program& p) {
+  while (p.editor.LeftButton == -1 || p.editor.RightButton == -1) ReadPointerState(p);
 }
 
 void MarkButton(Program& p, int x, int y, int colour, int border) { PaintArea(Screen(p), x, y, colour, border); }
@@ -132,12 +132,10 @@ void RedrawCells(Program& p, int grid, bool onlySet) {
 void DrawButton(Program& p, int row, int column, std::string_view label, int colour) {
   Display& d = Screen(p);
   PrintAt(d, row, column, label);
-  size_t length = 0;
-  for (size_t i = 0; i < label.size();) {
-    DecodeUtf8(label, i);
-    ++length;
-  }
-  DrawBox(d, 8 * column - 12, 16 * row - 16, 8 * (column + static_cast<int>(length)) - 6, 16 * row, colour);
+  // The label's length in text cells: a full-width character takes two.
+  int length = 0;
+  for (size_t i = 0; i < label.size();) length += CellWidth(DecodeUtf8(label, i));
+  DrawBox(d, 8 * column - 12, 16 * row - 16, 8 * (column + length) - 6, 16 * row, colour);
 }
 
 void DrawPanel(Program& p) {

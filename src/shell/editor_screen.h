@@ -18,9 +18,9 @@ void MarkButton(Program& p, int x, int y, int colour, int border = 3);
 void ReadPointerState(Program& p);
 // Restores the editor's viewport and pointer range.
 void RestoreEditorRange(Program& p);
-// Polls the pointer until the left button is up, so that the click which ends
+// Polls the pointer until both buttons are up, so that the click which ends
 // an operation is not taken up again by the editor loop as a click of its own.
-void AwaitLeftRelease(Program& p);
+void AwaitRelease(Program& p);
 
 struct ShiftMark {
   int grid, dx, dy;

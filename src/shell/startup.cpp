@@ -18,7 +18,8 @@ const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-",
   PrintAt(d, 10, 33, "does NOT operate w/o mouse.");
   PrintAt(d, 15, 30, "Please hit any key...");
   Beep(p);
-  while (ReadKey(p.machine).empty()) {
+  // Closing the window answers like a key: there is nothing to lose here.
+  while (ReadKey(p.machine).empty() && p.machine.closeRequests == 0) {
   }
   MoveTextCursor(d, 18, 1);
   SetViewport(d, 0, 0, 639, 399);

@@ -1,0 +1,234 @@
+// The graphics side of the display: pages, viewport clipping, masks, fills,
+// circles and captured images.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace {
+
+struct DisplayTest : ::testing::Test {
+  Display d;
+  void SetUp() override { InitDisplay(d); }
+
+  uint8_t At(int x, int y, int page = 0) const { return DotAt(d, page, x, y); }
+  // Number of dots of the colour on the page inside the rectangle.
+  int Count(int colour, Rect r = {0, 0, 639, 399}, int page = 0) const {
+    int n = 0;
+    for (int y = r.y1; y <= r.y2; ++y)
+      for (int x = r.x1; x <= r.x2; ++x) n += At(x, y, page) == colour;
+    return n;
+  }
+  // The dots of a horizontal run as a string of colour digits.
+  std::string Run(int x1, int x2, int y) const {
+    std::string s;
+    for (int x = x1; x <= x2; ++x) s += static_cast<char>('0' + At(x, y));
+    return s;
+  }
+};
+
+// Every primitive drawn across the viewport's edges changes only dots inside
+// it, at their absolute coordinates.
+TEST_F(DisplayTest, EveryPrimitiveIsClippedToTheViewport) {
+  Image block;
+  block.width = 40;
+  block.height = 40;
+  block.dots.assign(40 * 40, 5);
+  const std::vector<std::pair<std::string, std::function<void(Display&)>>> draws = {
+      {"PlotDot", [](Display& x) { for (int i = 0; i < 640; ++i) PlotDot(x, i, i % 400, 5); }},
+      {"DrawLine", [](Display& x) { DrawLine(x, 0, 0, 639, 399, 5); DrawLine(x, 0, 150, 639, 150, 5); }},
+      {"DrawBox", [](Display& x) { DrawBox(x, 150, 150, 300, 300, 5); }},
+      {"FillBox", [](Display& x) { FillBox(x, 0, 0, 639, 399, 5); }},
+      {"PaintArea", [](Display& x) { PaintArea(x, 150, 150, 5, 7); }},
+      {"DrawCircle", [](Display& x) { DrawCircle(x, 100, 100, 30, 5); }},
+      {"PutImage", [block](Display& x) { PutImage(x, 80, 80, block); }},
+  };
+  for (const auto& [name, draw] : draws) {
+    InitDisplay(d);
+    SetViewport(d, 100, 100, 199, 199);
+    draw(d);
+    const int inside = Count(5, {100, 100, 199, 199});
+    EXPECT_GT(inside, 0) << name;
+    EXPECT_EQ(Count(5), inside) << name << " drew outside the viewport";
+  }
+  // Coordinates stay absolute: the dot lands where it is addressed.
+  InitDisplay(d);
+  SetViewport(d, 100, 100, 199, 199);
+  PlotDot(d, 150, 120, 6);
+  EXPECT_EQ(At(150, 120), 6);
+  PlotDot(d, 99, 120, 6);
+  PlotDot(d, 150, 200, 6);
+  EXPECT_EQ(Count(6), 1);
+}
+
+TEST_F(DisplayTest, ViewportFillPaintsTheAreaAndBorderLiesOneDotOutside) {
+  SetViewport(d, 0, 0, 639, 399, 3);
+  EXPECT_EQ(Count(3), 640 * 400);
+  SetViewport(d, 10, 10, 629, 389, 0, 2);
+  EXPECT_EQ(Count(0, {10, 10, 629, 389}), 620 * 380);
+  // The frame is the box (9, 9)-(630, 390) and nothing else.
+  EXPECT_EQ(Count(2), 2 * 622 + 2 * 380);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{9, 9}, {630, 9}, {9, 390}, {630, 390}, {320, 9}, {9, 200}})
+    EXPECT_EQ(At(x, y), 2) << x << "," << y;
+  EXPECT_EQ(At(8, 8), 3);
+  EXPECT_EQ(At(631, 391), 3);
+  // The new viewport clips.
+  PlotDot(d, 5, 5, 7);
+  EXPECT_EQ(At(5, 5), 3);
+}
+
+// Mask bits are used from bit 15 down, one per dot from the first end dot,
+// repeating every 16 dots; a clear bit leaves the dot as it was.
+TEST_F(DisplayTest, LineMaskStartsAtBit15FromTheFirstEndDot) {
+  struct Case {
+    uint16_t mask;
+    int x1, x2;
+    std::string dots;  // x 0..39 of row 10, before: all 1
+  };
+  const Case cases[] = {
+      {0xFFFF, 0, 39, std::string(40, '7')},
+      {0x8000, 0, 39, "7111111111111111711111111111111171111111"},
+      {0x3030, 0, 39, "1177111111771111117711111177111111771111"},
+      // Drawn from the right: the pattern starts at x 39.
+      {0x8000, 39, 0, "1111111711111111111111171111111111111117"},
+      {0xC000, 5, 20, "1111177111111111111111111111111111111111"},
+  };
+  for (const Case& c : cases) {
+    FillBox(d, 0, 0, 639, 399, 1);
+    DrawLine(d, c.x1, 10, c.x2, 10, 7, c.mask);
+    EXPECT_EQ(Run(0, 39, 10), c.dots) << std::hex << c.mask << " from " << std::dec << c.x1;
+  }
+  // The same along a vertical line.
+  FillBox(d, 0, 0, 639, 399, 1);
+  DrawLine(d, 3, 0, 3, 39, 7, 0x8000);
+  for (int y = 0; y < 40; ++y) EXPECT_EQ(At(3, y), y % 16 == 0 ? 7 : 1) << y;
+}
+
+TEST_F(DisplayTest, BoxIncludesItsCornersAndTakesTheMask) {
+  DrawBox(d, 10, 20, 30, 40, 4);
+  EXPECT_EQ(Count(4), 2 * 21 + 2 * 19);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 20}, {30, 20}, {10, 40}, {30, 40}}) EXPECT_EQ(At(x, y), 4);
+  EXPECT_EQ(At(20, 30), 0);
+  InitDisplay(d);
+  DrawBox(d, 10, 20, 40, 50, 4, 0x3030);
+  // The top edge from its first end dot: bits 13, 12, 5, 4 set.
+  EXPECT_EQ(Run(10, 27, 20), "004400000044000000");
+  DrawBox(d, 10, 20, 40, 50, 0, 0x3030);
+  EXPECT_EQ(Count(4), 0) << "the same mask erases what it drew";
+}
+
+TEST_F(DisplayTest, PaintAreaIsBoundedByADiagonalLine) {
+  // A closed diamond of diagonal lines: 4-connected filling stays inside.
+  DrawLine(d, 100, 50, 150, 100, 3);
+  DrawLine(d, 150, 100, 100, 150, 3);
+  DrawLine(d, 100, 150, 50, 100, 3);
+  DrawLine(d, 50, 100, 100, 50, 3);
+  PaintArea(d, 100, 100, 6, 3);
+  EXPECT_EQ(At(100, 100), 6);
+  EXPECT_EQ(At(100, 52), 6);
+  EXPECT_EQ(At(52, 100), 6);
+  EXPECT_EQ(At(60, 60), 0) << "outside the diamond";
+  EXPECT_EQ(At(140, 140), 0);
+  EXPECT_EQ(At(100, 49), 0);
+  EXPECT_EQ(At(0, 0), 0);
+  EXPECT_EQ(Count(6, {0, 0, 639, 49}) + Count(6, {0, 151, 639, 399}), 0);
+}
+
+TEST_F(DisplayTest, PaintAreaPaintsThroughOtherColoursAndItsOwn) {
+  DrawBox(d, 10, 10, 60, 60, 3);
+  FillBox(d, 20, 11, 24, 59, 6);  // a band of the fill colour splits the box
+  FillBox(d, 40, 11, 44, 59, 7);  // and one of another colour
+  PaintArea(d, 15, 30, 6, 3);
+  EXPECT_EQ(Count(6, {11, 11, 59, 59}), 49 * 49) << "the whole inside, bands included";
+  EXPECT_EQ(Count(3), 4 * 50);
+  EXPECT_EQ(At(5, 5), 0);
+}
+
+TEST_F(DisplayTest, PaintAreaFromABorderDotPaintsNothingAndStaysInTheViewport) {
+  DrawBox(d, 10, 10, 60, 60, 3);
+  PaintArea(d, 10, 30, 6, 3);
+  EXPECT_EQ(Count(6), 0);
+  // Outside the viewport nothing is painted, inside it the fill stops at the edge.
+  SetViewport(d, 0, 0, 35, 399);
+  PaintArea(d, 50, 30, 6, 3);
+  EXPECT_EQ(Count(6), 0);
+  PaintArea(d, 20, 30, 6, 3);
+  EXPECT_EQ(Count(6), 49 * 25);
+  EXPECT_EQ(At(36, 30), 0);
+}
+
+TEST_F(DisplayTest, CircleIsSymmetricAndClosed) {
+  DrawCircle(d, 298, 72, 4, 3);
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{302, 72}, {294, 72}, {298, 68}, {298, 76}}) EXPECT_EQ(At(x, y), 3);
+  EXPECT_EQ(At(298, 72), 0);
+  for (int dy = -5; dy <= 5; ++dy)
+    for (int dx = -5; dx <= 5; ++dx) {
+      EXPECT_EQ(At(298 + dx, 72 + dy), At(298 - dx, 72 + dy));
+      EXPECT_EQ(At(298 + dx, 72 + dy), At(298 + dy, 72 + dx));
+    }
+  PaintArea(d, 298, 72, 6, 3);
+  EXPECT_EQ(At(298, 72), 6);
+  EXPECT_EQ(Count(6, {0, 0, 639, 399}), Count(6, {294, 68, 302, 76})) << "the fill leaked";
+}
+
+TEST_F(DisplayTest, CaptureAndPutCopyARectangleExactly) {
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) PlotDot(d, 100 + x, 50 + y, (x * 3 + y) % 8);
+  Image image = CaptureImage(d, 100, 50, 129, 69);
+  ASSERT_EQ(image.width, 30);
+  ASSERT_EQ(image.height, 20);
+  PutImage(d, 300, 200, image);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(At(300 + x, 200 + y), At(100 + x, 50 + y)) << x << "," << y;
+  EXPECT_EQ(At(299, 200), 0);
+  EXPECT_EQ(At(330, 220), 0);
+}
+
+TEST_F(DisplayTest, DrawingOnTheHiddenPageIsNotShown) {
+  SetDisplayPages(d, 1, 0);
+  FillBox(d, 0, 0, 639, 399, 4);
+  std::vector<uint8_t> shown(640 * 400);
+  ComposeShown(d, shown.data());
+  EXPECT_EQ(shown[0], 0);
+  EXPECT_EQ(At(0, 0, 0), 0);
+  EXPECT_EQ(At(0, 0, 1), 4);
+  SetDisplayPages(d, 0, 1);
+  ComposeShown(d, shown.data());
+  EXPECT_EQ(shown[200 * 640 + 320], 4);
+  // Captures read the page drawn on.
+  EXPECT_EQ(CaptureImage(d, 0, 0, 0, 0).dots[0], 0);
+}
+
+TEST_F(DisplayTest, ClearScreenModes) {
+  auto paint = [&] {
+    SetViewport(d, 0, 0, 639, 399, 5);
+    SetViewport(d, 100, 100, 199, 199);
+    PrintAt(d, 1, 1, "top");
+    PrintAt(d, 25, 1, "bottom");
+  };
+  paint();
+  ClearScreen(d, ClearMode::Viewport);
+  EXPECT_EQ(Count(0), 100 * 100);
+  EXPECT_EQ(CellOf(d, 1, 1).code, U't');
+  paint();
+  SetTextWindow(d, 2, 25);
+  ClearScreen(d, ClearMode::Text);
+  EXPECT_EQ(Count(0), 0);
+  EXPECT_EQ(CellOf(d, 1, 1).code, U't') << "row 1 is outside the text window";
+  EXPECT_EQ(CellOf(d, 25, 1).code, 0u);
+  EXPECT_EQ(CursorPosition(d).row, 2);
+  SetTextWindow(d, 1, 25);
+  paint();
+  ClearScreen(d, ClearMode::ViewportAndText);
+  EXPECT_EQ(Count(0), 100 * 100);
+  EXPECT_EQ(CellOf(d, 1, 1).code, 0u);
+  paint();
+  ClearScreen(d, ClearMode::All);
+  EXPECT_EQ(Count(0), 640 * 400) << "the whole page, not only the viewport";
+  EXPECT_EQ(CellOf(d, 25, 1).code, 0u);
+}
+
+}  // namespace

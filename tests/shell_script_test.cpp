@@ -1,0 +1,142 @@
+// Runs every tests/scripts/NAME.script that keeps its expected files in the
+// folder tests/scripts/NAME/ through the real headless runner, in an empty
+// scratch directory, and compares each file there with the file of the same
+// name the script wrote. Two names are not files the script writes: "status"
+// holds the runner's exit status (0 is expected when it is absent) and
+// "stderr" what it printed on standard error. NAME.args, when present, holds
+// the runner's options, one line per run; every run must give the same
+// files. A script whose expected files lie beside it as NAME.*.expected
+// needs files of its own in the directory and is run by its subsystem's test.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kScripts = fs::path(TESSERKA_SOURCE_DIR) / "tests" / "scripts";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream all;
+  all << f.rdbuf();
+  return all.str();
+}
+
+std::vector<std::string> ScriptNames() {
+  std::vector<std::string> names;
+  if (fs::is_directory(kScripts))
+    for (const auto& entry : fs::directory_iterator(kScripts))
+      if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HasExpectedFilesBeside(const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(kScripts)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".expected") return true;
+  }
+  return false;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+struct RunResult {
+  int status = -1;
+  std::string stderrText;
+};
+
+// Runs the headless runner on the script in the current directory, leaving
+// nothing there but what the script writes.
+RunResult RunRunner(const std::string& options, const fs::path& script) {
+  const fs::path errors = fs::current_path().string() + ".stderr";
+  const std::string command = Quoted(TESSERKA_HEADLESS) + " " + options + " " + Quoted(script.string()) +
+                              " >/dev/null 2>" + Quoted(errors.string());
+  const int raw = std::system(command.c_str());
+  RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(errors)};
+  fs::remove(errors);
+  return result;
+}
+
+struct ScriptTest : ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScriptTest, WritesTheExpectedFiles) {
+  const std::string name = GetParam();
+  const fs::path expected = kScripts / name;
+  if (!fs::is_directory(expected)) {
+    ASSERT_TRUE(HasExpectedFilesBeside(name)) << "no expected files for " << name << ".script";
+    GTEST_SKIP() << name << ".script is run by its own subsystem's test";
+  }
+  std::vector<std::string> runs;
+  if (fs::exists(kScripts / (name + ".args"))) {
+    std::istringstream lines(ReadAll(kScripts / (name + ".args")));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) runs.push_back(line);
+  } else {
+    runs.push_back("");
+  }
+  const fs::path script = kScripts / (name + ".script");
+  for (const std::string& options : runs) {
+    ScratchDir dir;
+    const RunResult result = RunRunner(options, script);
+    if (!fs::exists(expected / "status")) {
+      EXPECT_EQ(result.status, 0) << name << " " << options << ": " << result.stderrText;
+    }
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(expected)) {
+      const std::string file = entry.path().filename().string();
+      std::string got;
+      if (file == "status") {
+        got = std::to_string(result.status) + "\n";
+      } else if (file == "stderr") {
+        got = result.stderrText;
+      } else {
+        ASSERT_TRUE(fs::exists(dir.path / file)) << name << " " << options << " wrote no " << file;
+        got = ReadAll(dir.path / file);
+      }
+      EXPECT_EQ(got, ReadAll(entry.path())) << name << " " << options << ": " << file << " differs";
+      ++compared;
+    }
+    EXPECT_GT(compared, 0) << "the folder " << expected << " is empty";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(ScriptNames()),
+                         [](const auto& info) { return info.param; });
+
+// The README's picture is made from docs/screenshot.script; it must still be
+// what the script makes.
+std::vector<uint8_t> ReadRgb(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  return rgb;
+}
+
+TEST(ReadmeScreenshotTest, PictureMatchesItsScript) {
+  const fs::path docs = fs::path(TESSERKA_SOURCE_DIR) / "docs";
+  ScratchDir dir;
+  const RunResult result = RunRunner("", docs / "screenshot.script");
+  ASSERT_EQ(result.status, 0) << result.stderrText;
+  const std::vector<uint8_t> made = ReadRgb(dir.path / "editor.png");
+  ASSERT_EQ(made.size(), 640u * 400u * 3u);
+  EXPECT_TRUE(made == ReadRgb(docs / "editor.png"))
+      << "docs/editor.png is stale: run `cd docs && ../build/tesserka-headless screenshot.script`";
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// What the browser tests and the speed measurements share: the page served on
+// 127.0.0.1, Debian's chromium driven by playwright-core, and the screen read
+// back from the canvas as colour numbers.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { serve } from '../../web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const kWebDir = resolve(process.env.TESSERKA_WEB_DIR || join(here, '../../build-web'));
+
+// The chromium on PATH; the tests never download a browser.
+export function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      const path = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (path) return path;
+    } catch {
+      // not this name
+    }
+  }
+  throw new Error('chromium is not on PATH (make deps-web installs it)');
+}
+
+// Serves the built page and starts the browser; close() ends both.
+export async function startBrowser() {
+  if (!existsSync(join(kWebDir, 'tesserka.wasm'))) throw new Error(`no browser build in ${kWebDir} (make web)`);
+  const server = await serve(kWebDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+  return {
+    url,
+    browser,
+    async close() {
+      await browser.close();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+// A page of a fresh context (its own browser storage) at twice the screen's size.
+export async function openEditor(session, context) {
+  const ctx = context || (await session.browser.newContext({ viewport: { width: 1400, height: 1000 } }));
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(session.url);
+  await waitForEditor(page);
+  return page;
+}
+
+// Waits until the program has put its first screen on the canvas.
+export async function waitForEditor(page) {
+  await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0, null, { timeout: 10000 });
+}
+
+// Waits until a copy of the working directory to the browser's storage that
+// included the file name has ended (whether it was stored shows after a reload).
+export async function waitForStored(page, name) {
+  await page.waitForFunction(
+    (name) => {
+      const h = Module.host;
+      return !h.syncing && h.filesStamp.includes(Module.workDir + '/' + name + ':');
+    },
+    name,
+    { timeout: 5000 },
+  );
+}
+
+// The shown screen: 640 x 400 colour numbers 0..7, from the canvas's RGB.
+export async function readScreen(page) {
+  const text = await page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
+    let out = '';
+    for (let i = 0; i < data.length; i += 4)
+      out += String((data[i] > 127 ? 4 : 0) + (data[i + 1] > 127 ? 2 : 0) + (data[i + 2] > 127 ? 1 : 0));
+    return out;
+  });
+  return { dot: (x, y) => Number(text[y * 640 + x]) };
+}
+
+// Waits until the dot (x, y) of the canvas shows the colour.
+export async function waitForDot(page, x, y, colour, timeout = 5000) {
+  await page.waitForFunction(
+    ([x, y, colour]) => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+      return (d[0] > 127 ? 4 : 0) + (d[1] > 127 ? 2 : 0) + (d[2] > 127 ? 1 : 0) === colour;
+    },
+    [x, y, colour],
+    { timeout },
+  );
+}
+
+// The page position of screen dot (x, y): the middle of its scaled square.
+export async function pagePoint(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  const scale = box.width / 640;
+  return { x: box.x + (x + 0.5) * scale, y: box.y + (y + 0.5) * scale };
+}
+
+export async function moveTo(page, x, y) {
+  const p = await pagePoint(page, x, y);
+  await page.mouse.move(p.x, p.y);
+}
+
+export async function click(page, x, y, button = 'left') {
+  await moveTo(page, x, y);
+  await page.mouse.down({ button });
+  await page.mouse.up({ button });
+}
+
+// A click whose press and release reach the page in one task, so the program
+// sees the button down on exactly one poll: a held button repeats its action
+// on every poll, and a real click may span several.
+export async function tap(page, x, y, button = 'left') {
+  await moveTo(page, x, y);
+  await page.evaluate(
+    ([x, y, button]) => {
+      const canvas = document.getElementById('screen');
+      const r = canvas.getBoundingClientRect();
+      const b = button === 'left' ? 0 : 2;
+      const at = {
+        bubbles: true,
+        cancelable: true,
+        pointerId: 1,
+        pointerType: 'mouse',
+        isPrimary: true,
+        clientX: r.left + ((x + 0.5) * r.width) / 640,
+        clientY: r.top + ((y + 0.5) * r.height) / 400,
+      };
+      canvas.dispatchEvent(new PointerEvent('pointerdown', { ...at, button: b, buttons: b === 0 ? 1 : 2 }));
+      canvas.dispatchEvent(new PointerEvent('pointerup', { ...at, button: b, buttons: 0 }));
+    },
+    [x, y, button],
+  );
+}
