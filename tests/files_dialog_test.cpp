@@ -428,19 +428,3 @@ TEST(FilesDialogProgram, AButtonHeldDownActsOnlyOnce) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"f.txt"}));
 }
 
-// tests/scripts/files_dialog.script run by the headless program; its text
-// and state outputs stand beside it.
-TEST(FilesDialogScript, HeadlessRunMatchesTheExpectedOutput) {
-  const std::string scripts = std::string(TESSERKA_SOURCE_DIR) + "/tests/scripts/";
-  ScratchDir dir;
-  for (const char* name : {"alpha.xbm", "beta.txt", "a_name_longer_than_twelve.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt"})
-    WriteBytes(name, "x\n");
-  fs::copy_file(scripts + "files_dialog.script", "files_dialog.script");
-  ASSERT_EQ(std::system((std::string(TESSERKA_HEADLESS) + " files_dialog.script").c_str()), 0);
-  EXPECT_EQ(FileBytes("opened.txt"), FileBytes(scripts + "files_dialog.opened.expected"));
-  EXPECT_EQ(FileBytes("state.txt"), FileBytes(scripts + "files_dialog.state.expected"));
-  std::vector<std::string> saved(16, std::string(16, '-'));
-  saved[2][5] = '#';
-  saved[3][6] = '#';
-  EXPECT_EQ(FileBytes("glyph.txt"), JoinTextLines(saved));
-}

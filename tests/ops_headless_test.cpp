@@ -105,16 +105,5 @@ TEST(HeadlessProgram, MeshThereAndBackKeepsThePattern) {
   EXPECT_EQ(d.lines[130], "nonzero-weights 0");
 }
 
-TEST(HeadlessProgram, PlusScriptGivesItsExpectedState) {
-  ScratchDir dir;
-  const std::string scripts = std::string(TESSERKA_SOURCE_DIR) + "/tests/scripts/";
-  const std::string command = std::string(TESSERKA_HEADLESS) + " " + scripts + "ops_plus.script > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(read("state.txt"), read(scripts + "ops_plus.state.expected"));
-}
 
 }  // namespace

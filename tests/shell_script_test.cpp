@@ -5,8 +5,8 @@
 // holds the runner's exit status (0 is expected when it is absent) and
 // "stderr" what it printed on standard error. NAME.args, when present, holds
 // the runner's options, one line per run; every run must give the same
-// files. A script whose expected files lie beside it as NAME.*.expected
-// needs files of its own in the directory and is run by its subsystem's test.
+// files. Files in the folder NAME.before/, when present, are put into the
+// scratch directory before the script runs.
 #include <png.h>
 
 #include <algorithm>
@@ -43,14 +43,6 @@ std::vector<std::string> ScriptNames() {
   return names;
 }
 
-bool HasExpectedFilesBeside(const std::string& name) {
-  for (const auto& entry : fs::directory_iterator(kScripts)) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind(name + ".", 0) == 0 && entry.path().extension() == ".expected") return true;
-  }
-  return false;
-}
-
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 struct RunResult {
@@ -75,10 +67,7 @@ struct ScriptTest : ::testing::TestWithParam<std::string> {};
 TEST_P(ScriptTest, WritesTheExpectedFiles) {
   const std::string name = GetParam();
   const fs::path expected = kScripts / name;
-  if (!fs::is_directory(expected)) {
-    ASSERT_TRUE(HasExpectedFilesBeside(name)) << "no expected files for " << name << ".script";
-    GTEST_SKIP() << name << ".script is run by its own subsystem's test";
-  }
+  ASSERT_TRUE(fs::is_directory(expected)) << "no expected files for " << name << ".script";
   std::vector<std::string> runs;
   if (fs::exists(kScripts / (name + ".args"))) {
     std::istringstream lines(ReadAll(kScripts / (name + ".args")));
@@ -90,6 +79,8 @@ TEST_P(ScriptTest, WritesTheExpectedFiles) {
   const fs::path script = kScripts / (name + ".script");
   for (const std::string& options : runs) {
     ScratchDir dir;
+    if (fs::is_directory(kScripts / (name + ".before")))
+      fs::copy(kScripts / (name + ".before"), dir.path, fs::copy_options::recursive);
     const RunResult result = RunRunner(options, script);
     if (!fs::exists(expected / "status")) {
       EXPECT_EQ(result.status, 0) << name << " " << options << ": " << result.stderrText;
