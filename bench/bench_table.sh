@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Every speed and size figure in one table: the Google Benchmark suite
+# (BUILD/tesserka_bench), the window program idle under a virtual X server
+# beside X11's bitmap (bench/idle_window.sh, headless polls per second among
+# the benchmarks), and the browser build's size, first screen and idle share
+# when it is built (bench/web_bench.mjs). Each figure stands beside its goal.
+#
+#   bench/bench_table.sh [BUILD]     (default: build)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+web_build=${WEB_BUILD:-build-web}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Rows: label|value|unit|goal (goal: "< N unit" or ">= N unit", or empty).
+rows="$work/rows"
+: >"$rows"
+row() { printf '%s|%s|%s|%s\n' "$1" "$2" "$3" "$4" >>"$rows"; }
+
+# The benchmarks' names, what they measure and their goals.
+describe() {
+  case $1 in
+    BM_ReversWholeGridAllSet*) echo "Revers of the whole 64 x 64 grid, every cell set|< 1 ms" ;;
+    BM_ReversWholeGridAllReset*) echo "Revers of the whole 64 x 64 grid, every cell reset|< 1 ms" ;;
+    BM_ResampleGrid64To16*) echo "ResampleGrid 64 -> 16|< 1 ms" ;;
+    BM_ResampleGrid16To64*) echo "ResampleGrid 16 -> 64|< 1 ms" ;;
+    BM_ApplyMesh64To64*) echo "ApplyMesh at 64 with its full redraw|< 1 ms" ;;
+    BM_ApplyMesh16To64*) echo "ApplyMesh 16 -> 64 with its full redraw|< 1 ms" ;;
+    BM_Shrink64x64To1x1*) echo "Shrink of 64 x 64 into 1 x 1|< 1 ms" ;;
+    BM_Shrink1x1To64x64*) echo "Shrink of 1 x 1 into 64 x 64|< 1 ms" ;;
+    BM_OpenDialogOn10000Files*) echo "File dialog opened on 10,000 files, first page drawn|< 50 ms" ;;
+    BM_LoadXBitMap64WithMeshChange*) echo "Loading a 64 x 64 X BitMap with a mesh change|< 2 ms" ;;
+    BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
+    *) echo "$1|" ;;
+  esac
+}
+
+# 1. Google Benchmark, console lines: name, time, unit, cpu, unit, iterations,
+# then counters as name=value.
+if [ -x "$build/tesserka_bench" ]; then
+  echo "running $build/tesserka_bench ..." >&2
+  "$build/tesserka_bench" --benchmark_color=false >"$work/bench.txt" 2>"$work/bench.err" ||
+    echo "tesserka_bench failed: $(cat "$work/bench.err")" >&2
+  while read -r name time unit _ _ _ counters; do
+    case $name in BM_*) ;; *) continue ;; esac
+    IFS='|' read -r label goal <<<"$(describe "$name")"
+    row "$label" "$time" "$unit" "$goal"
+    for c in $counters; do
+      case $c in
+        polls=*)
+          v=${c#polls=}
+          v=${v%/s}
+          case $v in *k) v=$(awk -v x="${v%k}" 'BEGIN { printf "%.0f", x * 1000 }') ;; *M) v=$(awk -v x="${v%M}" 'BEGIN { printf "%.0f", x * 1000000 }') ;; esac
+          row "Headless ReadPointer polls per second" "$v" "/s" ">= 100000 /s"
+          ;;
+      esac
+    done
+  done <"$work/bench.txt"
+else
+  row "Google Benchmark suite" "not built" "" ""
+fi
+
+# 2. The window program idle, beside bitmap.
+if [ -x "$build/tesserka" ] && command -v xvfb-run >/dev/null; then
+  echo "measuring the idle window (about 25 s) ..." >&2
+  bench/idle_window.sh "$build" >"$work/idle.txt" 2>&1
+  while read -r name _ _ _ share _ _ _ _ rss _; do
+    case $name in tesserka | bitmap) ;; *) continue ;; esac
+    g1="" g2=""
+    [ "$name" = tesserka ] && g1="< 1 %" && g2="< 25 MB"
+    row "$name idle 10 s under Xvfb: processor share of one core" "${share%\%}" "%" "$g1"
+    row "$name idle 10 s under Xvfb: resident memory" "$rss" "MB" "$g2"
+  done <"$work/idle.txt"
+else
+  row "Window program idle" "not measured (no $build/tesserka or xvfb-run)" "" ""
+fi
+
+# 3. The browser build, where built.
+if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-core ] && command -v node >/dev/null; then
+  echo "measuring the browser build (about 30 s) ..." >&2
+  node bench/web_bench.mjs >"$work/web.txt" 2>&1 || echo "web_bench failed: $(tail -3 "$work/web.txt")" >&2
+  awk '/^compressed total:/ { gsub(/[()]/, ""); print "size|" $5 }
+       /^navigation to first editor screen:/ { print "first|" $7 }
+       /^idle for/ { print "idle|" $6 }' "$work/web.txt" |
+    while IFS='|' read -r what value; do
+      case $what in
+        size) row "Browser build: .wasm + .js compressed" "$value" "MiB" "< 1.5 MiB" ;;
+        first) row "Browser build: navigation to first editor screen (median)" "$value" "ms" "< 1000 ms" ;;
+        idle) row "Browser build: idle page, whole browser, share of one core" "${value%\%}" "%" "< 3 %" ;;
+      esac
+    done
+else
+  row "Browser build" "not built (make web; npm ci in tests/web)" "" ""
+fi
+
+# The machine.
+cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+cores=$(nproc)
+memory=$(awk '/^MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo)
+echo
+echo "Measured $(date -u +%Y-%m-%d) on: ${cpu:-unknown processor}, $cores cores, $memory memory, $(uname -sr)"
+echo
+# Times in the benchmark's unit are turned into the goal's before comparing.
+awk -F'|' '
+  function scale(unit) { return unit == "ns" ? 1e-6 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1 }
+  BEGIN { print "| Measure | Result | Goal | |"; print "|---|---:|---|---|" }
+  {
+    label = $1; value = $2; unit = $3; goal = $4; verdict = ""
+    shown = (value ~ /^[0-9.]+$/) ? value " " unit : value
+    if (goal != "" && value ~ /^[0-9.]+$/) {
+      split(goal, g, " ")
+      v = value
+      if (g[3] == "ms" && (unit == "ns" || unit == "us" || unit == "s" || unit == "ms")) v = value * scale(unit)
+      ok = (g[1] == "<") ? (v < g[2]) : (v >= g[2])
+      verdict = ok ? "met" : "NOT MET"
+    }
+    printf "| %s | %s | %s | %s |\n", label, shown, goal, verdict
+  }' "$rows"
