@@ -65,7 +65,7 @@ fi
 if [ -x "$build/tesserka" ] && command -v xvfb-run >/dev/null; then
   echo "measuring the idle window (about 25 s) ..." >&2
   bench/idle_window.sh "$build" >"$work/idle.txt" 2>&1
-  while read -r name _ _ _ share _ _ _ _ rss _; do
+  while read -r name _ _ _ share _ _ _ rss _; do
     case $name in tesserka | bitmap) ;; *) continue ;; esac
     g1="" g2=""
     [ "$name" = tesserka ] && g1="< 1 %" && g2="< 25 MB"
@@ -82,7 +82,7 @@ if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-c
   node bench/web_bench.mjs >"$work/web.txt" 2>&1 || echo "web_bench failed: $(tail -3 "$work/web.txt")" >&2
   awk '/^compressed total:/ { gsub(/[()]/, ""); print "size|" $5 }
        /^navigation to first editor screen:/ { print "first|" $7 }
-       /^idle for/ { print "idle|" $6 }' "$work/web.txt" |
+       /^idle for/ { print "idle|" $7 }' "$work/web.txt" |
     while IFS='|' read -r what value; do
       case $what in
         size) row "Browser build: .wasm + .js compressed" "$value" "MiB" "< 1.5 MiB" ;;
