@@ -5,6 +5,7 @@
 // saved, or the score table's start values) and loses nothing: the grids
 // stay as they were unless the file was loaded, and no file but the one
 // saved changes.
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,11 +98,13 @@ std::vector<std::string> Square(Program& p, int n) { return GridPicture(p.editor
 std::vector<std::string> Lines(const std::string& bytes, size_t n) { return SplitTextLines(bytes, n); }
 
 // A small tmpfs filled up, with an old file in it; skipped without the
-// rights to mount one.
+// rights to mount one. The test process first takes a mount namespace of its
+// own where it can, so the mount is gone with it whatever happens.
 std::string FullDisk(const fs::path& work) {
   const fs::path disk = work / "disk";
   fs::create_directories(disk);
   if (::geteuid() != 0) return "mounting a tmpfs needs root";
+  if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
     return std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
   WriteBytes((disk / "old.pat").string(), Pattern(16, 3));
