@@ -110,7 +110,7 @@ std::vector<std::string> XBitMapLines(EditorState& e, int grid, const std::strin
         int column = 8 * (k - 1) + 1 + b;
         if (column <= n && CountsAsSet(GridCell(e, grid, r, column))) value |= 1 << b;
       }
-      char item[8];
+      char item[16];
       std::snprintf(item, sizeof item, "0x%02x", value);
       if (t == 1) {
         line += std::string(" ") + item;

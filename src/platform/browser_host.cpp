@@ -339,7 +339,7 @@ void Present(BrowserHost& h) {
 void TakeKeys(BrowserHost& h) {
   char text[16];
   for (int n; (n = HostTakeKey(text, sizeof text)) >= 0;) {
-    PushKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
+    PushHostKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
     h.lastActivity = emscripten_get_now();
   }
 }

@@ -22,6 +22,10 @@ std::string ReadKey(Machine& m) {
 
 void PushKey(Machine& m, std::string key) { m.keys.push_back(std::move(key)); }
 
+void PushHostKey(Machine& m, std::string key) {
+  if (m.keys.size() < kTypeAhead) PushKey(m, std::move(key));
+}
+
 void Tone(Machine& m, int hz, double ticks) {
   double seconds = ticks / 18.2;
   if (m.host.tone) {

@@ -2,6 +2,7 @@
 // buffer, clock, random generator and the host that connects them to the
 // outside (a window, a script, a browser page).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -53,6 +54,11 @@ void InitMachine(Machine& m, DriverKind driver);
 // text; Delete, Left and Right are a 0 byte followed by the key code.
 std::string ReadKey(Machine& m);
 void PushKey(Machine& m, std::string key);
+// A key pressed on the host's keyboard. Like a PC's keyboard buffer, at most
+// kTypeAhead keys wait; one more is dropped, so keys pressed where nothing
+// reads them (the editor's grids) do not pile up into the next file name.
+constexpr size_t kTypeAhead = 15;
+void PushHostKey(Machine& m, std::string key);
 
 void Tone(Machine& m, int hz, double ticks);  // ticks of 1/18.2 s
 void Sleep(Machine& m, double seconds);

@@ -65,7 +65,7 @@ void PushText(Machine& m, const char* text) {
   for (size_t i = 0; i < s.size();) {
     size_t start = i;
     DecodeUtf8(s, i);
-    PushKey(m, s.substr(start, i - start));
+    PushHostKey(m, s.substr(start, i - start));
   }
 }
 
@@ -90,17 +90,17 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
       if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
         if (!ev.key.repeat) ToggleFullscreen(h);
       } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-        PushKey(m, "\r");
+        PushHostKey(m, "\r");
       } else if (k == SDLK_BACKSPACE) {
-        PushKey(m, "\b");
+        PushHostKey(m, "\b");
       } else if (k == SDLK_ESCAPE) {
-        PushKey(m, "\x1b");
+        PushHostKey(m, "\x1b");
       } else if (k == SDLK_DELETE) {
-        PushKey(m, std::string("\0\x53", 2));
+        PushHostKey(m, std::string("\0\x53", 2));
       } else if (k == SDLK_LEFT) {
-        PushKey(m, std::string("\0\x4b", 2));
+        PushHostKey(m, std::string("\0\x4b", 2));
       } else if (k == SDLK_RIGHT) {
-        PushKey(m, std::string("\0\x4d", 2));
+        PushHostKey(m, std::string("\0\x4d", 2));
       }
       break;
     }
