@@ -156,7 +156,7 @@ TEST_F(GameRun, QuitConfirmation) {
   EXPECT_EQ(Row("asked.txt", 17, 38, 6), "Do it!");
   EXPECT_EQ(Row("asked.txt", 18, 38, 6), "Cancel");
   EXPECT_EQ(Row("still.txt", 17, 38, 6), "Do it!");
-  EXPECT_EQ(ReadFileBytes("qorscore.dat"),
+  EXPECT_EQ(FileBytes("qorscore.dat"),
             " 100000        100000        100000 \r\n"
             " 0             0             0 \r\n");
 }
@@ -193,7 +193,7 @@ TEST_F(GameRun, ClosingTheWindowAsksTheQuitConfirmation) {
   };
   EXPECT_EQ(RunScript(*s), 0);
   // The game went on after "Cancel" and lost; "Do it!" quit and saved it.
-  EXPECT_EQ(ReadFileBytes("qorscore.dat"),
+  EXPECT_EQ(FileBytes("qorscore.dat"),
             " 100000        100000        100000 \r\n"
             " 4             0             0 \r\n");
 }

@@ -78,11 +78,11 @@ TEST_F(ScoreTest, LossesKeepTheThreeLongestDescending) {
 
 TEST_F(ScoreTest, WritesTwoLinesInZonesOfFourteen) {
   WriteScores(p);
-  EXPECT_EQ(ReadFileBytes("qorscore.dat"), kStartFile);
+  EXPECT_EQ(FileBytes("qorscore.dat"), kStartFile);
   p.game.SucceededTimes = {40, 45, 1234567, 0};
   p.game.FailedTimes = {300, 7, -2, 0};
   WriteScores(p);
-  EXPECT_EQ(ReadFileBytes("qorscore.dat"),
+  EXPECT_EQ(FileBytes("qorscore.dat"),
             " 40            45            1234567 \r\n"
             " 300           7            -2 \r\n");
   EXPECT_FALSE(fs::exists("qorscore.$$$"));
@@ -113,7 +113,7 @@ TEST_F(ScoreTest, ReadsSixNumbersSeparatedByBlanksCommasOrLineEnds) {
     ExpectTable({40, 45, 50}, {30, 20, 10});
     EXPECT_EQ(p.editor.GamePlayed, 0);
     EXPECT_EQ(p.game.RankLabels, (std::array<std::string, 3>{"1st", "2nd", "3rd"}));
-    EXPECT_EQ(ReadFileBytes("qorscore.dat"), c.bytes);  // reading leaves the file as it was
+    EXPECT_EQ(FileBytes("qorscore.dat"), c.bytes);  // reading leaves the file as it was
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ScoreTest, DamagedFileCountsAsNoneAndStays) {
     WriteBytes("qorscore.dat", bytes);
     ReadScores(p);
     ExpectTable({100000, 100000, 100000}, {0, 0, 0});
-    EXPECT_EQ(ReadFileBytes("qorscore.dat"), bytes);
+    EXPECT_EQ(FileBytes("qorscore.dat"), bytes);
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(ScoreTest, FailedWriteLeavesTheOldFileAndNoWorkFile) {
   fs::create_directory("qorscore.$$$");
   WriteBytes("qorscore.$$$/inside", "x");
   EXPECT_NO_THROW(WriteScores(p));
-  EXPECT_EQ(ReadFileBytes("qorscore.dat"), "1 2 3\r\n4 5 6\r\n");
+  EXPECT_EQ(FileBytes("qorscore.dat"), "1 2 3\r\n4 5 6\r\n");
 }
 
 // A work file left behind by an interrupted write is replaced, not written
@@ -189,9 +189,9 @@ TEST_F(ScoreTest, LeftoverWorkFileIsReplaced) {
     fs::remove("qorscore.dat");
     c.leave();
     WriteScores(p);
-    EXPECT_EQ(ReadFileBytes("qorscore.dat"), kStartFile);
+    EXPECT_EQ(FileBytes("qorscore.dat"), kStartFile);
     EXPECT_FALSE(fs::exists(fs::symlink_status("qorscore.$$$")));
-    EXPECT_EQ(ReadFileBytes("other.txt"), "keep");
+    EXPECT_EQ(FileBytes("other.txt"), "keep");
   }
 }
 
@@ -230,12 +230,12 @@ TEST(ScoreFile, WrittenAtQuitOnlyAfterTheGame) {
     if (!c.written) {
       EXPECT_EQ(fs::exists("qorscore.dat"), !c.before.empty());
       if (!c.before.empty()) {
-        EXPECT_EQ(ReadFileBytes("qorscore.dat"), c.before);
+        EXPECT_EQ(FileBytes("qorscore.dat"), c.before);
       }
     } else if (c.before.empty()) {
-      EXPECT_EQ(ReadFileBytes("qorscore.dat"), kStartFile);
+      EXPECT_EQ(FileBytes("qorscore.dat"), kStartFile);
     } else {
-      EXPECT_EQ(ReadFileBytes("qorscore.dat"),
+      EXPECT_EQ(FileBytes("qorscore.dat"),
                 " 1             2             3 \r\n"
                 " 4             5             6 \r\n");
     }

@@ -71,16 +71,9 @@ inline std::string TextAt(const Program& p, int row, int column, int length) {
   return line;
 }
 
-inline std::string ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 // Line row (1..25) of a text-layer file written by the script's "text" command.
 inline std::string TextFileRow(const std::string& name, int row) {
-  std::istringstream lines(ReadFileBytes(name));
+  std::istringstream lines(FileBytes(name));
   std::string line;
   for (int r = 1; r <= row; ++r) std::getline(lines, line);
   return line;

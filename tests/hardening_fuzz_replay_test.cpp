@@ -33,11 +33,6 @@ std::vector<fs::path> Inputs(const std::string& target) {
   return files;
 }
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.name; }
 
 class FuzzReplay : public ::testing::TestWithParam<Replay> {};
@@ -47,7 +42,7 @@ TEST_P(FuzzReplay, EveryKeptInputKeepsTheInvariants) {
   const std::vector<fs::path> files = Inputs(GetParam().name);
   ASSERT_FALSE(files.empty()) << "no corpus for " << GetParam().name;
   for (const fs::path& file : files) {
-    const std::string bytes = Bytes(file);
+    const std::string bytes = FileBytes(file);
     EXPECT_EQ(GetParam().target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
         << file.lexically_relative(TESSERKA_SOURCE_DIR);
   }

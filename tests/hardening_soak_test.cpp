@@ -31,11 +31,6 @@ long EnvNumber(const char* name, long fallback) {
   return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Write(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary);
   out << bytes;
@@ -156,7 +151,7 @@ TEST(HardeningSoak, RandomSessionKeepsTheInvariants) {
   const auto bound = std::chrono::seconds(120 + script.steps / 500);
   int status = 0;
   const bool ended = RunBounded(scratch, work / "session.script", work / "output.txt", bound, status);
-  const std::string output = Bytes(work / "output.txt");
+  const std::string output = FileBytes(work / "output.txt");
   ASSERT_TRUE(ended) << "the session did not end within " << bound.count() << " s\n" << output;
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
@@ -165,7 +160,7 @@ TEST(HardeningSoak, RandomSessionKeepsTheInvariants) {
   for (long k = 1; k <= script.dumps; ++k) {
     const fs::path file = dumps / std::to_string(k);
     ASSERT_TRUE(fs::exists(file)) << "dump " << k << " of " << script.dumps << " missing: the session ended early";
-    EXPECT_EQ(CheckDump(Bytes(file)), "") << "dump " << k;
+    EXPECT_EQ(CheckDump(FileBytes(file)), "") << "dump " << k;
   }
   EXPECT_FALSE(fs::exists(dumps / std::to_string(script.dumps + 1)));
 
@@ -177,14 +172,14 @@ TEST(HardeningSoak, RandomSessionKeepsTheInvariants) {
   for (const std::string& e : Entries(work))
     if (e.rfind("scratch/", 0) != 0) outside.insert(e);
   EXPECT_EQ(outside, expectedWork);
-  EXPECT_EQ(Bytes(neighbour / "keep.pat"), PatternText(16, 5));
+  EXPECT_EQ(FileBytes(neighbour / "keep.pat"), PatternText(16, 5));
   EXPECT_EQ(fs::last_write_time(neighbour / "keep.pat"), neighbourTime);
   // Saves leave no temporary file behind, and the sub-folder is never written.
   for (const std::string& e : Entries(scratch)) {
     EXPECT_NE(e.rfind(".tesserka-", 0), 0u) << "temporary file left: " << e;
     EXPECT_TRUE(e == "sub" || e.find('/') == std::string::npos || e == "sub/inner.pat") << "unexpected: " << e;
   }
-  EXPECT_EQ(Bytes(scratch / "sub" / "inner.pat"), PatternText(24, 3));
+  EXPECT_EQ(FileBytes(scratch / "sub" / "inner.pat"), PatternText(24, 3));
 
   if (std::getenv("TESSERKA_SOAK_KEEP")) {
     const fs::path kept = fs::temp_directory_path() / ("tesserka-soak-" + std::to_string(plan.seed));

@@ -5,22 +5,13 @@
 
 #include "test_support.h"
 
-namespace {
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream all;
-  all << f.rdbuf();
-  return all.str();
-}
-}  // namespace
-
 TEST(InstallIcon, CommittedIconIsWhatTheEditorSaves) {
   ScratchDir dir;
   const std::string source = TESSERKA_SOURCE_DIR;
   std::string command = std::string(TESSERKA_HEADLESS) + " " + source + "/docs/icon.script";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::string saved = Slurp("tesserka_icon.xbm");
+  std::string saved = FileBytes("tesserka_icon.xbm");
   ASSERT_FALSE(saved.empty());
-  EXPECT_EQ(saved, Slurp(source + "/data/tesserka_icon.xbm"));
+  EXPECT_EQ(saved, FileBytes(source + "/data/tesserka_icon.xbm"));
   EXPECT_EQ(saved.rfind("#define tesserka_icon_width 64\r\n", 0), 0u);
 }

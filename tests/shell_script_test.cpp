@@ -27,13 +27,6 @@ namespace {
 
 const fs::path kScripts = fs::path(TESSERKA_SOURCE_DIR) / "tests" / "scripts";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream all;
-  all << f.rdbuf();
-  return all.str();
-}
-
 std::vector<std::string> ScriptNames() {
   std::vector<std::string> names;
   if (fs::is_directory(kScripts))
@@ -57,7 +50,7 @@ RunResult RunRunner(const std::string& options, const fs::path& script) {
   const std::string command = Quoted(TESSERKA_HEADLESS) + " " + options + " " + Quoted(script.string()) +
                               " >/dev/null 2>" + Quoted(errors.string());
   const int raw = std::system(command.c_str());
-  RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(errors)};
+  RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(errors)};
   fs::remove(errors);
   return result;
 }
@@ -70,7 +63,7 @@ TEST_P(ScriptTest, WritesTheExpectedFiles) {
   ASSERT_TRUE(fs::is_directory(expected)) << "no expected files for " << name << ".script";
   std::vector<std::string> runs;
   if (fs::exists(kScripts / (name + ".args"))) {
-    std::istringstream lines(ReadAll(kScripts / (name + ".args")));
+    std::istringstream lines(FileBytes(kScripts / (name + ".args")));
     for (std::string line; std::getline(lines, line);)
       if (!line.empty()) runs.push_back(line);
   } else {
@@ -95,9 +88,9 @@ TEST_P(ScriptTest, WritesTheExpectedFiles) {
         got = result.stderrText;
       } else {
         ASSERT_TRUE(fs::exists(dir.path / file)) << name << " " << options << " wrote no " << file;
-        got = ReadAll(dir.path / file);
+        got = FileBytes(dir.path / file);
       }
-      EXPECT_EQ(got, ReadAll(entry.path())) << name << " " << options << ": " << file << " differs";
+      EXPECT_EQ(got, FileBytes(entry.path())) << name << " " << options << ": " << file << " differs";
       ++compared;
     }
     EXPECT_GT(compared, 0) << "the folder " << expected << " is empty";

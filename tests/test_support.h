@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -49,6 +51,14 @@ inline int ShownDot(const Program& p, int x, int y) {
   static std::vector<uint8_t> dots(kScreenWidth * kScreenHeight);
   ComposeShown(p.machine.display, dots.data());
   return dots[static_cast<size_t>(y * kScreenWidth + x)];
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
 
 // A fresh empty directory that is the working directory for the test's life.
