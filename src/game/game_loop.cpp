@@ -54,16 +54,6 @@ const HitRegion kGameRegions[] = {
     {292, 345, 336, 351, [](Program& p) { if (p.editor.RightButton == -1) AskQuit(p); }},
 };
 
-void DispatchGameClick(Program& p) {
-  const int x = p.editor.PointerX, y = p.editor.PointerY;
-  for (const HitRegion& r : kGameRegions) {
-    if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
-      r.action(p);
-      return;
-    }
-  }
-}
-
 void StartGame(Program& p) {
   GameState& g = p.game;
   g.MinesLeft = 0;
@@ -92,7 +82,7 @@ void GamePoll(Program& p) {
     const std::string timer = "0000" + NumberText(g.NowSecond - g.StartSecond).substr(1);
     PrintAt(d, 20, 39, timer.substr(timer.size() - 4));
   }
-  DispatchGameClick(p);
+  Dispatch(p, kGameRegions);
   HandleCloseRequest(p);
 }
 

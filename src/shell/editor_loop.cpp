@@ -68,21 +68,6 @@ const HitRegion kRightButtonTable[24] = {
 };
 #undef SHIFT
 
-namespace {
-
-template <size_t N>
-void Dispatch(Program& p, const HitRegion (&table)[N]) {
-  const int x = p.editor.PointerX, y = p.editor.PointerY;
-  for (const HitRegion& r : table) {
-    if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
-      r.action(p);
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 void HandleCloseRequest(Program& p) {
   if (p.machine.closeRequests == 0) return;
   p.machine.closeRequests = 0;

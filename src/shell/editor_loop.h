@@ -1,6 +1,8 @@
 // The editor's polling loop, its click dispatch and the small shared pieces
 // it uses: the confirmation dialog, clearing a grid and the warning sound.
 #pragma once
+#include <cstddef>
+
 #include "shell/program.h"
 
 void RunEditor(Program& p);
@@ -20,3 +22,15 @@ struct HitRegion {
 };
 extern const HitRegion kLeftButtonTable[15];
 extern const HitRegion kRightButtonTable[24];
+
+// Runs the action of the first region of the table that holds the pointer.
+template <size_t N>
+void Dispatch(Program& p, const HitRegion (&table)[N]) {
+  const int x = p.editor.PointerX, y = p.editor.PointerY;
+  for (const HitRegion& r : table) {
+    if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
+      r.action(p);
+      return;
+    }
+  }
+}
