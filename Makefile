@@ -3,12 +3,26 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont x11-apps \
-  dpkg-dev desktop-file-utils man-db xvfb
-# The sanitizer and fuzzing builds (clang with its runtime libraries) and the
-# real window under test (a virtual X server, input by xdotool, screenshots
-# by ImageMagick's import).
-PACKAGES += clang libclang-rt-14-dev xauth xdotool imagemagick
+# What building and running the editor needs.
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont
+# What the tests and benchmarks need besides: X11's bitmap tools, the package
+# and desktop-entry checks, the sanitizer and fuzzing builds (clang with its
+# runtime libraries) and the real window under test (a virtual X server,
+# input by xdotool, screenshots by ImageMagick's import).
+TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
+
+# Installs the missing ones of a list of Debian packages (through sudo when
+# not root); a second argument names commands whose packages come too.
+define apt_install
+	@missing=""; for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	$(2) \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+endef
 
 PREFIX ?= /usr/local
 
@@ -35,32 +49,21 @@ SOAK_SEED ?= 1996
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps deps-web build run test bench clean install uninstall package web serve-web test-web \
+.PHONY: all deps deps-test deps-web build run test bench clean install uninstall package web serve-web test-web \
   asan-build test-asan fuzz-build fuzz soak test-window
 
 all: build
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
-	fi
+	$(call apt_install,$(PACKAGES))
+
+deps-test:
+	$(call apt_install,$(TEST_PACKAGES))
 
 # node comes with Debian's nodejs or another node package; npm with it or
 # with Debian's npm.
 deps-web:
-	@missing=""; for p in $(WEB_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	command -v node >/dev/null || missing="$$missing nodejs"; \
-	command -v npm >/dev/null || missing="$$missing npm"; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call apt_install,$(WEB_PACKAGES),command -v node >/dev/null || missing="$$missing nodejs"; command -v npm >/dev/null || missing="$$missing npm";)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -70,7 +73,7 @@ run: build
 	./$(BUILD)/tesserka
 
 # The tests include the browser build's, so their packages come first.
-test: deps-web build
+test: deps-test deps-web build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory test-web; \
 	else echo "Browser tests skipped: emscripten, chromium or npm is not installed (make deps-web)"; fi
@@ -93,11 +96,11 @@ test-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
 
-bench: build
+bench: deps-test build
 	bench/bench_table.sh $(BUILD)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
-asan-build: deps
+asan-build: deps deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTESSERKA_SANITIZE=ON -DTESSERKA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -113,7 +116,7 @@ soak: asan-build
 # libFuzzer on each target for FUZZ_SECONDS, starting from the seed corpus;
 # what it finds goes to $(FUZZ_BUILD)/found/<target>/ (copy an input that
 # broke something into fuzz/regressions/<target>/ once it is fixed).
-fuzz-build: deps
+fuzz-build: deps deps-test
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTESSERKA_FUZZ=ON -DTESSERKA_TESTS=OFF -DTESSERKA_BENCH=OFF -DTESSERKA_WINDOW=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -130,7 +133,7 @@ fuzz: fuzz-build
 	done
 
 # The real window under a virtual X server, driven by xdotool.
-test-window: build
+test-window: deps-test build
 	tests/window/window_test.sh $(BUILD)
 
 install: build
@@ -142,7 +145,7 @@ uninstall:
 	  xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt; \
 	else echo "Nothing recorded as installed (no $(BUILD)/install_manifest.txt)"; fi
 
-package: build
+package: deps-test build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
