@@ -232,3 +232,61 @@ TEST_F(DisplayTest, ClearScreenModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The area PaintArea must fill, found the plain way: every dot reachable from
+// the start through 4-neighbours that are not of the border colour, inside
+// the viewport.
+std::vector<bool> ReachableArea(const Display& d, int x, int y, int border) {
+  std::vector<bool> seen(kScreenWidth * kScreenHeight, false);
+  const Rect v = d.viewport;
+  auto open = [&](int px, int py) {
+    return px >= v.x1 && px <= v.x2 && py >= v.y1 && py <= v.y2 && DotAt(d, d.drawPage, px, py) != border &&
+           !seen[static_cast<size_t>(py * kScreenWidth + px)];
+  };
+  std::vector<std::pair<int, int>> todo;
+  if (open(x, y)) todo.emplace_back(x, y), seen[static_cast<size_t>(y * kScreenWidth + x)] = true;
+  while (!todo.empty()) {
+    auto [px, py] = todo.back();
+    todo.pop_back();
+    for (auto [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}})
+      if (open(nx, ny)) todo.emplace_back(nx, ny), seen[static_cast<size_t>(ny * kScreenWidth + nx)] = true;
+  }
+  return seen;
+}
+
+// Pictures of boxes, bars, single dots and gaps in three colours, some areas
+// rectangles and some not, filled from many starting dots and viewports: the
+// fill must paint exactly the reachable area and nothing else.
+TEST(PaintAreaTest, PaintsExactlyTheReachableAreaOfManyPictures) {
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+  };
+  for (int round = 0; round < 400; ++round) {
+    Display d;
+    InitDisplay(d);
+    SetViewport(d, 0, 0, 639, 399);
+    for (int k = 0; k < 6; ++k) {
+      int x1 = next(40), y1 = next(40);
+      int x2 = x1 + next(12), y2 = y1 + next(12);
+      int colour = next(3) == 0 ? 7 : 3;
+      if (next(2)) DrawBox(d, x1, y1, x2, y2, colour); else FillBox(d, x1, y1, x2, y2, colour);
+    }
+    for (int k = 0; k < 4; ++k) PlotDot(d, next(50), next(50), next(2) ? 0 : 6);
+    SetViewport(d, next(6), next(6), 40 + next(12), 40 + next(12));
+    const int x = next(50), y = next(50);
+    std::vector<uint8_t> before = d.pages[0];
+    const std::vector<bool> area = ReachableArea(d, x, y, 3);
+    PaintArea(d, x, y, 5, 3);
+    for (int py = 0; py < 60; ++py)
+      for (int px = 0; px < 60; ++px) {
+        const size_t i = static_cast<size_t>(py * kScreenWidth + px);
+        ASSERT_EQ(d.pages[0][i], area[i] ? 5 : before[i]) << "round " << round << " dot " << px << "," << py;
+      }
+  }
+}
+
+}  // namespace

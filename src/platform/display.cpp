@@ -194,11 +194,64 @@ void FillBox(Display& d, int x1, int y1, int x2, int y2, int colour) {
   ++d.version;
 }
 
+namespace {
+
+// The area of PaintArea when it is a rectangle: the span through (x, y) and
+// the rows above and below it, each non-border across the whole span, closed
+// off by border dots (or the viewport's edge) on every side. False when the
+// area has any other shape.
+bool RectangularArea(const Display& d, const uint8_t* dots, int x, int y, uint8_t edge, Rect& area) {
+  const Rect v = d.viewport;
+  const uint8_t* row = dots + y * kScreenWidth;
+  int left = x, right = x;
+  while (left > v.x1 && row[left - 1] != edge) --left;
+  while (right < v.x2 && row[right + 1] != edge) ++right;
+  // A row is inside (all open, closed at both ends), the closing row (all
+  // border), or of another shape.
+  enum RowKind { kInside, kClosing, kOther };
+  auto kind = [&](int py) {
+    const uint8_t* r = dots + py * kScreenWidth;
+    int open = 0;
+    for (int px = left; px <= right; ++px) open += r[px] != edge;
+    if (open == 0) return kClosing;
+    if (open != right - left + 1) return kOther;
+    if ((left > v.x1 && r[left - 1] != edge) || (right < v.x2 && r[right + 1] != edge)) return kOther;
+    return kInside;
+  };
+  int top = y, bottom = y;
+  for (;;) {
+    if (top == v.y1) break;
+    RowKind k = kind(top - 1);
+    if (k == kOther) return false;
+    if (k == kClosing) break;
+    --top;
+  }
+  for (;;) {
+    if (bottom == v.y2) break;
+    RowKind k = kind(bottom + 1);
+    if (k == kOther) return false;
+    if (k == kClosing) break;
+    ++bottom;
+  }
+  area = Rect{left, top, right, bottom};
+  return true;
+}
+
+}  // namespace
+
 void PaintArea(Display& d, int x, int y, int colour, int border) {
   if (!InViewport(d, x, y)) return;
   uint8_t* dots = DrawDots(d);
   const uint8_t edge = static_cast<uint8_t>(border & 7), fill = static_cast<uint8_t>(colour & 7);
   if (dots[y * kScreenWidth + x] == edge) return;
+  // Most areas painted are rectangles (cells, button insides): painted row by row.
+  Rect area;
+  if (RectangularArea(d, dots, x, y, edge, area)) {
+    for (int py = area.y1; py <= area.y2; ++py)
+      std::fill(dots + py * kScreenWidth + area.x1, dots + py * kScreenWidth + area.x2 + 1, fill);
+    ++d.version;
+    return;
+  }
   if (++d.fillGeneration == 0) {
     std::fill(d.fillStamp.begin(), d.fillStamp.end(), 0);
     d.fillGeneration = 1;

@@ -1,6 +1,7 @@
 #include "shell/pattern_store.h"
 
 #include <cmath>
+#include <string_view>
 
 std::string& GridRow(EditorState& e, int grid, int row) {
   return e.Store.grids[static_cast<size_t>(grid - 1)][static_cast<size_t>(row - 1)];
@@ -14,7 +15,9 @@ void BlankGrid(EditorState& e, int grid) {
   for (int r = 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
 }
 
-bool RowHasSet(const std::string& row, int n) { return row.substr(0, static_cast<size_t>(n)).find('#') != std::string::npos; }
+bool RowHasSet(const std::string& row, int n) {
+  return std::string_view(row).substr(0, static_cast<size_t>(n)).find('#') != std::string_view::npos;
+}
 
 int GridOrigin(int grid) { return grid == 1 ? 20 : 363; }
 
