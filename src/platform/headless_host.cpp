@@ -59,15 +59,7 @@ void ApplyInput(HeadlessSession& s, const ScriptCommand& c) {
     case ScriptOp::Move: DriverMoveTo(m.mouse, c.a, c.b); break;
     case ScriptOp::Press: DriverButton(m.mouse, c.a, true); break;
     case ScriptOp::Release: DriverButton(m.mouse, c.a, false); break;
-    case ScriptOp::Type: {
-      // Each character of the text is one key.
-      for (size_t i = 0; i < c.text.size();) {
-        size_t start = i;
-        DecodeUtf8(c.text, i);
-        PushKey(m, c.text.substr(start, i - start));
-      }
-      break;
-    }
+    case ScriptOp::Type: PushKeys(m, c.text); break;
     case ScriptOp::Key: PushKey(m, c.text); break;
     default: break;
   }

@@ -26,6 +26,14 @@ void PushHostKey(Machine& m, std::string key) {
   if (m.keys.size() < kTypeAhead) PushKey(m, std::move(key));
 }
 
+void PushKeys(Machine& m, std::string_view text, size_t limit) {
+  for (size_t i = 0; i < text.size() && m.keys.size() < limit;) {
+    size_t start = i;
+    DecodeUtf8(text, i);
+    PushKey(m, std::string(text.substr(start, i - start)));
+  }
+}
+
 void Tone(Machine& m, int hz, double ticks) {
   double seconds = ticks / 18.2;
   if (m.host.tone) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
@@ -59,6 +60,8 @@ void PushKey(Machine& m, std::string key);
 // reads them (the editor's grids) do not pile up into the next file name.
 constexpr size_t kTypeAhead = 15;
 void PushHostKey(Machine& m, std::string key);
+// Text as keys, each UTF-8 character one key, while fewer than limit wait.
+void PushKeys(Machine& m, std::string_view text, size_t limit = SIZE_MAX);
 
 void Tone(Machine& m, int hz, double ticks);  // ticks of 1/18.2 s
 void Sleep(Machine& m, double seconds);

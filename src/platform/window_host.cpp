@@ -60,15 +60,6 @@ void Present(WindowHost& h, bool force = false) {
   h.presentedY = m.mouse.y;
 }
 
-void PushText(Machine& m, const char* text) {
-  std::string s = text;
-  for (size_t i = 0; i < s.size();) {
-    size_t start = i;
-    DecodeUtf8(s, i);
-    PushHostKey(m, s.substr(start, i - start));
-  }
-}
-
 void ToggleFullscreen(WindowHost& h) {
   h.fullscreen = !h.fullscreen;
   SDL_SetWindowFullscreen(h.window, h.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -83,7 +74,7 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: h.samples.push_back(ev); break;
-    case SDL_TEXTINPUT: PushText(m, ev.text.text); break;
+    case SDL_TEXTINPUT: PushKeys(m, ev.text.text, kTypeAhead); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
       bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
