@@ -108,9 +108,9 @@ std::string CheckListing(const FileState& f, const std::vector<std::string>& nam
     if (fields.empty() || fields.size() > 5) return "listing line " + std::to_string(line + 1) + " has " + std::to_string(fields.size()) + " fields";
     for (const std::string& name : fields) {
       if (name != names[listed++]) return "listing field of " + name + " out of order";
-      if (CellCount(ShownField(name)) != 12) return "the field of " + name + " is not 12 cells";
+      if (TextCells(ShownField(name)) != 12) return "the field of " + name + " is not 12 cells";
     }
-    if (CellCount(f.ListingLines[line]) > 13 * static_cast<int>(fields.size()) - 1) return "listing line " + std::to_string(line + 1) + " too wide";
+    if (TextCells(f.ListingLines[line]) > 13 * static_cast<int>(fields.size()) - 1) return "listing line " + std::to_string(line + 1) + " too wide";
   }
   if (listed != std::min<size_t>(names.size(), 58 * 5)) return "listed " + std::to_string(listed) + " of " + std::to_string(names.size()) + " names";
   return "";

@@ -79,7 +79,7 @@ TEST_F(FilesListing, LongAndWideNamesKeepTheFieldsInPlace) {
   std::vector<std::string> files;
   for (const auto& c : cases) {
     EXPECT_EQ(ShownField(c.name), c.shown) << c.name;
-    EXPECT_EQ(CellCount(ShownField(c.name)), 12) << c.name;
+    EXPECT_EQ(TextCells(ShownField(c.name)), 12) << c.name;
     files.push_back(c.name);
   }
   std::vector<std::vector<std::string>> names;
@@ -88,7 +88,7 @@ TEST_F(FilesListing, LongAndWideNamesKeepTheFieldsInPlace) {
     std::string shown = ShownField(files[k]);
     size_t at = lines[4].find(shown.substr(0, shown.find_last_not_of(' ') + 1));
     ASSERT_NE(at, std::string::npos) << files[k];
-    EXPECT_EQ(CellCount(lines[4].substr(0, at)), 13 * static_cast<int>(k)) << files[k];
+    EXPECT_EQ(TextCells(lines[4].substr(0, at)), 13 * static_cast<int>(k)) << files[k];
   }
   EXPECT_EQ(names[5][0], "\xE6\x97\xA5\xE6\x9C\xAC.txt");
   EXPECT_EQ(names[5][1], "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D.txt");

@@ -14,9 +14,3 @@ std::vector<NameChar> SplitCharacters(std::string_view text) {
   }
   return chars;
 }
-
-int CellCount(std::string_view text) {
-  int cells = 0;
-  for (const NameChar& c : SplitCharacters(text)) cells += c.width;
-  return cells;
-}

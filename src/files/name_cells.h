@@ -12,4 +12,3 @@ struct NameChar {
 };
 
 std::vector<NameChar> SplitCharacters(std::string_view text);
-int CellCount(std::string_view text);

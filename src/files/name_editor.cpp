@@ -71,7 +71,7 @@ TextPosition CursorCell(const NameField& f) {
 
 void Redisplay(Program& p, NameField& f) {
   Display& d = Screen(p);
-  const int cells = CellCount(f.name);
+  const int cells = TextCells(f.name);
   PrintAt(d, f.origin.row, f.origin.column, std::string(static_cast<size_t>(std::max(f.shownCells, cells + 4)), ' '));
   PrintAt(d, f.origin.row, f.origin.column, f.name);
   f.shownCells = cells;

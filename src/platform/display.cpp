@@ -108,6 +108,12 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
+int TextCells(std::string_view text) {
+  int cells = 0;
+  for (size_t i = 0; i < text.size();) cells += CellWidth(DecodeUtf8(text, i));
+  return cells;
+}
+
 void InitDisplay(Display& d) {
   for (auto& page : d.pages) page.assign(kScreenWidth * kScreenHeight, 0);
   d.fillStamp.assign(kScreenWidth * kScreenHeight, 0);

@@ -96,3 +96,5 @@ std::string TextLayerLines(const Display& d);
 // UTF-8 helpers shared by the text layer and the name editor.
 char32_t DecodeUtf8(std::string_view s, size_t& i);
 std::string EncodeUtf8(char32_t c);
+// Number of text cells the UTF-8 text takes (a wide character two).
+int TextCells(std::string_view text);

@@ -132,10 +132,8 @@ void RedrawCells(Program& p, int grid, bool onlySet) {
 void DrawButton(Program& p, int row, int column, std::string_view label, int colour) {
   Display& d = Screen(p);
   PrintAt(d, row, column, label);
-  // The label's length in text cells: a full-width character takes two.
-  int length = 0;
-  for (size_t i = 0; i < label.size();) length += CellWidth(DecodeUtf8(label, i));
-  DrawBox(d, 8 * column - 12, 16 * row - 16, 8 * (column + length) - 6, 16 * row, colour);
+  // The box spans the label's text cells: a full-width character takes two.
+  DrawBox(d, 8 * column - 12, 16 * row - 16, 8 * (column + TextCells(label)) - 6, 16 * row, colour);
 }
 
 void DrawPanel(Program& p) {
