@@ -260,8 +260,6 @@ void CloseDialog(Program& p, DialogRun& run) {
   }
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
   ShowPointer(PointerOf(p));
-  // The closing click lies on a grid of the editor: it must not set a cell.
-  AwaitRelease(p);
 }
 
 }  // namespace

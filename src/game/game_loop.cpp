@@ -49,7 +49,7 @@ void BoardClick(Program& p) {
 // The game's hit regions, tested in order; the first that holds the pointer
 // decides, and each action looks at the buttons itself.
 const HitRegion kGameRegions[] = {
-    {20, 275, 20, 275, BoardClick},
+    {20, 275, 20, 275, BoardClick, true},
     {364, 377, 336, 351, [](Program& p) { if (p.editor.LeftButton == -1) ShowGameHelp(p); }},
     {292, 345, 336, 351, [](Program& p) { if (p.editor.RightButton == -1) AskQuit(p); }},
 };

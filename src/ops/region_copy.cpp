@@ -111,7 +111,4 @@ void RegionCopy(Program& p, int kind) {
   }
   MarkButton(p, mark.x, mark.y, 0);
   ShowPointer(PointerOf(p));
-  // The target click must not reach the editor loop, which would set the
-  // cell under the pointer.
-  if (kind != kShrink) AwaitRelease(p);
 }

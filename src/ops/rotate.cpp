@@ -15,6 +15,4 @@ void Rotate(Program& p, int grid) {
   for (int a = 1; a <= n; ++a) GridRow(e, grid, a) = e.RotateRows[static_cast<size_t>(a - 1)];
   RedrawCells(p, grid, false);
   ShowPointer(PointerOf(p));
-  // One click is one turn, however many polls the button stays down.
-  AwaitRelease(p);
 }

@@ -108,6 +108,4 @@ void ThicknessDialog(Program& p) {
   SetDisplayPages(d, 0, 0);
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
   ShowPointer(PointerOf(p));
-  // The click on " OK " lies over grid 2 on the editor's page.
-  AwaitRelease(p);
 }

@@ -60,6 +60,4 @@ void ShowEditorHelp(Program& p) {
   SetDisplayPages(d, 0, 0);
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
   ShowPointer(PointerOf(p));
-  // The click on "OK" lies over "Revers" on the editor's page.
-  AwaitRelease(p);
 }

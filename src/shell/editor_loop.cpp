@@ -15,8 +15,8 @@
 #include "shell/startup.h"
 
 const HitRegion kLeftButtonTable[15] = {
-    {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kSet); }},
-    {363, 618, 20, 275, [](Program& p) { EditCell(p, 2, kSet); }},
+    {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kSet); }, true},
+    {363, 618, 20, 275, [](Program& p) { EditCell(p, 2, kSet); }, true},
     {38, 73, 304, 319, [](Program& p) { FileDialog(p, 1); }},
     {566, 601, 304, 319, [](Program& p) { FileDialog(p, 2); }},
     {36, 89, 336, 351, [](Program& p) { RegionCopy(p, 3); }},
@@ -35,14 +35,13 @@ const HitRegion kLeftButtonTable[15] = {
      }},
 };
 
-// Shift marks as hit regions, in the order they are tested. One click shifts
-// by one cell, however many polls the button stays down.
+// Shift marks as hit regions, in the order they are tested.
 #define SHIFT(grid, x1, x2, y1, y2, dx, dy) \
-  {x1, x2, y1, y2, [](Program& p) { ShiftPattern(p, grid, dx, dy); AwaitRelease(p); }}
+  {x1, x2, y1, y2, [](Program& p) { ShiftPattern(p, grid, dx, dy); }}
 
 const HitRegion kRightButtonTable[24] = {
-    {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kReset); }},
-    {363, 618, 20, 275, [](Program& p) { EditCell(p, 2, kReset); }},
+    {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kReset); }, true},
+    {363, 618, 20, 275, [](Program& p) { EditCell(p, 2, kReset); }, true},
     {300, 337, 32, 47, [](Program& p) { MeshChange(p); }},
     SHIFT(1, 12, 17, 12, 17, -1, -1),
     SHIFT(1, 12, 17, 138, 157, -1, 0),

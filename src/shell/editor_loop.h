@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 
+#include "shell/editor_screen.h"
 #include "shell/program.h"
 
 void RunEditor(Program& p);
@@ -19,6 +20,11 @@ void HandleCloseRequest(Program& p);
 struct HitRegion {
   int x1, x2, y1, y2;
   void (*action)(Program&);
+  // A held button repeats the action on every pass (painting along the
+  // pointer's path); any other action runs once per click: the dispatch waits
+  // for the release, so the click is not taken up again by what lies under
+  // the pointer when the action returns.
+  bool repeatsWhileHeld = false;
 };
 extern const HitRegion kLeftButtonTable[15];
 extern const HitRegion kRightButtonTable[24];
@@ -30,6 +36,7 @@ void Dispatch(Program& p, const HitRegion (&table)[N]) {
   for (const HitRegion& r : table) {
     if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2) {
       r.action(p);
+      if (!r.repeatsWhileHeld) AwaitRelease(p);
       return;
     }
   }
