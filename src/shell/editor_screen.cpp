@@ -53,11 +53,6 @@ void ReadPointerState(Program& p) {
   p.editor.RightButton = r.right;
 }
 
-void RestoreEditorRange(Program& p) {
-  SetViewport(Screen(p), 10, 10, 629, 389);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
-}
-
 void AwaitRelease(Program& p) {
   while (p.editor.LeftButton == -1 || p.editor.RightButton == -1) ReadPointerState(p);
 }

@@ -16,8 +16,6 @@ void MarkButton(Program& p, int x, int y, int colour, int border = 3);
 
 // Reads the pointer into the editor's pointer state.
 void ReadPointerState(Program& p);
-// Restores the editor's viewport and pointer range.
-void RestoreEditorRange(Program& p);
 // Polls the pointer until both buttons are up, so that the click which ends
 // an operation is not taken up again by the editor loop as a click of its own.
 void AwaitRelease(Program& p);
