@@ -1,92 +1,352 @@
 #include "platform/headless_host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/png_writer.h"
 #include "shell/startup.h"
 
+#ifndef TESSERKA_VERSION
+#define TESSERKA_VERSION "unknown"
+#endif
+
+// One row of the command table: the word that starts a script line, the
+// arguments it takes (as a bad line's message names them), when it is
+// carried out, how its arguments become commands and what it does.
+struct ScriptVerb {
+  std::string_view word;
+  std::string_view form;
+  StepKind kind;
+  // Reads the arguments (the line after the word) into commands; false when
+  // they do not fit the form.
+  bool (*parse)(const ScriptVerb& verb, std::string_view arguments, std::vector<ScriptCommand>& out);
+  // Carries the command out; for an output command, why it failed ("" when
+  // it did not).
+  std::string (*run)(HeadlessSession& s, const ScriptCommand& c);
+};
+
 namespace {
 
-bool IsOutput(ScriptOp op) {
-  return op == ScriptOp::Clock || op == ScriptOp::Date || op == ScriptOp::Screenshot || op == ScriptOp::Text ||
-         op == ScriptOp::Dump;
+// ---- Reading arguments ----
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while ((i = text.find_first_not_of(" \t", i)) != std::string_view::npos) {
+    size_t end = text.find_first_of(" \t", i);
+    if (end == std::string_view::npos) end = text.size();
+    words.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return words;
 }
 
-bool WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream f(path, std::ios::binary);
-  f << data;
-  return static_cast<bool>(f);
+bool Integer(std::string_view word, int& value) {
+  const char* end = word.data() + word.size();
+  auto [stop, error] = std::from_chars(word.data(), end, value);
+  return error == std::errc() && stop == end;
 }
 
-void RunOutput(HeadlessSession& s, const ScriptCommand& c) {
-  Machine& m = s.program.machine;
-  switch (c.op) {
-    case ScriptOp::Clock: {
-      LocalTime t = ClockNow(m);
-      t.hour = c.a, t.minute = c.b, t.second = c.c;
-      SetVirtualClock(m, t);
-      break;
-    }
-    case ScriptOp::Date: {
-      LocalTime t = ClockNow(m);
-      t.year = c.a, t.month = c.b, t.day = c.c;
-      SetVirtualClock(m, t);
-      break;
-    }
-    case ScriptOp::Screenshot: {
-      std::vector<uint8_t> dots(kScreenWidth * kScreenHeight);
-      ComposeShown(m.display, dots.data());
-      if (!WritePng(c.text, dots.data())) std::cerr << "tesserka-headless: cannot write " << c.text << "\n";
-      break;
-    }
-    case ScriptOp::Text:
-      if (!WriteFile(c.text, TextLayerLines(m.display))) std::cerr << "tesserka-headless: cannot write " << c.text << "\n";
-      break;
-    case ScriptOp::Dump:
-      if (!WriteFile(c.text, DumpState(s.program))) std::cerr << "tesserka-headless: cannot write " << c.text << "\n";
-      break;
-    default:
-      break;
+// Exactly as many whole numbers as there are targets, nothing after them.
+bool Integers(std::string_view arguments, std::initializer_list<int*> targets) {
+  const std::vector<std::string_view> words = Words(arguments);
+  if (words.size() != targets.size()) return false;
+  size_t k = 0;
+  for (int* target : targets)
+    if (!Integer(words[k++], *target)) return false;
+  return true;
+}
+
+bool ButtonNamed(std::string_view name, int& button) {
+  if (name == "left") button = 0;
+  else if (name == "right") button = 1;
+  else return false;
+  return true;
+}
+
+// Three whole numbers joined by sep ("12:00:00", "1996-04-29").
+bool Triple(std::string_view text, char sep, int& a, int& b, int& c) {
+  const size_t first = text.find(sep);
+  const size_t second = first == std::string_view::npos ? first : text.find(sep, first + 1);
+  if (second == std::string_view::npos) return false;
+  return Integer(text.substr(0, first), a) && Integer(text.substr(first + 1, second - first - 1), b) &&
+         Integer(text.substr(second + 1), c);
+}
+
+bool ValidTime(int hour, int minute, int second) {
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+// A day of the calendar, years 1 to 9999: one the calendar does not move
+// when it normalises it.
+bool ValidDate(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  const LocalTime t{year, month, day, 12, 0, 0};
+  const LocalTime same = AddSeconds(t, 0.0);
+  return same.year == year && same.month == month && same.day == day;
+}
+
+// "YYYY-MM-DDTHH:MM:SS", a real date and time.
+bool ParseDateTime(std::string_view text, LocalTime& t) {
+  const size_t at = text.find('T');
+  if (at == std::string_view::npos) return false;
+  LocalTime v;
+  return Triple(text.substr(0, at), '-', v.year, v.month, v.day) &&
+         Triple(text.substr(at + 1), ':', v.hour, v.minute, v.second) && ValidDate(v.year, v.month, v.day) &&
+         ValidTime(v.hour, v.minute, v.second) && (t = v, true);
+}
+
+// The text after the word and the one blank that separates them.
+std::string Rest(std::string_view arguments) {
+  return std::string(arguments.empty() ? arguments : arguments.substr(1));
+}
+
+// ---- The commands ----
+
+const ScriptVerb& VerbNamed(std::string_view word);
+
+ScriptCommand Command(std::string_view word, int a = 0, int b = 0, int c = 0, std::string text = {}) {
+  return {&VerbNamed(word), a, b, c, std::move(text), 0};
+}
+
+bool ParseMove(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  int x = 0, y = 0;
+  if (!Integers(arguments, {&x, &y})) return false;
+  out.push_back(Command("move", x, y));
+  return true;
+}
+
+bool ParseButton(const ScriptVerb& verb, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  const std::vector<std::string_view> words = Words(arguments);
+  int button = 0;
+  if (words.size() != 1 || !ButtonNamed(words[0], button)) return false;
+  out.push_back(Command(verb.word, button));
+  return true;
+}
+
+bool ParseClick(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  const std::vector<std::string_view> words = Words(arguments);
+  int button = 0, x = 0, y = 0;
+  if (words.size() != 3 || !ButtonNamed(words[0], button) || !Integer(words[1], x) || !Integer(words[2], y))
+    return false;
+  out.push_back(Command("move", x, y));
+  out.push_back(Command("press", button));
+  out.push_back(Command("release", button));
+  return true;
+}
+
+bool ParseDrag(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!Integers(arguments, {&x1, &y1, &x2, &y2})) return false;
+  out.push_back(Command("move", x1, y1));
+  out.push_back(Command("press", 0));
+  out.push_back(Command("move", x2, y2));
+  out.push_back(Command("release", 0));
+  return true;
+}
+
+bool ParseType(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  out.push_back(Command("type", 0, 0, 0, Rest(arguments)));
+  return true;
+}
+
+// The keys a script names, each as the text ReadKey returns for it.
+struct KeyName {
+  std::string_view name;
+  std::string_view text;
+};
+const KeyName kKeyNames[] = {
+    {"enter", "\r"},
+    {"backspace", "\b"},
+    {"escape", "\x1b"},
+    {"delete", std::string_view("\0\x53", 2)},
+    {"left", std::string_view("\0\x4b", 2)},
+    {"right", std::string_view("\0\x4d", 2)},
+};
+
+bool ParseKey(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  const std::vector<std::string_view> words = Words(arguments);
+  if (words.size() != 1) return false;
+  for (const KeyName& k : kKeyNames) {
+    if (k.name != words[0]) continue;
+    out.push_back(Command("key", 0, 0, 0, std::string(k.text)));
+    return true;
+  }
+  return false;
+}
+
+bool ParseWait(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  int count = 0;
+  if (!Integers(arguments, {&count}) || count < 1) return false;
+  out.push_back(Command("wait", count));
+  return true;
+}
+
+// clock HH:MM:SS and date YYYY-MM-DD: three numbers that make a time of day
+// or a day of the calendar.
+bool ParseClockSetting(const ScriptVerb& verb, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  const std::vector<std::string_view> words = Words(arguments);
+  const bool time = verb.word == "clock";
+  int a = 0, b = 0, c = 0;
+  if (words.size() != 1 || !Triple(words[0], time ? ':' : '-', a, b, c)) return false;
+  if (!(time ? ValidTime(a, b, c) : ValidDate(a, b, c))) return false;
+  out.push_back(Command(verb.word, a, b, c));
+  return true;
+}
+
+bool ParseFileName(const ScriptVerb& verb, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  std::string name = Rest(arguments);
+  if (name.empty()) return false;
+  out.push_back(Command(verb.word, 0, 0, 0, std::move(name)));
+  return true;
+}
+
+std::string Move(HeadlessSession& s, const ScriptCommand& c) {
+  DriverMoveTo(s.program.machine.mouse, c.a, c.b);
+  return {};
+}
+
+std::string Press(HeadlessSession& s, const ScriptCommand& c) {
+  DriverButton(s.program.machine.mouse, c.a, true);
+  return {};
+}
+
+std::string Release(HeadlessSession& s, const ScriptCommand& c) {
+  DriverButton(s.program.machine.mouse, c.a, false);
+  return {};
+}
+
+std::string Type(HeadlessSession& s, const ScriptCommand& c) {
+  PushKeys(s.program.machine, c.text);
+  return {};
+}
+
+std::string Key(HeadlessSession& s, const ScriptCommand& c) {
+  PushKey(s.program.machine, c.text);
+  return {};
+}
+
+std::string SetClock(HeadlessSession& s, const ScriptCommand& c) {
+  LocalTime t = ClockNow(s.program.machine);
+  t.hour = c.a, t.minute = c.b, t.second = c.c;
+  SetVirtualClock(s.program.machine, t);
+  return {};
+}
+
+std::string SetDate(HeadlessSession& s, const ScriptCommand& c) {
+  LocalTime t = ClockNow(s.program.machine);
+  t.year = c.a, t.month = c.b, t.day = c.c;
+  SetVirtualClock(s.program.machine, t);
+  return {};
+}
+
+// Why the last system call failed, for a message.
+std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
+
+std::string WriteBytes(const std::string& path, const std::string& data) {
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return SystemReason();
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  std::string reason = written ? "" : SystemReason();
+  if (std::fclose(f) != 0 && reason.empty()) reason = SystemReason();
+  return reason;
+}
+
+std::string Screenshot(HeadlessSession& s, const ScriptCommand& c) {
+  std::vector<uint8_t> dots(kScreenWidth * kScreenHeight);
+  ComposeShown(s.program.machine.display, dots.data());
+  errno = 0;
+  return WritePng(c.text, dots.data()) ? "" : SystemReason();
+}
+
+std::string Text(HeadlessSession& s, const ScriptCommand& c) {
+  return WriteBytes(c.text, TextLayerLines(s.program.machine.display));
+}
+
+std::string Dump(HeadlessSession& s, const ScriptCommand& c) { return WriteBytes(c.text, DumpState(s.program)); }
+
+// Composite commands (click, drag) never run themselves: they parse into
+// commands of the rows they are made of.
+constexpr auto kMadeOfOthers = nullptr;
+
+const ScriptVerb kVerbs[] = {
+    {"move", "X Y", StepKind::Pointer, ParseMove, Move},
+    {"press", "left|right", StepKind::Pointer, ParseButton, Press},
+    {"release", "left|right", StepKind::Pointer, ParseButton, Release},
+    {"click", "left|right X Y", StepKind::Pointer, ParseClick, kMadeOfOthers},
+    {"drag", "X1 Y1 X2 Y2", StepKind::Pointer, ParseDrag, kMadeOfOthers},
+    {"type", "TEXT", StepKind::Key, ParseType, Type},
+    {"key", "enter|backspace|delete|left|right|escape", StepKind::Key, ParseKey, Key},
+    {"wait", "a count of at least 1", StepKind::Wait, ParseWait, nullptr},
+    {"clock", "HH:MM:SS, from 00:00:00 to 23:59:59", StepKind::Output, ParseClockSetting, SetClock},
+    {"date", "YYYY-MM-DD, a day of the calendar", StepKind::Output, ParseClockSetting, SetDate},
+    {"screenshot", "a file name", StepKind::Output, ParseFileName, Screenshot},
+    {"text", "a file name", StepKind::Output, ParseFileName, Text},
+    {"dump", "a file name", StepKind::Output, ParseFileName, Dump},
+};
+
+const ScriptVerb* FindVerb(std::string_view word) {
+  for (const ScriptVerb& v : kVerbs)
+    if (v.word == word) return &v;
+  return nullptr;
+}
+
+const ScriptVerb& VerbNamed(std::string_view word) { return *FindVerb(word); }
+
+// ---- Running ----
+
+// The output commands at the head of the script; one that fails ends the run.
+void RunOutputs(HeadlessSession& s) {
+  while (s.next < s.script.size() && s.script[s.next].verb->kind == StepKind::Output) {
+    const ScriptCommand& c = s.script[s.next++];
+    const std::string failure = c.verb->run(s, c);
+    if (failure.empty()) continue;
+    std::cerr << "tesserka-headless: line " << c.line << ": cannot write " << c.text << ": " << failure << "\n";
+    throw ProgramEnd{kOutputFailed};
   }
 }
 
-void ApplyInput(HeadlessSession& s, const ScriptCommand& c) {
-  Machine& m = s.program.machine;
-  switch (c.op) {
-    case ScriptOp::Move: DriverMoveTo(m.mouse, c.a, c.b); break;
-    case ScriptOp::Press: DriverButton(m.mouse, c.a, true); break;
-    case ScriptOp::Release: DriverButton(m.mouse, c.a, false); break;
-    case ScriptOp::Type: PushKeys(m, c.text); break;
-    case ScriptOp::Key: PushKey(m, c.text); break;
-    default: break;
-  }
-}
-
-// One poll: the output and clock commands at the head of the script, then one
-// input step; a poll that finds the script used up ends the program.
-void Step(HeadlessSession& s) {
+// One poll of the program. The output commands at the head run first; then
+// a pointer command advances at a pointer poll, a key command at a key poll
+// and a wait at either, so a pass of a loop that reads both the keyboard and
+// the pointer sees each click and each key exactly once. A loop that reads
+// only one of the two passes the other kind over twice in a row: the second
+// such poll takes the command (a key goes into the keyboard buffer, a pointer
+// command changes what the next pointer reading sees). A poll that finds the
+// script used up ends the program.
+void Step(HeadlessSession& s, bool pointerPoll) {
   ++s.steps;
+  const PassedOver before = s.passedOver;
+  s.passedOver = PassedOver::None;
   if (s.waitLeft > 0) {
     --s.waitLeft;
     return;
   }
-  while (s.next < s.script.size() && IsOutput(s.script[s.next].op)) RunOutput(s, s.script[s.next++]);
+  RunOutputs(s);
   if (s.next >= s.script.size()) throw ProgramEnd{0};
-  const ScriptCommand& c = s.script[s.next++];
-  if (c.op == ScriptOp::Wait) {
+  const ScriptCommand& c = s.script[s.next];
+  if (c.verb->kind == StepKind::Wait) {
+    ++s.next;
     s.waitLeft = c.a - 1;
     return;
   }
-  ApplyInput(s, c);
-}
-
-bool ParseNumbers(const std::string& text, char sep, int& a, int& b, int& c) {
-  char s1 = 0, s2 = 0;
-  std::istringstream in(text);
-  return static_cast<bool>(in >> a >> s1 >> b >> s2 >> c) && s1 == sep && s2 == sep && (in >> std::ws).eof();
+  const PassedOver thisPoll = pointerPoll ? PassedOver::ByPointerPoll : PassedOver::ByKeyPoll;
+  if ((c.verb->kind == StepKind::Pointer) != pointerPoll && before != thisPoll) {
+    s.passedOver = thisPoll;
+    return;
+  }
+  ++s.next;
+  c.verb->run(s, c);
 }
 
 }  // namespace
@@ -98,84 +358,20 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
   while (std::getline(lines, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
+    const size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
-    std::istringstream in(line.substr(start));
-    std::string word;
-    in >> word;
-    auto fail = [&](const std::string& why) {
+    const std::string_view body = std::string_view(line).substr(start);
+    const size_t wordEnd = std::min(body.find_first_of(" \t"), body.size());
+    const ScriptVerb* verb = FindVerb(body.substr(0, wordEnd));
+    const size_t before = out.size();
+    if (verb == nullptr || !verb->parse(*verb, body.substr(wordEnd), out)) {
+      out.resize(before);
+      const std::string why =
+          verb == nullptr ? "unknown command" : std::string(verb->word) + " needs " + std::string(verb->form);
       error = "line " + std::to_string(number) + ": " + why + ": " + line;
       return false;
-    };
-    auto button = [&](int& b) {
-      std::string name;
-      in >> name;
-      if (name == "left") b = 0;
-      else if (name == "right") b = 1;
-      else return false;
-      return true;
-    };
-    auto rest = [&]() {
-      std::string r;
-      std::getline(in, r);
-      return r.empty() ? r : r.substr(1);
-    };
-    ScriptCommand c;
-    if (word == "move") {
-      c.op = ScriptOp::Move;
-      if (!(in >> c.a >> c.b)) return fail("move needs X Y");
-      out.push_back(c);
-    } else if (word == "press" || word == "release") {
-      c.op = word == "press" ? ScriptOp::Press : ScriptOp::Release;
-      if (!button(c.a)) return fail("needs left or right");
-      out.push_back(c);
-    } else if (word == "click") {
-      int b = 0, x = 0, y = 0;
-      if (!button(b) || !(in >> x >> y)) return fail("click needs left|right X Y");
-      out.push_back({ScriptOp::Move, x, y, 0, {}});
-      out.push_back({ScriptOp::Press, b, 0, 0, {}});
-      out.push_back({ScriptOp::Release, b, 0, 0, {}});
-    } else if (word == "drag") {
-      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      if (!(in >> x1 >> y1 >> x2 >> y2)) return fail("drag needs X1 Y1 X2 Y2");
-      out.push_back({ScriptOp::Move, x1, y1, 0, {}});
-      out.push_back({ScriptOp::Press, 0, 0, 0, {}});
-      out.push_back({ScriptOp::Move, x2, y2, 0, {}});
-      out.push_back({ScriptOp::Release, 0, 0, 0, {}});
-    } else if (word == "type") {
-      c.op = ScriptOp::Type;
-      c.text = rest();
-      out.push_back(c);
-    } else if (word == "key") {
-      std::string name;
-      in >> name;
-      c.op = ScriptOp::Key;
-      if (name == "enter") c.text = "\r";
-      else if (name == "backspace") c.text = "\b";
-      else if (name == "escape") c.text = "\x1b";
-      else if (name == "delete") c.text = std::string("\0\x53", 2);
-      else if (name == "left") c.text = std::string("\0\x4b", 2);
-      else if (name == "right") c.text = std::string("\0\x4d", 2);
-      else return fail("unknown key");
-      out.push_back(c);
-    } else if (word == "wait") {
-      c.op = ScriptOp::Wait;
-      if (!(in >> c.a) || c.a < 1) return fail("wait needs a count of at least 1");
-      out.push_back(c);
-    } else if (word == "clock" || word == "date") {
-      c.op = word == "clock" ? ScriptOp::Clock : ScriptOp::Date;
-      std::string value;
-      in >> value;
-      if (!ParseNumbers(value, word == "clock" ? ':' : '-', c.a, c.b, c.c)) return fail("bad " + word);
-      out.push_back(c);
-    } else if (word == "screenshot" || word == "text" || word == "dump") {
-      c.op = word == "screenshot" ? ScriptOp::Screenshot : word == "text" ? ScriptOp::Text : ScriptOp::Dump;
-      c.text = rest();
-      if (c.text.empty()) return fail(word + " needs a file name");
-      out.push_back(c);
-    } else {
-      return fail("unknown command");
     }
+    for (size_t i = before; i < out.size(); ++i) out[i].line = number;
   }
   return true;
 }
@@ -187,7 +383,7 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   InitMachine(m, options.driver);
   SetVirtualClock(m, options.clock);
   HeadlessSession* session = s.get();
-  m.host.step = [session](bool) { Step(*session); };
+  m.host.step = [session](bool pointerPoll) { Step(*session, pointerPoll); };
   return s;
 }
 
@@ -209,47 +405,130 @@ std::string DumpState(const Program& p) {
   return out.str();
 }
 
-int HeadlessMain(int argc, char** argv) {
+// ---- The command line ----
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT\n"
+    "Runs the TESSERKA editor without a window, fed by the commands of SCRIPT\n"
+    "(- for standard input), in the current directory.\n"
+    "  --driver KIND  the mouse driver: standard (the default), nec, or none\n"
+    "  --clock TIME   the start time of the clock (default 1996-04-29T12:00:00)\n"
+    "  --help         prints this text and exits\n"
+    "  --version      prints the version and exits\n"
+    "See tesserka-headless(1) for the script commands.\n";
+
+int CommandLineError(const std::string& what) {
+  std::cerr << "tesserka-headless: " << what << "\n"
+            << "Try 'tesserka-headless --help' for the usage.\n";
+  return kUsageError;
+}
+
+struct CommandLine {
   HeadlessOptions options;
-  std::string scriptPath;
-  const char* usage = "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT\n";
+  std::string script;
+  bool help = false, version = false;
+};
+
+// An option's value: the text after "=" in "--name=value", or the next
+// argument.
+bool OptionValue(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+  const std::string arg = argv[i];
+  if (arg.size() > name.size()) {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  if (i + 1 >= argc) return false;
+  value = argv[++i];
+  return true;
+}
+
+// "" when the arguments are sound, else what is wrong with them.
+std::string ReadCommandLine(int argc, char** argv, CommandLine& line) {
+  bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--driver" && i + 1 < argc) {
-      std::string v = argv[++i];
-      if (v == "standard") options.driver = DriverKind::Standard;
-      else if (v == "nec") options.driver = DriverKind::Nec;
-      else if (v == "none") options.driver = DriverKind::None;
-      else return std::cerr << usage, 2;
-    } else if (arg == "--clock" && i + 1 < argc) {
-      LocalTime& t = options.clock;
-      char s[6] = {};
-      std::istringstream in(argv[++i]);
-      if (!(in >> t.year >> s[0] >> t.month >> s[1] >> t.day >> s[2] >> t.hour >> s[3] >> t.minute >> s[4] >> t.second) ||
-          std::string(s, 5) != "--T::")
-        return std::cerr << usage, 2;
-    } else if (scriptPath.empty() && (arg.empty() || arg[0] != '-' || arg == "-")) {
-      scriptPath = arg;
+    const std::string arg = argv[i];
+    const std::string name = arg.substr(0, arg.find('='));
+    std::string value;
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (!line.script.empty()) return "one SCRIPT only: '" + line.script + "', then '" + arg + "'";
+      line.script = arg;
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (name == "--driver") {
+      if (!OptionValue(argc, argv, i, name, value)) return "--driver needs a value: standard, nec or none";
+      if (value == "standard") line.options.driver = DriverKind::Standard;
+      else if (value == "nec") line.options.driver = DriverKind::Nec;
+      else if (value == "none") line.options.driver = DriverKind::None;
+      else return "--driver '" + value + "': not a driver (standard, nec or none)";
+    } else if (name == "--clock") {
+      if (!OptionValue(argc, argv, i, name, value)) return "--clock needs a value YYYY-MM-DDTHH:MM:SS";
+      if (!ParseDateTime(value, line.options.clock))
+        return "--clock '" + value + "': not a date and time YYYY-MM-DDTHH:MM:SS";
     } else {
-      return std::cerr << usage, 2;
+      return "unknown option '" + arg + "'";
     }
   }
-  if (scriptPath.empty()) return std::cerr << usage, 2;
-  std::string text;
-  if (scriptPath == "-") {
+  if (line.script.empty() && !line.help && !line.version) return "no SCRIPT given";
+  return {};
+}
+
+// The script's text; false, with the reason, when it cannot be read.
+bool ReadScript(const std::string& path, std::string& text, std::string& reason) {
+  if (path == "-") {
     std::ostringstream all;
     all << std::cin.rdbuf();
     text = all.str();
-  } else {
-    std::ifstream f(scriptPath, std::ios::binary);
-    if (!f) return std::cerr << "tesserka-headless: cannot read " << scriptPath << "\n", 2;
-    std::ostringstream all;
-    all << f.rdbuf();
-    text = all.str();
+    return true;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return reason = std::strerror(errno), false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    reason = "is a folder, not a script";
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+int HeadlessMain(int argc, char** argv) {
+  CommandLine line;
+  const std::string wrong = ReadCommandLine(argc, argv, line);
+  if (line.help) return std::cout << kUsage, 0;
+  if (line.version) return std::cout << "tesserka-headless " TESSERKA_VERSION "\n", 0;
+  if (!wrong.empty()) return CommandLineError(wrong);
+  std::string text, reason;
+  if (!ReadScript(line.script, text, reason)) {
+    std::cerr << "tesserka-headless: cannot read " << line.script << ": " << reason << "\n";
+    return kUsageError;
   }
   std::vector<ScriptCommand> script;
   std::string error;
-  if (!ParseScript(text, script, error)) return std::cerr << "tesserka-headless: " << scriptPath << ": " << error << "\n", 2;
-  auto session = StartHeadless(std::move(script), options);
+  if (!ParseScript(text, script, error)) {
+    std::cerr << "tesserka-headless: " << line.script << ": " << error << "\n";
+    return kUsageError;
+  }
+  auto session = StartHeadless(std::move(script), line.options);
   return RunHeadless(*session);
 }
