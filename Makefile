@@ -6,10 +6,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the editor needs.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
-# and desktop-entry checks, the sanitizer and fuzzing builds (clang with its
+# and desktop-entry checks (lintian, desktop-file-utils), the sanitizer and fuzzing builds (clang with its
 # runtime libraries) and the real window under test (a virtual X server,
 # input by xdotool, screenshots by ImageMagick's import).
-TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
+TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.

@@ -3,7 +3,8 @@
 // scratch directory, and compares each file there with the file of the same
 // name the script wrote. Two names are not files the script writes: "status"
 // holds the runner's exit status (0 is expected when it is absent) and
-// "stderr" what it printed on standard error. NAME.args, when present, holds
+// "stderr" what it printed on standard error, where the script's path reads
+// as its bare name NAME.script. NAME.args, when present, holds
 // the runner's options, one line per run; every run must give the same
 // files. Files in the folder NAME.before/, when present, are put into the
 // scratch directory before the script runs.
@@ -52,6 +53,9 @@ RunResult RunRunner(const std::string& options, const fs::path& script) {
   const int raw = std::system(command.c_str());
   RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(errors)};
   fs::remove(errors);
+  const std::string path = script.string(), name = script.filename().string();
+  for (size_t at = 0; (at = result.stderrText.find(path, at)) != std::string::npos; at += name.size())
+    result.stderrText.replace(at, path.size(), name);
   return result;
 }
 

@@ -311,7 +311,7 @@ void RunOutputs(HeadlessSession& s) {
     const ScriptCommand& c = s.script[s.next++];
     const std::string failure = c.verb->run(s, c);
     if (failure.empty()) continue;
-    std::cerr << "tesserka-headless: line " << c.line << ": cannot write " << c.text << ": " << failure << "\n";
+    std::cerr << "tesserka-headless: " << (s.name.empty() ? "" : s.name + ": ") << "line " << c.line << ": cannot write " << c.text << ": " << failure << "\n";
     throw ProgramEnd{kOutputFailed};
   }
 }
@@ -530,5 +530,6 @@ int HeadlessMain(int argc, char** argv) {
     return kUsageError;
   }
   auto session = StartHeadless(std::move(script), line.options);
+  session->name = line.script;
   return RunHeadless(*session);
 }

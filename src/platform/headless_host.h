@@ -42,6 +42,7 @@ struct HeadlessSession {
   int waitLeft = 0;
   uint64_t steps = 0;
   PassedOver passedOver = PassedOver::None;
+  std::string name;  // the script's name, which messages start with
 };
 
 // A fresh program on a machine whose host is the script.
