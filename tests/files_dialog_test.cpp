@@ -256,16 +256,37 @@ TEST_F(FilesDialog, SaveXBitMapOffersTheIdentifierNext) {
   EXPECT_EQ(FileBytes("glyph"), PatternBytes(SamplePicture(16)));
 }
 
-TEST_F(FilesDialog, ARefusedFileKeepsItsNameForTheNextLoad) {
+TEST_F(FilesDialog, AFileThatIsNotAPatternIsRefusedWithAMessage) {
   WriteBytes("bad.txt", "not a pattern\r\n");
-  Start(kLoadClick + Name("bad.txt"));
-  ASSERT_TRUE(Run(2));
-  EXPECT_EQ(P().files.LoadName, "bad.txt");
-  EXPECT_EQ(GridPicture(E(), 1, 16), SamplePicture(16));
-  EXPECT_EQ(E().MeshSize, 16);
-  Continue(kMergeClick);
-  EXPECT_FALSE(Run(2));
-  EXPECT_EQ(Cells(12, 8, 25), "File Name : bad.txt      ");
+  WriteBytes("bad.xbm", "#define b_width 16\r\n#define b_height 16\r\nstatic char b_bits[] = {\r\n 0xfg };\r\n");
+  std::vector<std::string> good(16, std::string(16, '-'));
+  good[2] = std::string(16, '#');
+  WriteBytes("good.txt", PatternBytes(good));
+  for (const std::string name : {"bad.txt", "bad.xbm"}) {
+    // Grid 2 is blank, so nothing asks about existing data first.
+    Start(kLoadClick + Name(name));
+    EXPECT_FALSE(Run(2)) << name;
+    EXPECT_EQ(Row(14, 8), "File : " + name + " is not a pattern!");
+    EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, 4);
+    EXPECT_EQ(Row(16, 20), "Another File");
+    EXPECT_EQ(Row(18, 65), "   Cancel");
+
+    Start(kLoadClick + Name(name) + kCancelClick);
+    ASSERT_TRUE(Run(2)) << name;
+    ExpectClosed();
+    EXPECT_EQ(P().files.LoadName, "") << "the refused name is not kept";
+    EXPECT_EQ(GridPicture(E(), 1, 16), SamplePicture(16));
+    EXPECT_EQ(GridPicture(E(), 2, 16), std::vector<std::string>(16, std::string(16, '-')));
+    EXPECT_EQ(E().MeshSize, 16);
+
+    // Another File: the name is edited into one the loader takes.
+    std::string erase;
+    for (size_t k = 0; k < name.size(); ++k) erase += "key backspace\n";
+    Start(kLoadClick + Name(name) + kAnotherFileClick + erase + Name("good.txt"));
+    ASSERT_TRUE(Run(2)) << name;
+    EXPECT_EQ(P().files.LoadName, "good.txt");
+    EXPECT_EQ(GridPicture(E(), 2, 16), good);
+  }
 }
 
 TEST_F(FilesDialog, ALoadOfAnotherSizeChangesTheMesh) {

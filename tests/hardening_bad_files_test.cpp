@@ -1,7 +1,7 @@
 // Bad files and faults, one table of cases run through the headless runner:
 // the whole program, from the editor with a cell set in each grid, through
 // "FILE" of grid 1, an action and a typed name, to the end of the script.
-// Every case has one clear result (refused without a word, a message, loaded,
+// Every case has one clear result (a message, loaded,
 // saved, or the score table's start values) and loses nothing: the grids
 // stay as they were unless the file was loaded, and no file but the one
 // saved changes.
@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 enum class Action { Load, Merge, SavePattern, SaveXBitMap, Game };
 enum class Result {
-  Refused,  // the dialog closes, nothing changes
   Message,  // "File : <name><message>" in red at row 14, column 8; nothing changes
   Loaded,   // the dialog closes with grid 1 loaded (check says how)
   Saved,    // the dialog closes with the file written (check says how)
@@ -64,12 +63,15 @@ std::string Pattern(int n, int seed = 0) {
   return JoinTextLines(rows);
 }
 
-std::string Bitmap(const std::string& width, const std::string& height, int bytes, const char* bad = nullptr) {
+// An X BitMap of bytes alternately 0x81 and 0xff, perLine of them a line;
+// bad replaces the sixth.
+std::string Bitmap(const std::string& width, const std::string& height, int bytes, const char* bad = nullptr,
+                   int perLine = 12) {
   std::string text = "#define g_width " + width + "\r\n#define g_height " + height + "\r\nstatic char g_bits[] = {\r\n";
   for (int i = 0; i < bytes; ++i) {
-    text += i % 12 == 0 ? " " : ", ";
+    text += i % perLine == 0 ? " " : ", ";
     text += bad && i == 5 ? bad : (i % 2 ? "0xff" : "0x81");
-    if (i % 12 == 11) text += ",\r\n";
+    if (i % perLine == perLine - 1) text += ",\r\n";
   }
   return text + " };\r\n";
 }
@@ -126,37 +128,40 @@ struct MountGuard {
   }
 };
 
+// The message of a file the loader refuses.
+const std::string kNotAPattern = " is not a pattern!";
+
 const BadFileCase kCases[] = {
     // Contents.
     {"EmptyFile", File("empty.pat", ""), Action::Load, "empty.pat", Result::Message, " is not existing!"},
-    {"OnlyByte26", File("eof.pat", "\x1a"), Action::Load, "eof.pat", Result::Refused},
-    {"OnlyNulBytes", File("nul.pat", std::string(8, '\0')), Action::Load, "nul.pat", Result::Refused},
+    {"OnlyByte26", File("eof.pat", "\x1a"), Action::Load, "eof.pat", Result::Message, kNotAPattern},
+    {"OnlyNulBytes", File("nul.pat", std::string(8, '\0')), Action::Load, "nul.pat", Result::Message, kNotAPattern},
     {"NulBytesInsideAPatternAreDropped", File("nul2.pat", std::string("#\0-\r\n-\0#\0\r\n", 10)), Action::Load,
      "nul2.pat", Result::Loaded, "",
      [](const Outcome& o) {
        EXPECT_EQ(o.program.editor.MeshSize, 2);
        EXPECT_EQ(Square(o.program, 2), (std::vector<std::string>{"#-", "-#"}));
      }},
-    {"OneMegabyteLine", File("long.pat", std::string(1 << 20, '#')), Action::Load, "long.pat", Result::Refused},
-    {"BinaryGarbage", File("garbage.bin", Garbage(4096)), Action::Merge, "garbage.bin", Result::Refused},
+    {"OneMegabyteLine", File("long.pat", std::string(1 << 20, '#')), Action::Load, "long.pat", Result::Message, kNotAPattern},
+    {"BinaryGarbage", File("garbage.bin", Garbage(4096)), Action::Merge, "garbage.bin", Result::Message, kNotAPattern},
     {"MoreThan64LinesReadsTheFirst64", File("tall.pat", Pattern(64, 1) + Pattern(6, 2)), Action::Load, "tall.pat",
      Result::Loaded, "",
      [](const Outcome& o) {
        EXPECT_EQ(o.program.editor.MeshSize, 64);
        EXPECT_EQ(Square(o.program, 64), Lines(Pattern(64, 1), 64));
      }},
-    {"A65By65Picture", File("wide.pat", Pattern(65)), Action::Load, "wide.pat", Result::Refused},
-    {"BitmapWidth0", File("w0.xbm", Bitmap("0", "0", 0)), Action::Load, "w0.xbm", Result::Refused},
-    {"BitmapWidthMinus1", File("wm1.xbm", Bitmap("-1", "-1", 2)), Action::Load, "wm1.xbm", Result::Refused},
-    {"BitmapWidth65", File("w65.xbm", Bitmap("65", "65", 9 * 65)), Action::Load, "w65.xbm", Result::Refused},
+    {"A65By65Picture", File("wide.pat", Pattern(65)), Action::Load, "wide.pat", Result::Message, kNotAPattern},
+    {"BitmapWidth0", File("w0.xbm", Bitmap("0", "0", 0)), Action::Load, "w0.xbm", Result::Message, kNotAPattern},
+    {"BitmapWidthMinus1", File("wm1.xbm", Bitmap("-1", "-1", 2)), Action::Load, "wm1.xbm", Result::Message, kNotAPattern},
+    {"BitmapWidth65", File("w65.xbm", Bitmap("65", "65", 9 * 65)), Action::Load, "w65.xbm", Result::Message, kNotAPattern},
     {"BitmapWidth99999999", File("wbig.xbm", Bitmap("99999999", "99999999", 12)), Action::Load, "wbig.xbm",
-     Result::Refused},
+     Result::Message, kNotAPattern},
     {"BitmapWidthMissing", File("wnone.xbm", "#define g_width\r\n#define g_height 16\r\nstatic char g_bits[] = {\r\n 0x01 };\r\n"),
-     Action::Load, "wnone.xbm", Result::Refused},
+     Action::Load, "wnone.xbm", Result::Message, kNotAPattern},
     {"BitmapHeightMissing", File("hnone.xbm", "#define g_width 16\r\n#define g_\r\nstatic char g_bits[] = {\r\n 0x01 };\r\n"),
-     Action::Merge, "hnone.xbm", Result::Refused},
+     Action::Merge, "hnone.xbm", Result::Message, kNotAPattern},
     {"BitmapNonHexDigitAfter0x", File("hex.xbm", Bitmap("16", "16", 32, "0xg1")), Action::Load, "hex.xbm",
-     Result::Refused},
+     Result::Message, kNotAPattern},
     {"BitmapTooFewBytesLeavesTheRestEmpty", File("few.xbm", Bitmap("16", "16", 5)), Action::Load, "few.xbm",
      Result::Loaded, "",
      [](const Outcome& o) {
@@ -166,7 +171,15 @@ const BadFileCase kCases[] = {
        EXPECT_EQ(o.program.editor.MeshSize, 16);
        EXPECT_EQ(Square(o.program, 16), want);
      }},
-    {"BitmapTooManyBytes", File("many.xbm", Bitmap("16", "16", 33)), Action::Load, "many.xbm", Result::Refused},
+    {"A64By64BitmapOf68LinesIsReadToItsEnd", File("tall.xbm", Bitmap("64", "64", 512, nullptr, 8)), Action::Load,
+     "tall.xbm", Result::Loaded, "",
+     [](const Outcome& o) {
+       ASSERT_EQ(SplitTextLines(FileBytes(o.work / "tall.xbm"), SIZE_MAX).size(), 68u);
+       const std::string row = "#------#########";
+       EXPECT_EQ(o.program.editor.MeshSize, 64);
+       EXPECT_EQ(Square(o.program, 64), std::vector<std::string>(64, row + row + row + row));
+     }},
+    {"BitmapTooManyBytes", File("many.xbm", Bitmap("16", "16", 33)), Action::Load, "many.xbm", Result::Message, kNotAPattern},
 
     // Names.
     {"LoadingAFolder", [](const fs::path& w) { fs::create_directory(w / "folder"); return std::string(); },
@@ -327,13 +340,6 @@ TEST_P(BadFiles, ClearResultAndNothingLost) {
   const EditorState& e = p.editor;
   const std::string row14 = TextRow(p, 14).substr(7);
   switch (c.result) {
-    case Result::Refused:
-      EXPECT_EQ(Screen(p).shownPage, 0) << "the dialog closed";
-      EXPECT_EQ(row14.find_first_not_of(' '), std::string::npos) << row14;
-      EXPECT_EQ(p.files.LoadName, c.name);
-      EXPECT_EQ(e.MeshSize, 16);
-      EXPECT_EQ(e.Store.grids, before.grids);
-      break;
     case Result::Message:
       EXPECT_EQ(row14.substr(0, row14.find_last_not_of(' ') + 1), "File : " + c.name + c.message);
       EXPECT_EQ(CellOf(Screen(p), 14, 8).colour, 4);

@@ -1,7 +1,9 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "files/pattern_files.h"
+#include "files/text_file.h"
 #include "ops/mesh_change.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
@@ -39,14 +41,30 @@ void ApplyRows(EditorState& e, int grid, int loadMode) {
 
 }  // namespace
 
+bool IsXBitMap(const std::vector<std::string>& lines) {
+  return !lines.empty() && lines[0].find("#define") != std::string::npos;
+}
+
+bool ReadPatternFile(const std::string& name, std::vector<std::string>& lines) {
+  if (!ReadTextFile(name, kRows, lines)) return false;
+  if (!IsXBitMap(lines) || lines.size() < static_cast<size_t>(kRows)) return true;
+  return ReadTextFile(name, SIZE_MAX, lines);
+}
+
+int LoadableSize(Program& p, const std::vector<std::string>& lines) {
+  // X BitMap data are decoded before anything changes, so a file that cannot
+  // be decoded changes nothing.
+  const bool xBitMap = IsXBitMap(lines);
+  const int fileSize = xBitMap ? XBitMapSize(lines) : PatternTextSize(lines);
+  if (fileSize == 0 || (xBitMap && !DecodeXBitMap(p, lines, fileSize))) return 0;
+  return fileSize;
+}
+
 bool LoadPattern(Program& p, int grid, int loadMode, const std::vector<std::string>& lines) {
   EditorState& e = p.editor;
-  // The format and size; X BitMap data are decoded before anything changes,
-  // so a file that cannot be decoded changes nothing.
-  const bool xBitMap = !lines.empty() && lines[0].find("#define") != std::string::npos;
-  const int fileSize = xBitMap ? XBitMapSize(lines) : PatternTextSize(lines);
+  const bool xBitMap = IsXBitMap(lines);
+  const int fileSize = LoadableSize(p, lines);
   if (fileSize == 0) return false;
-  if (xBitMap && !DecodeXBitMap(p, lines, fileSize)) return false;
   if (fileSize == e.MeshSize) {
     DrawGrid(p, grid);
   } else {

@@ -14,7 +14,8 @@ enum LoadMode { kLoad = 1, kMerge = 2 };
 // Pattern text: the first MeshSize symbols of rows 1..MeshSize.
 std::vector<std::string> PatternTextLines(EditorState& e, int grid);
 // The side length of a pattern text, 0 when the lines are not one: line 1
-// must be as long as there are lines, 1 to 64.
+// must be as long as there are lines among the first 64, 1 to 64 (lines
+// after the 64th are not read).
 int PatternTextSize(const std::vector<std::string>& lines);
 
 // The identifier of an X BitMap file named name: the part before the first
@@ -36,6 +37,15 @@ std::vector<std::string> SpriteTextLines(EditorState& e, int grid);
 // file cannot be written.
 bool WritePattern(Program& p, std::string& name, int grid, int action);
 
+// Whether the lines are an X BitMap file: its first line holds "#define".
+bool IsXBitMap(const std::vector<std::string>& lines);
+// Reads a pattern file: a pattern text to its 64th line, an X BitMap to its
+// end. False when it cannot be opened or read.
+bool ReadPatternFile(const std::string& name, std::vector<std::string>& lines);
+// The side length of the pattern the lines of a file hold, 0 when the
+// loader refuses them (neither a pattern text nor a decodable X BitMap). An
+// X BitMap is decoded into XBitMapRows on the way; nothing else changes.
+int LoadableSize(Program& p, const std::vector<std::string>& lines);
 // Loads (kLoad) or merges (kMerge) the lines of a pattern file into the grid,
 // changing the mesh size to the file's size when they differ. False, with
 // everything unchanged, when the lines are not a pattern the editor takes.

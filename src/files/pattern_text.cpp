@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ std::vector<std::string> PatternTextLines(EditorState& e, int grid) {
 int PatternTextSize(const std::vector<std::string>& lines) {
   if (lines.empty()) return 0;
   const size_t size = lines[0].size();
-  if (size != lines.size() || size > static_cast<size_t>(kRows)) return 0;
+  const size_t read = std::min(lines.size(), static_cast<size_t>(kRows));
+  if (size != read || size > static_cast<size_t>(kRows)) return 0;
   return static_cast<int>(size);
 }
