@@ -1,14 +1,16 @@
 # Thin wrapper over CMake. `make run` and `make test` install what is missing
-# from Debian's packages, build and then run the editor or the tests.
+# from Debian's packages, build and then run the editor or the tests; `make
+# check` builds and runs the tests with the packages that are there.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the editor needs.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
-# and desktop-entry checks (lintian, desktop-file-utils), the sanitizer and fuzzing builds (clang with its
-# runtime libraries) and the real window under test (a virtual X server,
-# input by xdotool, screenshots by ImageMagick's import).
+# and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
+# the sanitizer and fuzzing builds (clang with its runtime libraries) and the
+# real window under test (a virtual X server, input by xdotool, screenshots
+# by ImageMagick's import).
 TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
 
 # Installs the missing ones of a list of Debian packages (through sudo when
@@ -49,8 +51,8 @@ SOAK_SEED ?= 1996
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps deps-test deps-web build run test bench clean install uninstall package web serve-web test-web \
-  asan-build test-asan fuzz-build fuzz soak test-window
+.PHONY: all deps deps-test deps-web configure build run test check bench clean install uninstall package web \
+  web-build serve-web test-web web-tests asan-build test-asan fuzz-build fuzz soak test-window
 
 all: build
 
@@ -65,22 +67,37 @@ deps-test:
 deps-web:
 	$(call apt_install,$(WEB_PACKAGES),command -v node >/dev/null || missing="$$missing nodejs"; command -v npm >/dev/null || missing="$$missing npm";)
 
-build: deps
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+build: deps
+	$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The editor alone: the tests, benchmarks and fuzz targets wait for make test.
+run: deps
+	$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target tesserka
 	./$(BUILD)/tesserka
 
 # The tests include the browser build's, so their packages come first.
 test: deps-test deps-web build
+	$(MAKE) --no-print-directory check
+
+# The whole suite with what is installed: nothing comes from apt-get. The
+# browser tests run when their tools are there.
+check: configure
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory test-web; \
+	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory web-tests; \
 	else echo "Browser tests skipped: emscripten, chromium or npm is not installed (make deps-web)"; fi
 
 # The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm.
 # The font table is made by fontgen built for this machine.
-web: deps-web $(WEB_BUILD)/host/fontgen
+web: deps-web
+	$(MAKE) --no-print-directory web-build
+
+web-build: $(WEB_BUILD)/host/fontgen
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DTESSERKA_WINDOW=OFF -DTESSERKA_TESTS=OFF -DTESSERKA_BENCH=OFF -DFONTGEN=$(abspath $(WEB_BUILD)/host/fontgen)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -92,7 +109,11 @@ $(WEB_BUILD)/host/fontgen: tools/fontgen.cpp
 serve-web: web
 	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
-test-web: web
+test-web: deps-web
+	$(MAKE) --no-print-directory web-tests
+
+# The browser tests on the browser build, with the tools that are there.
+web-tests: web-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs into a temporary DESTDIR and checks the installed files, the
-# desktop entry, the manual pages and the Debian package built with CPack.
+# desktop entry, the manual pages and the Debian package built with CPack,
+# which lintian must find no error in.
 # Exit 77 marks the test skipped when a needed tool is missing.
 set -euo pipefail
 build=$1
-for tool in desktop-file-validate man dpkg-deb cpack; do
+for tool in desktop-file-validate man dpkg-deb cpack lintian; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -13,9 +14,11 @@ trap 'rm -rf "$work"' EXIT
 expected="usr/bin/tesserka
 usr/bin/tesserka-headless
 usr/share/applications/tesserka.desktop
+usr/share/doc/tesserka/changelog.gz
+usr/share/doc/tesserka/copyright
 usr/share/icons/hicolor/64x64/apps/tesserka.png
-usr/share/man/man1/tesserka-headless.1
-usr/share/man/man1/tesserka.1"
+usr/share/man/man1/tesserka-headless.1.gz
+usr/share/man/man1/tesserka.1.gz"
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | sort)
@@ -28,11 +31,11 @@ grep -qx 'Name=TESSERKA' "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$work/root/usr/share/applications/tesserka.desktop"
 
 for page in tesserka tesserka-headless; do
-  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1" 2>"$work/warn")
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>"$work/warn")
   if [ -s "$work/warn" ]; then echo "man $page warns:"; cat "$work/warn"; exit 1; fi
   echo "$out" | grep -q "$page" || { echo "man $page rendered nothing useful"; exit 1; }
 done
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1" | grep -q 'screenshot FILE'
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1.gz" | grep -q 'screenshot FILE'
 
 # The icon is the 64 x 64 bitmap drawn with the editor.
 file_header=$(head -c 24 "$work/root/usr/share/icons/hicolor/64x64/apps/tesserka.png" | od -An -tx1 | tr -d ' \n')
@@ -46,5 +49,21 @@ echo "$info" | grep -E '^ Depends:.*libpng' >/dev/null || { echo "package does n
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ:"; diff <(echo "$expected") <(echo "$contents") || true; exit 1
+fi
+# The changelog is Debian's format, for the version being packaged.
+first=$(zcat "$work/root/usr/share/doc/tesserka/changelog.gz" | sed -n 1p)
+case "$first" in
+  "tesserka ($(dpkg-deb -f "$deb" Version)) "*) ;;
+  *) echo "the changelog does not start with this version: $first"; exit 1 ;;
+esac
+echo "$info" | grep -q '^ Maintainer: .*@localhost' && { echo "the maintainer address is localhost"; exit 1; }
+
+# lintian: no error; its warnings and notes are shown.
+lintian_status=0
+lintian --fail-on error "$deb" >"$work/lintian" 2>"$work/lintian.err" || lintian_status=$?
+cat "$work/lintian"
+if [ "$lintian_status" != 0 ] || grep -q '^E: ' "$work/lintian"; then
+  grep -v 'running with root privileges' "$work/lintian.err" || true
+  echo "lintian reports errors (status $lintian_status)"; exit 1
 fi
 echo "install and package checks passed"
