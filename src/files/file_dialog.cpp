@@ -226,7 +226,8 @@ void ConfirmFile(Program& p, DialogRun& run) {
   if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable)
     return Refuse(p, run, " cannot be read!");
   if (!present) return Refuse(p, run, " is not existing!");
-  if (!ReadTextFile(run.name, kRows, run.fileLines)) return Refuse(p, run, " cannot be read!");
+  std::string refusal;
+  if (!ReadPatternFile(p, run.name, run.fileLines, refusal)) return Refuse(p, run, " cannot be read!");
   if (run.hasData != 0) AskOverData(p, run);
 }
 

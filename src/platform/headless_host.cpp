@@ -188,6 +188,7 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   SetVirtualClock(m, options.clock);
   HeadlessSession* session = s.get();
   m.host.step = [session](bool) { Step(*session); };
+  m.host.png = LibPngCodec();
   return s;
 }
 
