@@ -11,9 +11,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected="usr/bin/tesserka
+usr/bin/tesserka-convert
 usr/bin/tesserka-headless
 usr/share/applications/tesserka.desktop
 usr/share/icons/hicolor/64x64/apps/tesserka.png
+usr/share/man/man1/tesserka-convert.1
 usr/share/man/man1/tesserka-headless.1
 usr/share/man/man1/tesserka.1"
 
@@ -27,12 +29,13 @@ desktop-file-validate "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Name=TESSERKA' "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$work/root/usr/share/applications/tesserka.desktop"
 
-for page in tesserka tesserka-headless; do
+for page in tesserka tesserka-headless tesserka-convert; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1" 2>"$work/warn")
   if [ -s "$work/warn" ]; then echo "man $page warns:"; cat "$work/warn"; exit 1; fi
   echo "$out" | grep -q "$page" || { echo "man $page rendered nothing useful"; exit 1; }
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1" | grep -q 'screenshot FILE'
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-convert.1" | grep -q 'fonttosfnt'
 
 # The icon is the 64 x 64 bitmap drawn with the editor.
 file_header=$(head -c 24 "$work/root/usr/share/icons/hicolor/64x64/apps/tesserka.png" | od -An -tx1 | tr -d ' \n')
