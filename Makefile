@@ -8,8 +8,11 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libben
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks, the sanitizer and fuzzing builds (clang with its
 # runtime libraries) and the real window under test (a virtual X server,
-# input by xdotool, screenshots by ImageMagick's import).
-TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
+# input by xdotool, screenshots by ImageMagick's import), and the font tools
+# the converter's fonts are checked with (bdftopcf and fonttosfnt, and
+# fontTools to read the OpenType font back).
+TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
+  xfonts-utils python3-fonttools
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
