@@ -158,6 +158,17 @@ TEST(Converter, EveryInputFormatToEveryOutputFormat) {
   }
 }
 
+TEST(Converter, AnXBitMapInAFolderIsNamedAfterItsFile) {
+  ScratchDir dir;
+  std::filesystem::create_directories("out.d/sub");
+  WriteTextFile("in.pat", SamplePicture(16));
+  ASSERT_EQ(Convert({"in.pat", "out.d/sub/Glyph.v2.xbm"}).status, 0);
+  const std::vector<std::string> lines = Lines("out.d/sub/Glyph.v2.xbm");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "#define glyph_width 16");
+  EXPECT_EQ(lines[2], "static char glyph_bits[] = {");
+}
+
 TEST(Converter, SizeResamplesAsTheMeshChangeDoesAtTheThicknessGiven) {
   ScratchDir dir;
   const std::vector<std::string> picture = Picture(16, 7);
@@ -270,6 +281,7 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   } table[] = {
       {{"missing.pat", "OUT.pat"}, "missing.pat: no such file"},
       {{"folder", "OUT.pat"}, "folder: is a folder"},
+      {{"/dev/zero", "OUT.pat"}, "/dev/zero: is not a regular file"},
       {{"notes.txt", "OUT.pat"}, "notes.txt: not a pattern text, X BitMap or PNG file"},
       {{"wide.png", "OUT.pat"}, "wide.png: is a PNG picture that is not square"},
       {{"bad.png", "OUT.pat"}, "bad.png: is a damaged or unreadable PNG file"},

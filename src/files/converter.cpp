@@ -79,6 +79,7 @@ bool ReadInput(Program& p, const std::string& name, std::string& error) {
   const FileInfo info = InspectFile(name);
   if (info.kind == FileKind::Absent) return error = name + ": no such file", false;
   if (info.kind == FileKind::Directory) return error = name + ": is a folder", false;
+  if (info.kind == FileKind::Special) return error = name + ": is not a regular file", false;
   std::vector<std::string> lines;
   std::string refusal;
   if (!ReadPatternFile(p, name, lines, refusal)) return error = name + ": cannot be read", false;
@@ -102,17 +103,28 @@ void ResampleTo(Program& p, int size) {
   e.CellSize = 256.0f / static_cast<float>(size);
 }
 
+// Writes grid 1 with the editor's writer of the format. An X BitMap's
+// identifier comes from the file's own name, not the folders before it.
+bool WriteOutput(Program& p, const std::string& out, OutputKind kind) {
+  EditorState& e = p.editor;
+  switch (kind) {
+    case OutputKind::PatternText: return WriteTextFile(out, PatternTextLines(e, 1));
+    case OutputKind::XBitMap: return WriteTextFile(out, XBitMapLines(e, 1, XBitMapName(BaseName(out))));
+    case OutputKind::Sprite: return WriteTextFile(out, SpriteTextLines(e, 1));
+    case OutputKind::Png: {
+      std::string bytes;
+      return PngPatternBytes(p.machine.host.png, e, 1, bytes) && WriteFileBytes(out, bytes);
+    }
+    default: return false;
+  }
+}
+
 bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error) {
-  if (!ReadInput(p, options.inputs[0], error)) return false;
-  ResampleTo(p, options.size);
-  static const std::map<OutputKind, int> kActions = {{OutputKind::PatternText, kSavePattern},
-                                                     {OutputKind::XBitMap, kSaveXBitMap},
-                                                     {OutputKind::Sprite, kSaveSprite},
-                                                     {OutputKind::Png, kSavePattern}};
   if (kind == OutputKind::Png && !p.machine.host.png.encode)
     return error = options.output + ": PNG files are not supported here", false;
-  std::string name = options.output;
-  if (!WritePattern(p, name, 1, kActions.at(kind))) return error = options.output + ": cannot be written", false;
+  if (!ReadInput(p, options.inputs[0], error)) return false;
+  ResampleTo(p, options.size);
+  if (!WriteOutput(p, options.output, kind)) return error = options.output + ": cannot be written", false;
   return true;
 }
 
