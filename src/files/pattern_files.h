@@ -52,8 +52,9 @@ bool PngPatternBytes(const PngCodec& codec, EditorState& e, int grid, std::strin
 // which the loader refuses, and refusal says why.
 bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::string>& lines, std::string& refusal);
 
-// Writes the grid in the format of the save action; for X BitMap the name
-// then becomes its XBitMapName. False, with name and file untouched, when the
+// Writes the grid in the format of the save action (Save Pattern of a name
+// ending in ".png" writes PNG); for X BitMap the name then becomes its
+// XBitMapName. False, with name and file untouched, when the
 // file cannot be written.
 bool WritePattern(Program& p, std::string& name, int grid, int action);
 
