@@ -361,15 +361,21 @@ TEST(ConverterProgram, TheBdfFontBecomesAnOpenTypeFontWithTheGlyphsAtTheirCodePo
   ASSERT_EQ(Shell("/usr/bin/python3 -c 'import fontTools'", err), 0) << "python3-fonttools is missing: " << err;
   const std::string program = TESSERKA_CONVERT;
   const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_otb.py";
-  for (int size : {16, 24, 37, 64}) {
+  for (int size : {1, 16, 24, 37, 64}) {
+    // Scattered dots, a full descender row, an empty glyph and one dot in
+    // the middle (the tools crop empty edges; the dots must stay in place).
+    const char* names[] = {"E000.pat", "uE010.pat", "heart.pat", "U+E0FF.pat", "dot.pat"};
+    const char32_t codes[] = {0xE000, 0xE010, 0xE001, 0xE0FF, 0xE002};
     std::vector<std::string> args;
     std::map<char32_t, std::vector<std::string>> glyphs;
-    const char* names[] = {"E000.pat", "uE010.pat", "heart.pat"};
-    for (unsigned k = 0; k < 3; ++k) {
+    for (unsigned k = 0; k < 5; ++k) {
       std::vector<std::string> picture = Picture(size, k + 11 * static_cast<unsigned>(size));
-      if (k == 1) picture.back() = std::string(static_cast<size_t>(size), '#');  // the descender row, full
+      const std::string empty(static_cast<size_t>(size), '-');
+      if (k == 1) picture.back() = std::string(static_cast<size_t>(size), '#');
+      if (k >= 3) picture.assign(static_cast<size_t>(size), empty);
+      if (k == 4) picture[static_cast<size_t>(size / 2)][static_cast<size_t>(size / 3)] = '#';
       WriteTextFile(names[k], picture);
-      glyphs[k == 0 ? 0xE000 : k == 1 ? 0xE010 : 0xE001] = picture;
+      glyphs[codes[k]] = picture;
       args.push_back(names[k]);
     }
     std::string command = program + " --name gaiji";
@@ -381,11 +387,13 @@ TEST(ConverterProgram, TheBdfFontBecomesAnOpenTypeFontWithTheGlyphsAtTheirCodePo
     EXPECT_EQ(err, "") << "fonttosfnt warns at " << size;
     std::string expected;
     for (const auto& [code, rows] : glyphs) {
-      char head[32];
-      std::snprintf(head, sizeof head, "U+%04X %dx%d\n", static_cast<unsigned>(code), size, size);
+      char head[16];
+      std::snprintf(head, sizeof head, "U+%04X\n", static_cast<unsigned>(code));
       expected += head;
       for (const std::string& row : rows) expected += row + "\n";
     }
-    EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.otb"), expected) << size;
+    const std::string ascent = std::to_string(size - size / 8);
+    EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.otb " + std::to_string(size) + " " + ascent), expected)
+        << size;
   }
 }
