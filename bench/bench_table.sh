@@ -32,6 +32,7 @@ describe() {
     BM_OpenDialogOn10000Files*) echo "File dialog opened on 10,000 files, first page drawn|< 50 ms" ;;
     BM_LoadXBitMap64WithMeshChange*) echo "Loading a 64 x 64 X BitMap with a mesh change|< 2 ms" ;;
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
+    BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
     *) echo "$1|" ;;
   esac
 }

@@ -14,6 +14,9 @@
 // The bytes as a pattern file, loaded and merged into a grid at each of the
 // five mesh sizes.
 std::string LoaderFuzz(const uint8_t* data, size_t size);
+// The bytes as a PNG file: decoded, encoded again, and loaded as the pattern
+// text it gives.
+std::string PngFuzz(const uint8_t* data, size_t size);
 // The bytes as "qorscore.dat", read at start-up, written back and read again.
 std::string ScoresFuzz(const uint8_t* data, size_t size);
 // The bytes as file names for a listing and a sequence of keys and clicks

@@ -49,7 +49,7 @@ TEST_P(FuzzReplay, EveryKeptInputKeepsTheInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::Values(Replay{"loader", LoaderFuzz}, Replay{"name_editor", NameEditorFuzz},
-                                           Replay{"scores", ScoresFuzz}),
+                                           Replay{"scores", ScoresFuzz}, Replay{"png", PngFuzz}),
                          [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
 
 }  // namespace

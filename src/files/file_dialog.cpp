@@ -226,8 +226,9 @@ void ConfirmFile(Program& p, DialogRun& run) {
   if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable)
     return Refuse(p, run, " cannot be read!");
   if (!present) return Refuse(p, run, " is not existing!");
-  if (!ReadPatternFile(run.name, run.fileLines)) return Refuse(p, run, " cannot be read!");
-  if (LoadableSize(p, run.fileLines) == 0) return Refuse(p, run, " is not a pattern!");
+  std::string refusal;
+  if (!ReadPatternFile(p, run.name, run.fileLines, refusal)) return Refuse(p, run, " cannot be read!");
+  if (!refusal.empty() || DecodePattern(p, run.fileLines) == 0) return Refuse(p, run, " is not a pattern!");
   if (run.hasData != 0) AskOverData(p, run);
 }
 

@@ -23,6 +23,8 @@ void ChangeMesh(Program& p, int grid, int loadMode, int fileSize) {
   RedrawCells(p, other, true);
 }
 
+}  // namespace
+
 void ApplyRows(EditorState& e, int grid, int loadMode) {
   const int n = e.MeshSize;
   for (int i = 1; i <= n; ++i) {
@@ -39,40 +41,33 @@ void ApplyRows(EditorState& e, int grid, int loadMode) {
   }
 }
 
-}  // namespace
+int DecodePattern(Program& p, const std::vector<std::string>& lines) {
+  EditorState& e = p.editor;
+  const bool xBitMap = IsXBitMap(lines);
+  const int fileSize = xBitMap ? XBitMapSize(lines) : PatternTextSize(lines);
+  if (fileSize == 0) return 0;
+  if (xBitMap && !DecodeXBitMap(p, lines, fileSize)) return 0;
+  for (int i = 1; i <= fileSize; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    e.ScratchRows[k] = xBitMap ? p.files.XBitMapRows[k] : lines[k];
+  }
+  return fileSize;
+}
 
 bool IsXBitMap(const std::vector<std::string>& lines) {
   return !lines.empty() && lines[0].find("#define") != std::string::npos;
 }
 
-bool ReadPatternFile(const std::string& name, std::vector<std::string>& lines) {
-  if (!ReadTextFile(name, kRows, lines)) return false;
-  if (!IsXBitMap(lines) || lines.size() < static_cast<size_t>(kRows)) return true;
-  return ReadTextFile(name, SIZE_MAX, lines);
-}
-
-int LoadableSize(Program& p, const std::vector<std::string>& lines) {
-  // X BitMap data are decoded before anything changes, so a file that cannot
-  // be decoded changes nothing.
-  const bool xBitMap = IsXBitMap(lines);
-  const int fileSize = xBitMap ? XBitMapSize(lines) : PatternTextSize(lines);
-  if (fileSize == 0 || (xBitMap && !DecodeXBitMap(p, lines, fileSize))) return 0;
-  return fileSize;
-}
-
 bool LoadPattern(Program& p, int grid, int loadMode, const std::vector<std::string>& lines) {
   EditorState& e = p.editor;
-  const bool xBitMap = IsXBitMap(lines);
-  const int fileSize = LoadableSize(p, lines);
+  // The format and size; the rows are decoded before anything changes, so a
+  // file that cannot be decoded changes nothing.
+  const int fileSize = DecodePattern(p, lines);
   if (fileSize == 0) return false;
   if (fileSize == e.MeshSize) {
     DrawGrid(p, grid);
   } else {
     ChangeMesh(p, grid, loadMode, fileSize);
-  }
-  for (int i = 1; i <= e.MeshSize; ++i) {
-    const size_t k = static_cast<size_t>(i - 1);
-    e.ScratchRows[k] = xBitMap ? p.files.XBitMapRows[k] : lines[k];
   }
   ApplyRows(e, grid, loadMode);
   return true;

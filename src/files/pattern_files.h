@@ -3,6 +3,7 @@
 // back into a grid.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/program.h"
@@ -32,20 +33,42 @@ bool DecodeXBitMap(Program& p, const std::vector<std::string>& lines, int size);
 
 std::vector<std::string> SpriteTextLines(EditorState& e, int grid);
 
-// Writes the grid in the format of the save action; for X BitMap the name
-// then becomes its XBitMapName. False, with name and file untouched, when the
+// Whether a cell symbol of the grid is a set dot in a bitmap format (X
+// BitMap, PNG, fonts): anything but "-", "." and " ".
+bool CountsAsSet(char symbol);
+// The 16 four-cell rows the X BitMap reader turns nibbles into.
+void FillNibblePatterns(EditorState& e);
+
+// PNG patterns. A name ending in ".png" (any case) is saved as PNG.
+bool IsPngName(const std::string& name);
+// The pattern text of a PNG file's dots ("#" set): a square picture of side
+// 1..64. Otherwise no lines and the reason it is refused.
+std::string PngPatternLines(const PngCodec& codec, std::string_view bytes, std::vector<std::string>& lines);
+// The grid's MeshSize x MeshSize dots as a PNG file; false when the machine
+// has no PNG service or the encoding fails.
+bool PngPatternBytes(const PngCodec& codec, EditorState& e, int grid, std::string& bytes);
+// Reads a file for the loader: a PNG file (known by its signature) gives the
+// pattern text of its dots, any other file its first 64 text lines. False
+// when the file cannot be read. A PNG the loader cannot take gives no lines,
+// which the loader refuses, and refusal says why.
+bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::string>& lines, std::string& refusal);
+
+// Writes the grid in the format of the save action (Save Pattern of a name
+// ending in ".png" writes PNG); for X BitMap the name then becomes its
+// XBitMapName. False, with name and file untouched, when the
 // file cannot be written.
 bool WritePattern(Program& p, std::string& name, int grid, int action);
 
+// The size of the pattern the lines hold (pattern text, or X BitMap when line
+// 1 holds "#define"), with its rows decoded into ScratchRows 1..size; 0, with
+// nothing changed, when the lines are not a pattern the editor takes.
+int DecodePattern(Program& p, const std::vector<std::string>& lines);
 // Whether the lines are an X BitMap file: its first line holds "#define".
 bool IsXBitMap(const std::vector<std::string>& lines);
-// Reads a pattern file: a pattern text to its 64th line, an X BitMap to its
-// end. False when it cannot be opened or read.
-bool ReadPatternFile(const std::string& name, std::vector<std::string>& lines);
-// The side length of the pattern the lines of a file hold, 0 when the
-// loader refuses them (neither a pattern text nor a decodable X BitMap). An
-// X BitMap is decoded into XBitMapRows on the way; nothing else changes.
-int LoadableSize(Program& p, const std::vector<std::string>& lines);
+// Puts ScratchRows 1..MeshSize into the grid: a load replaces each row, a
+// merge sets the cells the rows set.
+void ApplyRows(EditorState& e, int grid, int loadMode);
+
 // Loads (kLoad) or merges (kMerge) the lines of a pattern file into the grid,
 // changing the mesh size to the file's size when they differ. False, with
 // everything unchanged, when the lines are not a pattern the editor takes.

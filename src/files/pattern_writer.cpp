@@ -7,6 +7,10 @@
 bool WritePattern(Program& p, std::string& name, int grid, int action) {
   std::vector<std::string> lines;
   std::string identifier;
+  if (action == kSavePattern && IsPngName(name)) {
+    std::string bytes;
+    return PngPatternBytes(p.machine.host.png, p.editor, grid, bytes) && WriteFileBytes(name, bytes);
+  }
   switch (action) {
     case kSavePattern: lines = PatternTextLines(p.editor, grid); break;
     case kSaveXBitMap:

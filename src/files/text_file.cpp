@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -173,10 +174,34 @@ bool ReadTextFile(const std::string& name, size_t maxLines, std::vector<std::str
   return true;
 }
 
+bool ReadFileBytes(const std::string& name, size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  int fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  bool ok = true;
+  while (bytes.size() < maxBytes) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
                    const std::string& temporaryName) {
+  return WriteFileBytes(name, JoinTextLines(lines), temporaryName);
+}
+
+bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::string& temporaryName) {
   if (name.empty()) return false;
-  const std::string bytes = JoinTextLines(lines);
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) {
     if (errno != ENOENT) return false;

@@ -32,6 +32,13 @@ bool ReadTextFile(const std::string& name, size_t maxLines, std::vector<std::str
 bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
                    const std::string& temporaryName = "");
 
+// The raw bytes of a file, at most maxBytes of them; false when it cannot be
+// opened or read (bytes is then empty).
+bool ReadFileBytes(const std::string& name, size_t maxBytes, std::string& bytes);
+// Writes the bytes as WriteTextFile writes its text, through the same
+// temporary file and rename.
+bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::string& temporaryName = "");
+
 enum class FileKind {
   Absent,       // nothing of that name (or a folder on its path is missing)
   Regular,      // a regular file, possibly through a symbolic link

@@ -50,8 +50,6 @@ float NumberAfter(const std::string& line, std::string_view word, size_t fallbac
   return from < line.size() ? NumberAt(std::string_view(line).substr(from)) : 0.0f;
 }
 
-bool CountsAsSet(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
-
 // Where the data begin: on line 4 when the array opens on line 3, as this
 // editor writes it (the rest of line 3 is not read); otherwise right after
 // the opening brace, where other writers put it after hot-spot defines.
@@ -69,7 +67,16 @@ DataStart FindDataStart(const std::vector<std::string>& lines) {
   return {};
 }
 
+const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-", "#-#-", "-##-", "###-",
+                                         "---#", "#--#", "-#-#", "##-#", "--##", "#-##", "-###", "####"};
+
 }  // namespace
+
+bool CountsAsSet(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
+
+void FillNibblePatterns(EditorState& e) {
+  for (int k = 0; k < 16; ++k) e.NibblePatterns[static_cast<size_t>(k)] = kNibblePatterns[k];
+}
 
 std::string XBitMapName(const std::string& name) {
   size_t dot = name.find('.');

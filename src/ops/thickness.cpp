@@ -74,6 +74,12 @@ void UpdateLevel(Program& p, float oldThickness) {
 
 }  // namespace
 
+void SetThicknessWeights(EditorState& e) {
+  const float thin = 100.0f - e.Thickness;
+  e.ThickWeight = 100.0f - thin * thin * thin / 10000.0f;
+  e.ThinWeight = 100.0f - e.ThickWeight;
+}
+
 void ThicknessDialog(Program& p) {
   EditorState& e = p.editor;
   Display& d = Screen(p);
@@ -100,9 +106,7 @@ void ThicknessDialog(Program& p) {
   }
 
   HidePointer(PointerOf(p));
-  const float thin = 100.0f - e.Thickness;
-  e.ThickWeight = 100.0f - thin * thin * thin / 10000.0f;
-  e.ThinWeight = 100.0f - e.ThickWeight;
+  SetThicknessWeights(e);
   ClearScreen(d, ClearMode::All);
   DrawPanel(p);
   SetDisplayPages(d, 0, 0);

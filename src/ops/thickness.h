@@ -2,3 +2,5 @@
 #include "shell/program.h"
 
 void ThicknessDialog(Program& p);
+// The resampling threshold's weights for the current Thickness (0..100).
+void SetThicknessWeights(EditorState& e);

@@ -384,6 +384,7 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   SetVirtualClock(m, options.clock);
   HeadlessSession* session = s.get();
   m.host.step = [session](bool pointerPoll) { Step(*session, pointerPoll); };
+  m.host.png = LibPngCodec();
   return s;
 }
 

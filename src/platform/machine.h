@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
+#include "platform/png_codec.h"
 
 // Ends the program from anywhere inside it; program entry catches it and
 // returns the status.
@@ -34,6 +35,8 @@ struct Host {
   std::function<void(double seconds)> sleep;
   // The local time; when empty the machine's own virtual clock is used.
   std::function<LocalTime()> now;
+  // Reading and writing PNG files; empty where the host has no PNG library.
+  PngCodec png;
 };
 
 struct Machine {

@@ -263,6 +263,7 @@ int main(int, char**) {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
+  m.host.png = LibPngCodec();
   int status = RunProgram(*program);
   if (h.audio) SDL_CloseAudioDevice(h.audio);
   SDL_DestroyTexture(h.texture);

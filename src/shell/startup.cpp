@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "files/pattern_files.h"
 #include "game/glyphs.h"
 #include "game/scores.h"
 #include "shell/editor_loop.h"
@@ -7,9 +8,6 @@
 #include "shell/pattern_store.h"
 
 namespace {
-
-const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-", "#-#-", "-##-", "###-",
-                                         "---#", "#--#", "-#-#", "##-#", "--##", "#-##", "-###", "####"};
 
 [[noreturn]] void NoMouseScreen(Program& p) {
   Display& d = Screen(p);
@@ -41,7 +39,7 @@ void StartUp(Program& p) {
     e.RotateRows[static_cast<size_t>(r - 1)] = std::string(kRows, '-');
     e.WeightTable[static_cast<size_t>(r - 1)].fill(0.0f);
   }
-  for (int k = 0; k < 16; ++k) e.NibblePatterns[static_cast<size_t>(k)] = kNibblePatterns[k];
+  FillNibblePatterns(e);
   SetDisplayPages(d, 0, 0);
   SetViewport(d, 0, 0, 639, 399);
   ClearScreen(d, ClearMode::All);

@@ -12,11 +12,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected="usr/bin/tesserka
+usr/bin/tesserka-convert
 usr/bin/tesserka-headless
 usr/share/applications/tesserka.desktop
 usr/share/doc/tesserka/changelog.gz
 usr/share/doc/tesserka/copyright
 usr/share/icons/hicolor/64x64/apps/tesserka.png
+usr/share/man/man1/tesserka-convert.1.gz
 usr/share/man/man1/tesserka-headless.1.gz
 usr/share/man/man1/tesserka.1.gz"
 
@@ -30,12 +32,13 @@ desktop-file-validate "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Name=TESSERKA' "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$work/root/usr/share/applications/tesserka.desktop"
 
-for page in tesserka tesserka-headless; do
+for page in tesserka tesserka-headless tesserka-convert; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>"$work/warn")
   if [ -s "$work/warn" ]; then echo "man $page warns:"; cat "$work/warn"; exit 1; fi
   echo "$out" | grep -q "$page" || { echo "man $page rendered nothing useful"; exit 1; }
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1.gz" | grep -q 'screenshot FILE'
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-convert.1.gz" | grep -q 'fonttosfnt'
 
 # The icon is the 64 x 64 bitmap drawn with the editor.
 file_header=$(head -c 24 "$work/root/usr/share/icons/hicolor/64x64/apps/tesserka.png" | od -An -tx1 | tr -d ' \n')

@@ -1,0 +1,288 @@
+#include "files/converter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+
+#include "files/font_writer.h"
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+#include "ops/mesh_change.h"
+#include "ops/thickness.h"
+#include "shell/pattern_store.h"
+
+const char kConvertUsage[] =
+    "usage: tesserka-convert [--size N] [--thickness T] IN OUT\n"
+    "       tesserka-convert [--size N] [--thickness T] [--name NAME] IN... OUT.bdf|OUT.hex\n"
+    "\n"
+    "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
+    "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
+    "sprite.sty picture, .png PNG. With OUT ending in .bdf or .hex, builds a font of all\n"
+    "the INs: a file whose name starts with a Private Use Area code point (E001.pat,\n"
+    "uE001.xbm, U+E001.png) gives that character, the others take the next free code\n"
+    "points from U+E000 in the order given.\n"
+    "\n"
+    "  --size N       resample to N x N cells (1..64); a font takes the first IN's size\n"
+    "  --thickness T  thickness of the resampling, 0..100 (default 100)\n"
+    "  --name NAME    the font's family name (default: OUT's name without extension)\n"
+    "  --help         print this and exit\n";
+
+namespace {
+
+constexpr char32_t kFirstPrivate = 0xE000, kLastPrivate = 0xF8FF;
+
+enum class OutputKind { PatternText, XBitMap, Sprite, Png, Bdf, Hex, Unknown };
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+OutputKind KindOf(const std::string& path) {
+  const std::string name = BaseName(path);
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : Lower(name.substr(dot));
+  if (extension == ".pat" || extension == ".txt") return OutputKind::PatternText;
+  if (extension == ".xbm") return OutputKind::XBitMap;
+  if (extension == ".sty") return OutputKind::Sprite;
+  if (extension == ".png") return OutputKind::Png;
+  if (extension == ".bdf") return OutputKind::Bdf;
+  if (extension == ".hex") return OutputKind::Hex;
+  return OutputKind::Unknown;
+}
+
+bool IsFont(OutputKind kind) { return kind == OutputKind::Bdf || kind == OutputKind::Hex; }
+
+// A whole decimal number from lo to hi.
+bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return value >= lo && value <= hi;
+}
+
+std::string CodeText(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// Reads the pattern file into grid 1 at its own size.
+bool ReadInput(Program& p, const std::string& name, std::string& error) {
+  EditorState& e = p.editor;
+  const FileInfo info = InspectFile(name);
+  if (info.kind == FileKind::Absent) return error = name + ": no such file", false;
+  if (info.kind == FileKind::Directory) return error = name + ": is a folder", false;
+  if (info.kind == FileKind::Special) return error = name + ": is not a regular file", false;
+  std::vector<std::string> lines;
+  std::string refusal;
+  if (!ReadPatternFile(p, name, lines, refusal)) return error = name + ": cannot be read", false;
+  if (!refusal.empty()) return error = name + ": " + refusal, false;
+  const int size = DecodePattern(p, lines);
+  if (size == 0) return error = name + ": not a pattern text, X BitMap or PNG file", false;
+  BlankGrid(e, 1);
+  e.MeshSize = static_cast<int16_t>(size);
+  e.CellSize = 256.0f / static_cast<float>(size);
+  ApplyRows(e, 1, kLoad);
+  return true;
+}
+
+// Resamples grid 1 to size x size, as the mesh change does.
+void ResampleTo(Program& p, int size) {
+  EditorState& e = p.editor;
+  if (size == 0 || size == e.MeshSize) return;
+  e.TargetMesh = static_cast<int16_t>(size);
+  ResampleGrid(p, 1);
+  e.MeshSize = static_cast<int16_t>(size);
+  e.CellSize = 256.0f / static_cast<float>(size);
+}
+
+// Writes grid 1 with the editor's writer of the format. An X BitMap's
+// identifier comes from the file's own name, not the folders before it.
+bool WriteOutput(Program& p, const std::string& out, OutputKind kind) {
+  EditorState& e = p.editor;
+  switch (kind) {
+    case OutputKind::PatternText: return WriteTextFile(out, PatternTextLines(e, 1));
+    case OutputKind::XBitMap: return WriteTextFile(out, XBitMapLines(e, 1, XBitMapName(BaseName(out))));
+    case OutputKind::Sprite: return WriteTextFile(out, SpriteTextLines(e, 1));
+    case OutputKind::Png: {
+      std::string bytes;
+      return PngPatternBytes(p.machine.host.png, e, 1, bytes) && WriteFileBytes(out, bytes);
+    }
+    default: return false;
+  }
+}
+
+bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error) {
+  if (kind == OutputKind::Png && !p.machine.host.png.encode)
+    return error = options.output + ": PNG files are not supported here", false;
+  if (!ReadInput(p, options.inputs[0], error)) return false;
+  ResampleTo(p, options.size);
+  if (!WriteOutput(p, options.output, kind)) return error = options.output + ": cannot be written", false;
+  return true;
+}
+
+// The code point of every input: its name's, else the next free one.
+bool AssignCodePoints(const std::vector<std::string>& inputs, std::vector<char32_t>& codes, std::string& error) {
+  std::map<char32_t, std::string> taken;
+  codes.assign(inputs.size(), 0);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const char32_t code = NamedCodePoint(inputs[i]);
+    if (code == 0) continue;
+    auto [at, fresh] = taken.emplace(code, inputs[i]);
+    if (!fresh) return error = inputs[i] + ": code point " + CodeText(code) + " is already " + at->second + "'s", false;
+    codes[i] = code;
+  }
+  char32_t next = kFirstPrivate;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (codes[i] != 0) continue;
+    while (next <= kLastPrivate && taken.count(next) != 0) ++next;
+    if (next > kLastPrivate) return error = inputs[i] + ": no free code point is left in the Private Use Area", false;
+    codes[i] = next;
+    taken.emplace(next, inputs[i]);
+  }
+  return true;
+}
+
+bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error) {
+  PatternFont font;
+  font.family = options.family;
+  if (font.family.empty()) {
+    const std::string name = BaseName(options.output);
+    font.family = name.substr(0, name.rfind('.'));
+  }
+  if (!IsFontFamilyName(font.family))
+    return error = options.output + ": \"" + font.family + "\" cannot be a font name (choose one with --name)", false;
+  if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
+    return error = options.output + ": a hex font takes 16 x 16 glyphs only", false;
+  std::vector<char32_t> codes;
+  if (!AssignCodePoints(options.inputs, codes, error)) return false;
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
+    if (!ReadInput(p, options.inputs[i], error)) return false;
+    if (i == 0) {
+      font.size = options.size != 0 ? options.size : p.editor.MeshSize;
+      if (kind == OutputKind::Hex && font.size != 16)
+        return error = options.inputs[0] + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
+    }
+    ResampleTo(p, font.size);
+    PatternGlyph glyph{codes[i], {}};
+    for (int r = 1; r <= font.size; ++r) glyph.rows.push_back(GridRow(p.editor, 1, r).substr(0, static_cast<size_t>(font.size)));
+    font.glyphs.push_back(std::move(glyph));
+  }
+  std::sort(font.glyphs.begin(), font.glyphs.end(),
+            [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
+  const std::string text = kind == OutputKind::Bdf ? BdfText(font) : HexText(font);
+  if (!WriteFileBytes(options.output, text)) return error = options.output + ": cannot be written", false;
+  return true;
+}
+
+}  // namespace
+
+bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error) {
+  options = ConvertOptions{};
+  std::vector<std::string> names;
+  bool named = false, optionsEnd = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i], value;
+    if (optionsEnd || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      names.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (arg == "--help") {
+      options.help = true;
+      return true;
+    }
+    const size_t equals = arg.find('=');
+    const bool inline_value = equals != std::string::npos;
+    if (inline_value) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    }
+    if (arg != "--size" && arg != "--thickness" && arg != "--name") return error = "unknown option " + args[i], false;
+    if (!inline_value) {
+      if (i + 1 == args.size()) return error = arg + " needs a value", false;
+      value = args[++i];
+    }
+    if (arg == "--size" && !ParseNumber(value, 1, kRows, options.size))
+      return error = "--size " + value + ": the size is a whole number from 1 to 64", false;
+    if (arg == "--thickness" && !ParseNumber(value, 0, 100, options.thickness))
+      return error = "--thickness " + value + ": the thickness is a whole number from 0 to 100", false;
+    if (arg == "--name") {
+      options.family = value;
+      named = true;
+    }
+  }
+  if (names.size() < 2) return error = "an input and an output file are needed", false;
+  options.output = names.back();
+  names.pop_back();
+  options.inputs = names;
+  const OutputKind kind = KindOf(options.output);
+  if (kind == OutputKind::Unknown)
+    return error = options.output + ": unknown output format (.pat, .txt, .xbm, .sty, .png, .bdf or .hex)", false;
+  if (!IsFont(kind) && options.inputs.size() > 1)
+    return error = options.output + ": many inputs make a font only (.bdf or .hex)", false;
+  if (!IsFont(kind) && named) return error = "--name is for fonts (.bdf or .hex) only", false;
+  if (named && !IsFontFamilyName(options.family))
+    return error = "--name " + options.family + ": not a font name (printable ASCII without - ? * , \")", false;
+  return true;
+}
+
+char32_t NamedCodePoint(const std::string& path) {
+  std::string name = BaseName(path);
+  if (name.size() >= 2 && (name[0] == 'U' || name[0] == 'u') && name[1] == '+') {
+    name.erase(0, 2);
+  } else if (!name.empty() && (name[0] == 'U' || name[0] == 'u')) {
+    name.erase(0, 1);
+  }
+  const size_t digits = std::min(name.find_first_not_of("0123456789abcdefABCDEF"), name.size());
+  if (digits == 0 || digits > 6) return 0;
+  const auto code = static_cast<char32_t>(std::stoul(name.substr(0, digits), nullptr, 16));
+  return code >= kFirstPrivate && code <= kLastPrivate ? code : 0;
+}
+
+void PrepareConverter(Program& p) {
+  EditorState& e = p.editor;
+  BlankGrid(e, 1);
+  BlankGrid(e, 2);
+  FillNibblePatterns(e);
+  e.MeshSize = 16;
+  e.CellSize = 16.0f;
+  e.Thickness = 100.0f;
+  SetThicknessWeights(e);
+}
+
+bool Convert(Program& p, const ConvertOptions& options, std::string& error) {
+  p.editor.Thickness = static_cast<float>(options.thickness);
+  SetThicknessWeights(p.editor);
+  const OutputKind kind = KindOf(options.output);
+  return IsFont(kind) ? ConvertFont(p, options, kind, error) : ConvertOne(p, options, kind, error);
+}
+
+int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ConvertOptions options;
+  std::string error;
+  if (!ParseConvertArguments(args, options, error)) {
+    err << "tesserka-convert: " << error << "\n" << "Try 'tesserka-convert --help'.\n";
+    return 1;
+  }
+  if (options.help) {
+    out << kConvertUsage;
+    return 0;
+  }
+  PrepareConverter(p);
+  if (!Convert(p, options, error)) {
+    err << "tesserka-convert: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The converter's work: one pattern file into another format, or many into
+// a BDF or hex font. It reads, resamples and writes with the editor's own
+// functions, on a Program of its own.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "shell/program.h"
+
+struct ConvertOptions {
+  int size = 0;          // --size: 1..64, 0 keeps the size
+  int thickness = 100;   // --thickness: 0..100
+  std::string family;    // --name: the font's family; empty takes OUT's name
+  std::vector<std::string> inputs;
+  std::string output;
+  bool help = false;
+};
+
+extern const char kConvertUsage[];
+
+// Parses the arguments after the program's name; false with the reason.
+bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error);
+// The Private Use Area code point a file name starts with ("E001.pat",
+// "uE001.xbm", "U+E001.png"; folders before the name are ignored), 0 when
+// it starts with none.
+char32_t NamedCodePoint(const std::string& path);
+// Makes the program ready for conversions: blank grids, the X BitMap
+// reader's table, mesh 16 and the default thickness.
+void PrepareConverter(Program& p);
+// Carries out the conversion; false with a message naming the file and the
+// reason, in which case nothing has been written.
+bool Convert(Program& p, const ConvertOptions& options, std::string& error);
+// The whole program: parses, converts, reports; returns the exit status.
+int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

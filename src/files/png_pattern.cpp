@@ -1,0 +1,63 @@
+#include <string>
+#include <vector>
+
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+#include "shell/pattern_store.h"
+
+namespace {
+
+// A PNG file takes far fewer bytes than this for any picture the editor
+// loads; a larger one is refused before it is decoded.
+constexpr size_t kMaxPngBytes = 16u << 20;
+
+}  // namespace
+
+bool IsPngName(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return tail == ".png";
+}
+
+std::string PngPatternLines(const PngCodec& codec, std::string_view bytes, std::vector<std::string>& lines) {
+  lines.clear();
+  if (!codec.decode) return "PNG files are not supported here";
+  DotPicture picture;
+  if (bytes.size() > kMaxPngBytes || !codec.decode(bytes, picture)) return "is a damaged or unreadable PNG file";
+  if (picture.width != picture.height) return "is a PNG picture that is not square";
+  if (picture.width > kRows) return "is a PNG picture larger than 64 x 64";
+  const auto n = static_cast<size_t>(picture.width);
+  for (size_t r = 0; r < n; ++r) {
+    std::string line(n, '-');
+    for (size_t c = 0; c < n; ++c)
+      if (picture.dots[r * n + c] != 0) line[c] = '#';
+    lines.push_back(std::move(line));
+  }
+  return "";
+}
+
+bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::string>& lines, std::string& refusal) {
+  refusal.clear();
+  std::string bytes;
+  if (!ReadFileBytes(name, 8, bytes)) return false;
+  if (!HasPngSignature(bytes)) {
+    // A pattern text ends at its 64th line; an X BitMap is read to its end.
+    if (!ReadTextFile(name, kRows, lines)) return false;
+    if (!IsXBitMap(lines) || lines.size() < static_cast<size_t>(kRows)) return true;
+    return ReadTextFile(name, SIZE_MAX, lines);
+  }
+  if (!ReadFileBytes(name, kMaxPngBytes + 1, bytes)) return false;
+  refusal = PngPatternLines(p.machine.host.png, bytes, lines);
+  return true;
+}
+
+bool PngPatternBytes(const PngCodec& codec, EditorState& e, int grid, std::string& bytes) {
+  if (!codec.encode) return false;
+  DotPicture picture;
+  picture.width = picture.height = e.MeshSize;
+  for (int r = 1; r <= e.MeshSize; ++r)
+    for (int c = 1; c <= e.MeshSize; ++c) picture.dots.push_back(CountsAsSet(GridCell(e, grid, r, c)) ? 1 : 0);
+  return codec.encode(picture, bytes);
+}

@@ -1,0 +1,37 @@
+// The machine's PNG service: pictures of dots read from and written as PNG
+// files. The hooks are filled by the hosts that link libpng (LibPngCodec);
+// where they are empty the machine has no PNG support.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A picture of width x height dots, row after row, 1 where a dot is set.
+struct DotPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> dots;
+};
+
+struct PngCodec {
+  // Decodes the whole of a PNG file: a dot is set where it is darker than
+  // half and not transparent (alpha below half is background). False when
+  // the bytes are not a complete, undamaged PNG.
+  std::function<bool(std::string_view bytes, DotPicture& picture)> decode;
+  // Encodes the picture as a 1-bit greyscale PNG, set dots black on white.
+  std::function<bool(const DotPicture& picture, std::string& bytes)> encode;
+};
+
+// True when the bytes begin with the eight bytes every PNG file begins with.
+inline bool HasPngSignature(std::string_view bytes) {
+  return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
+}
+
+// The service made with libpng (src/platform/png_codec.cpp, linked by the
+// window, headless and converter programs; the browser build has none).
+// Sides beyond kPngMaxSide are refused before the rows take any memory.
+constexpr int kPngMaxSide = 4096;
+bool DecodePngDots(std::string_view bytes, DotPicture& picture);
+bool EncodePngDots(const DotPicture& picture, std::string& bytes);
+PngCodec LibPngCodec();

@@ -1,0 +1,399 @@
+// tesserka-convert: its options, every conversion pair, resampling, fonts
+// with their code points, the errors that leave OUT as it was, and the BDF
+// read back through X11's and OpenType's own tools.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+
+#include "files/converter.h"
+#include "files/font_writer.h"
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+#include "files_test_support.h"
+#include "ops/mesh_change.h"
+#include "ops/thickness.h"
+
+namespace {
+
+const std::string kData = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/files/";
+
+struct ConvertRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ConvertRun Convert(const std::vector<std::string>& args) {
+  auto p = std::make_unique<Program>();
+  p->machine.host.png = LibPngCodec();
+  std::ostringstream out, err;
+  ConvertRun run;
+  run.status = ConvertMain(*p, args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+// The golden sample as the bitmap formats see it: "x" set, "." and " " not.
+std::vector<std::string> BitmapSample(int n) {
+  std::vector<std::string> rows = SamplePicture(n);
+  rows[2][1] = '#';
+  return rows;
+}
+
+std::vector<std::string> PngDots(const std::string& file) {
+  DotPicture picture;
+  if (!DecodePngDots(FileBytes(file), picture)) return {"not a PNG"};
+  std::vector<std::string> rows;
+  for (int r = 0; r < picture.height; ++r) {
+    std::string row;
+    for (int c = 0; c < picture.width; ++c) row += picture.dots[static_cast<size_t>(r * picture.width + c)] ? '#' : '-';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The grid after the editor's own mesh change from n to m at thickness t.
+std::vector<std::string> EditorResampled(const std::vector<std::string>& picture, int m, int t) {
+  auto s = StartedSession();
+  EditorState& e = s->program.editor;
+  const int n = static_cast<int>(picture.size());
+  e.MeshSize = static_cast<int16_t>(n);
+  e.CellSize = 256.0f / static_cast<float>(n);
+  SetPicture(e, 1, picture);
+  e.Thickness = static_cast<float>(t);
+  SetThicknessWeights(e);
+  e.TargetMesh = static_cast<int16_t>(m);
+  ResampleGrid(s->program, 1);
+  return GridPicture(e, 1, m);
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  ReadTextFile(file, SIZE_MAX, lines);
+  return lines;
+}
+
+// A small random-looking picture of side n.
+std::vector<std::string> Picture(int n, unsigned seed) {
+  std::vector<std::string> rows(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
+  for (auto& row : rows)
+    for (char& c : row) {
+      seed = seed * 1103515245u + 12345u;
+      if ((seed >> 16) % 3 == 0) c = '#';
+    }
+  return rows;
+}
+
+}  // namespace
+
+TEST(ConverterOptions, BadArgumentsAreNamedAndHelpIsPrinted) {
+  const ConvertRun help = Convert({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: tesserka-convert"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } table[] = {
+      {{}, "an input and an output file are needed"},
+      {{"a.pat"}, "an input and an output file are needed"},
+      {{"a.pat", "b.gif"}, "b.gif: unknown output format"},
+      {{"a.pat", "b"}, "b: unknown output format"},
+      {{"a.pat", "b.pat", "c.txt"}, "c.txt: many inputs make a font only"},
+      {{"--size", "0", "a.pat", "b.pat"}, "--size 0: the size is a whole number from 1 to 64"},
+      {{"--size", "65", "a.pat", "b.pat"}, "--size 65"},
+      {{"--size=x1", "a.pat", "b.pat"}, "--size x1"},
+      {{"--size", "-3", "a.pat", "b.pat"}, "--size -3"},
+      {{"a.pat", "b.pat", "--size"}, "--size needs a value"},
+      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness 101: the thickness is a whole number from 0 to 100"},
+      {{"--name", "x", "a.pat", "b.pat"}, "--name is for fonts"},
+      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name a-b: not a font name"},
+      {{"--colour", "a.pat", "b.pat"}, "unknown option --colour"},
+  };
+  for (const auto& t : table) {
+    const ConvertRun run = Convert(t.args);
+    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.err.find("tesserka-convert: " + std::string(t.message)), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ConverterOptions, CodePointsFromFileNames) {
+  const std::map<std::string, char32_t> table = {
+      {"E001.pat", 0xE001},        {"uE001.xbm", 0xE001},   {"U+E001.png", 0xE001}, {"u+f8ff", 0xF8FF},
+      {"dir/E123-heart.pat", 0xE123}, {"e00a.txt", 0xE00A}, {"0E001.pat", 0xE001},  {"DFFF.pat", 0},
+      {"F900.pat", 0},              {"E001abc.pat", 0},     {"heart.pat", 0},       {"uni.pat", 0},
+      {"E00.pat", 0},              {"E001/heart.pat", 0},   {"U+.pat", 0},          {"face.pat", 0},
+  };
+  for (const auto& [name, code] : table) EXPECT_EQ(NamedCodePoint(name), code) << name;
+}
+
+TEST(Converter, EveryInputFormatToEveryOutputFormat) {
+  ScratchDir dir;
+  for (int n : {16, 64}) {
+    const std::string golden = kData + "sample" + std::to_string(n);
+    ASSERT_EQ(Convert({golden + ".txt", "in.png"}).status, 0);
+    std::filesystem::copy_file(golden + ".xbm", "in.xbm", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(golden + ".txt", "in.txt", std::filesystem::copy_options::overwrite_existing);
+    for (const char* in : {"in.txt", "in.xbm", "in.png"}) {
+      const bool text = std::string(in) == "in.txt";
+      const std::string what = std::string(in) + " at " + std::to_string(n);
+      for (const char* out : {"Sample.pat", "Sample.TXT", "Sample.xbm", "Sample.sty", "Sample.png"}) {
+        const ConvertRun run = Convert({in, out});
+        ASSERT_EQ(run.status, 0) << what << " to " << out << ": " << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+      }
+      // Pattern text keeps every symbol; the bitmap formats see "x" as set.
+      const std::string expectedText = text ? FileBytes(golden + ".txt") : JoinTextLines(BitmapSample(n));
+      EXPECT_EQ(FileBytes("Sample.pat"), expectedText) << what;
+      EXPECT_EQ(FileBytes("Sample.TXT"), expectedText) << what;
+      EXPECT_EQ(FileBytes("Sample.xbm"), FileBytes(golden + ".xbm")) << what;
+      EXPECT_EQ(PngDots("Sample.png"), BitmapSample(n)) << what;
+      std::vector<std::string> sprite = Lines("Sample.sty");
+      std::vector<std::string> goldenSprite = Lines(golden + ".sty");
+      if (!text) goldenSprite[5][2] = 'B';  // row 3, column 2: "x" read back as set
+      EXPECT_EQ(sprite, goldenSprite) << what;
+    }
+  }
+}
+
+TEST(Converter, AnXBitMapInAFolderIsNamedAfterItsFile) {
+  ScratchDir dir;
+  std::filesystem::create_directories("out.d/sub");
+  WriteTextFile("in.pat", SamplePicture(16));
+  ASSERT_EQ(Convert({"in.pat", "out.d/sub/Glyph.v2.xbm"}).status, 0);
+  const std::vector<std::string> lines = Lines("out.d/sub/Glyph.v2.xbm");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "#define glyph_width 16");
+  EXPECT_EQ(lines[2], "static char glyph_bits[] = {");
+}
+
+TEST(Converter, SizeResamplesAsTheMeshChangeDoesAtTheThicknessGiven) {
+  ScratchDir dir;
+  const std::vector<std::string> picture = Picture(16, 7);
+  WriteTextFile("in.pat", picture);
+  for (int size : {1, 8, 24, 37, 64}) {
+    for (int thickness : {0, 50, 100}) {
+      ASSERT_EQ(Convert({"--size", std::to_string(size), "--thickness=" + std::to_string(thickness), "in.pat", "out.pat"}).status, 0);
+      EXPECT_EQ(Lines("out.pat"), EditorResampled(picture, size, thickness)) << size << " " << thickness;
+    }
+  }
+  EXPECT_NE(EditorResampled(picture, 37, 0), EditorResampled(picture, 37, 100)) << "the thickness tells";
+  ASSERT_EQ(Convert({"in.pat", "same.pat"}).status, 0);
+  EXPECT_EQ(Lines("same.pat"), picture) << "without --size the size stays";
+}
+
+TEST(ConverterFont, CodePointsComeFromNamesElseTheNextFreeInOrder) {
+  ScratchDir dir;
+  std::filesystem::create_directory("sub");
+  const std::vector<std::string> names = {"b.pat", "E002.pat", "sub/uE000.xbm", "c.pat", "U+E004.png"};
+  std::map<std::string, std::vector<std::string>> pictures;
+  for (size_t k = 0; k < names.size(); ++k) {
+    pictures[names[k]] = Picture(16, static_cast<unsigned>(k + 1));
+    WriteTextFile("source.pat", pictures[names[k]]);
+    ASSERT_EQ(Convert({"source.pat", names[k]}).status, 0) << names[k];
+  }
+  std::vector<std::string> args = names;
+  args.push_back("font.hex");
+  const ConvertRun run = Convert(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::map<char32_t, std::string> expected = {
+      {0xE000, "sub/uE000.xbm"}, {0xE001, "b.pat"}, {0xE002, "E002.pat"}, {0xE003, "c.pat"}, {0xE004, "U+E004.png"}};
+  PatternFont font;
+  for (const auto& [code, name] : expected) font.glyphs.push_back({code, pictures[name]});
+  EXPECT_EQ(FileBytes("font.hex"), HexText(font));
+  const std::vector<std::string> lines = Lines("font.hex");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1].substr(0, 5), "E001:");
+  EXPECT_EQ(lines[1].size(), 5u + 64u);
+}
+
+TEST(ConverterFont, AllGlyphsTakeTheFirstSizeOrTheSizeGiven) {
+  ScratchDir dir;
+  const std::vector<std::string> a = Picture(24, 1), b = Picture(16, 2), c = Picture(37, 3);
+  WriteTextFile("a.pat", a);
+  WriteTextFile("b.pat", b);
+  WriteTextFile("c.pat", c);
+  ASSERT_EQ(Convert({"a.pat", "b.pat", "c.pat", "mixed.bdf"}).status, 0);
+  PatternFont font;
+  font.family = "mixed";
+  font.size = 24;
+  font.glyphs = {{0xE000, a}, {0xE001, EditorResampled(b, 24, 100)}, {0xE002, EditorResampled(c, 24, 100)}};
+  EXPECT_EQ(FileBytes("mixed.bdf"), BdfText(font));
+
+  ASSERT_EQ(Convert({"--size", "16", "--thickness", "30", "--name", "My Gaiji", "a.pat", "b.pat", "sized.bdf"}).status, 0);
+  font.family = "My Gaiji";
+  font.size = 16;
+  font.glyphs = {{0xE000, EditorResampled(a, 16, 30)}, {0xE001, b}};
+  EXPECT_EQ(FileBytes("sized.bdf"), BdfText(font));
+
+  // A hex font takes 16 x 16 only.
+  ConvertRun run = Convert({"a.pat", "b.pat", "font.hex"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tesserka-convert: a.pat: a hex font takes 16 x 16 glyphs only (use --size 16)\n");
+  EXPECT_EQ(Convert({"--size", "16", "a.pat", "b.pat", "font.hex"}).status, 0);
+  EXPECT_EQ(Convert({"--size", "24", "b.pat", "font2.hex"}).status, 1);
+}
+
+TEST(ConverterFont, TheBdfTextIsComplete) {
+  PatternFont font;
+  font.family = "gaiji";
+  font.size = 16;
+  std::vector<std::string> rows(16, std::string(16, '-'));
+  rows[0] = "#--------------#";
+  rows[15] = "-------##-------";
+  font.glyphs = {{0xE000, rows}};
+  const std::string text = BdfText(font);
+  for (const char* line :
+       {"STARTFONT 2.1\n", "FONT -tesserka-gaiji-medium-r-normal--16-160-72-72-c-160-iso10646-1\n", "SIZE 16 72 72\n",
+        "FONTBOUNDINGBOX 16 16 0 -2\n", "STARTPROPERTIES 16\n", "PIXEL_SIZE 16\n", "FONT_ASCENT 14\n",
+        "FONT_DESCENT 2\n", "CHARSET_REGISTRY \"ISO10646\"\n", "CHARSET_ENCODING \"1\"\n", "ENDPROPERTIES\nCHARS 1\n",
+        "STARTCHAR uniE000\nENCODING 57344\nSWIDTH 1000 0\nDWIDTH 16 0\nBBX 16 16 0 -2\nBITMAP\n8001\n0000\n",
+        "0000\n0180\nENDCHAR\nENDFONT\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(text.substr(0, 14), "STARTFONT 2.1\n");
+}
+
+TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
+  ScratchDir dir;
+  WriteTextFile("a.pat", Picture(16, 1));
+  WriteTextFile("E001.pat", Picture(16, 2));
+  std::filesystem::create_directory("folder");
+  WriteTextFile("e001.xbm", {"#define e001_width 16", "#define e001_height 16", "static char e001_bits[] = {", " 0x00 };"});
+  WriteBytes("notes.txt", "not a pattern\n");
+  ASSERT_EQ(Convert({"a.pat", "tall.png"}).status, 0);  // cut short below
+  const std::string saved = FileBytes("tall.png");
+  WriteBytes("bad.png", saved.substr(0, saved.size() - 16));
+  {
+    // 16 wide, 15 high.
+    DotPicture picture;
+    picture.width = 16;
+    picture.height = 15;
+    picture.dots.assign(16 * 15, 1);
+    std::string bytes;
+    ASSERT_TRUE(EncodePngDots(picture, bytes));
+    WriteBytes("wide.png", bytes);
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } table[] = {
+      {{"missing.pat", "OUT.pat"}, "missing.pat: no such file"},
+      {{"folder", "OUT.pat"}, "folder: is a folder"},
+      {{"/dev/zero", "OUT.pat"}, "/dev/zero: is not a regular file"},
+      {{"notes.txt", "OUT.pat"}, "notes.txt: not a pattern text, X BitMap or PNG file"},
+      {{"wide.png", "OUT.pat"}, "wide.png: is a PNG picture that is not square"},
+      {{"bad.png", "OUT.pat"}, "bad.png: is a damaged or unreadable PNG file"},
+      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only"},
+      {{"a.pat", "missing/OUT.pat"}, "missing/OUT.pat: cannot be written"},
+      {{"a.pat", "E001.pat", "e001.xbm", "OUT.bdf"}, "e001.xbm: code point U+E001 is already E001.pat's"},
+      {{"a.pat", "notes.txt", "OUT.bdf"}, "notes.txt: not a pattern text"},
+      {{"a.pat", "wide.png", "OUT.hex"}, "wide.png: is a PNG picture that is not square"},
+      {{"a.pat", "bad name.bdf"}, ""},  // accepted: a blank is allowed in a family name
+      {{"a.pat", "a*b.bdf"}, "a*b.bdf: \"a*b\" cannot be a font name (choose one with --name)"},
+      {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
+  };
+  for (const auto& t : table) {
+    const std::string out = t.args.back();
+    if (out.find('/') == std::string::npos) WriteBytes(out, "old contents");
+    const std::vector<std::string> before = DirectoryNames();
+    const ConvertRun run = Convert(t.args);
+    if (t.message.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.err.find("tesserka-convert: " + t.message), 0u) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_EQ(DirectoryNames(), before) << "no file added or removed: " << t.message;
+    if (out.find('/') == std::string::npos) {
+      EXPECT_EQ(FileBytes(out), "old contents") << t.message;
+    }
+  }
+}
+
+namespace {
+
+// Runs a shell command; its exit status, with standard error in err.
+int Shell(const std::string& command, std::string& err) {
+  const std::string errFile = "shell.err";
+  const int status = std::system((command + " 2>" + errFile).c_str());
+  err = FileBytes(errFile);
+  std::filesystem::remove(errFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ShellOutput(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
+  ScratchDir dir;
+  const std::string program = TESSERKA_CONVERT;
+  std::string err;
+  EXPECT_EQ(Shell(program + " --help >help.txt", err), 0);
+  EXPECT_EQ(FileBytes("help.txt").substr(0, 23), "usage: tesserka-convert");
+  EXPECT_EQ(Shell(program + " absent.pat out.png", err), 1);
+  EXPECT_EQ(err, "tesserka-convert: absent.pat: no such file\n");
+  EXPECT_FALSE(std::filesystem::exists("out.png"));
+  WriteTextFile("E000.pat", Picture(16, 5));
+  EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;
+  EXPECT_EQ(PngDots("out.png"), Picture(16, 5)) << "the program has the PNG service";
+}
+
+// The font tools are test dependencies (xfonts-utils, python3-fonttools): a
+// missing tool fails the test.
+TEST(ConverterProgram, TheBdfFontBecomesAnOpenTypeFontWithTheGlyphsAtTheirCodePoints) {
+  ScratchDir dir;
+  std::string err;
+  for (const char* tool : {"bdftopcf", "fonttosfnt"})
+    ASSERT_EQ(Shell(std::string("command -v ") + tool + " >/dev/null", err), 0) << tool << " is missing (xfonts-utils)";
+  ASSERT_EQ(Shell("/usr/bin/python3 -c 'import fontTools'", err), 0) << "python3-fonttools is missing: " << err;
+  const std::string program = TESSERKA_CONVERT;
+  const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_otb.py";
+  for (int size : {1, 16, 24, 37, 64}) {
+    // Scattered dots, a full descender row, an empty glyph and one dot in
+    // the middle (the tools crop empty edges; the dots must stay in place).
+    const char* names[] = {"E000.pat", "uE010.pat", "heart.pat", "U+E0FF.pat", "dot.pat"};
+    const char32_t codes[] = {0xE000, 0xE010, 0xE001, 0xE0FF, 0xE002};
+    std::vector<std::string> args;
+    std::map<char32_t, std::vector<std::string>> glyphs;
+    for (unsigned k = 0; k < 5; ++k) {
+      std::vector<std::string> picture = Picture(size, k + 11 * static_cast<unsigned>(size));
+      const std::string empty(static_cast<size_t>(size), '-');
+      if (k == 1) picture.back() = std::string(static_cast<size_t>(size), '#');
+      if (k >= 3) picture.assign(static_cast<size_t>(size), empty);
+      if (k == 4) picture[static_cast<size_t>(size / 2)][static_cast<size_t>(size / 3)] = '#';
+      WriteTextFile(names[k], picture);
+      glyphs[codes[k]] = picture;
+      args.push_back(names[k]);
+    }
+    std::string command = program + " --name gaiji";
+    for (const std::string& a : args) command += " " + a;
+    ASSERT_EQ(Shell(command + " gaiji.bdf", err), 0) << err;
+    EXPECT_EQ(Shell("bdftopcf -o gaiji.pcf gaiji.bdf", err), 0) << size;
+    EXPECT_EQ(err, "") << "bdftopcf warns at " << size;
+    EXPECT_EQ(Shell("fonttosfnt -o gaiji.otb gaiji.bdf", err), 0) << size;
+    EXPECT_EQ(err, "") << "fonttosfnt warns at " << size;
+    std::string expected;
+    for (const auto& [code, rows] : glyphs) {
+      char head[16];
+      std::snprintf(head, sizeof head, "U+%04X\n", static_cast<unsigned>(code));
+      expected += head;
+      for (const std::string& row : rows) expected += row + "\n";
+    }
+    const std::string ascent = std::to_string(size - size / 8);
+    EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.otb " + std::to_string(size) + " " + ascent), expected)
+        << size;
+  }
+}
