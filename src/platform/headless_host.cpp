@@ -1,10 +1,15 @@
 #include "platform/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "ops/drawing_tools.h"
+#include "platform/end_signals.h"
 #include "platform/png_writer.h"
 #include "shell/startup.h"
 
@@ -12,7 +17,7 @@ namespace {
 
 bool IsOutput(ScriptOp op) {
   return op == ScriptOp::Clock || op == ScriptOp::Date || op == ScriptOp::Screenshot || op == ScriptOp::Text ||
-         op == ScriptOp::Dump;
+         op == ScriptOp::Dump || op == ScriptOp::ClipboardSet || op == ScriptOp::ClipboardGet;
 }
 
 bool WriteFile(const std::string& path, const std::string& data) {
@@ -48,6 +53,17 @@ void RunOutput(HeadlessSession& s, const ScriptCommand& c) {
     case ScriptOp::Dump:
       if (!WriteFile(c.text, DumpState(s.program))) std::cerr << "tesserka-headless: cannot write " << c.text << "\n";
       break;
+    case ScriptOp::ClipboardSet: {
+      std::ifstream f(c.text, std::ios::binary);
+      std::ostringstream all;
+      all << f.rdbuf();
+      if (!f) std::cerr << "tesserka-headless: cannot read " << c.text << "\n";
+      SetClipboardText(m, all.str());
+      break;
+    }
+    case ScriptOp::ClipboardGet:
+      if (!WriteFile(c.text, ClipboardText(m))) std::cerr << "tesserka-headless: cannot write " << c.text << "\n";
+      break;
     default:
       break;
   }
@@ -61,6 +77,7 @@ void ApplyInput(HeadlessSession& s, const ScriptCommand& c) {
     case ScriptOp::Release: DriverButton(m.mouse, c.a, false); break;
     case ScriptOp::Type: PushKeys(m, c.text); break;
     case ScriptOp::Key: PushKey(m, c.text); break;
+    case ScriptOp::Drop: PushDrop(m, {c.a, c.b, c.text}); break;
     default: break;
   }
 }
@@ -68,6 +85,7 @@ void ApplyInput(HeadlessSession& s, const ScriptCommand& c) {
 // One poll: the output and clock commands at the head of the script, then one
 // input step; a poll that finds the script used up ends the program.
 void Step(HeadlessSession& s) {
+  if (EndSignalled()) throw ProgramEnd{0, true};
   ++s.steps;
   if (s.waitLeft > 0) {
     --s.waitLeft;
@@ -82,6 +100,17 @@ void Step(HeadlessSession& s) {
   }
   ApplyInput(s, c);
 }
+
+// The keys a script names, as the machine's key texts.
+struct KeyName {
+  std::string_view name, text;
+};
+const KeyName kKeyNames[] = {
+    {"enter", "\r"},      {"backspace", "\b"},   {"escape", "\x1b"},
+    {"delete", {"\0\x53", 2}}, {"left", {"\0\x4b", 2}}, {"right", {"\0\x4d", 2}},
+    {"home", {"\0\x47", 2}},   {"end", {"\0\x4f", 2}},
+    {"ctrl+z", "\x1a"},   {"ctrl+y", "\x19"},    {"ctrl+c", "\x03"}, {"ctrl+v", "\x16"}, {"ctrl+u", "\x15"},
+};
 
 bool ParseNumbers(const std::string& text, char sep, int& a, int& b, int& c) {
   char s1 = 0, s2 = 0;
@@ -150,13 +179,22 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       std::string name;
       in >> name;
       c.op = ScriptOp::Key;
-      if (name == "enter") c.text = "\r";
-      else if (name == "backspace") c.text = "\b";
-      else if (name == "escape") c.text = "\x1b";
-      else if (name == "delete") c.text = std::string("\0\x53", 2);
-      else if (name == "left") c.text = std::string("\0\x4b", 2);
-      else if (name == "right") c.text = std::string("\0\x4d", 2);
-      else return fail("unknown key");
+      const auto key = std::find_if(std::begin(kKeyNames), std::end(kKeyNames), [&](const auto& k) { return name == k.name; });
+      if (key == std::end(kKeyNames)) return fail("unknown key");
+      c.text = key->text;
+      out.push_back(c);
+    } else if (word == "drop") {
+      c.op = ScriptOp::Drop;
+      if (!(in >> c.a >> c.b)) return fail("drop needs X Y FILE");
+      c.text = rest();
+      if (c.text.empty()) return fail("drop needs X Y FILE");
+      out.push_back(c);
+    } else if (word == "clipboard") {
+      std::string how;
+      in >> how;
+      c.op = how == "set" ? ScriptOp::ClipboardSet : ScriptOp::ClipboardGet;
+      c.text = rest();
+      if ((how != "set" && how != "get") || c.text.empty()) return fail("clipboard needs set|get FILE");
       out.push_back(c);
     } else if (word == "wait") {
       c.op = ScriptOp::Wait;
@@ -193,6 +231,8 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
 
 int RunHeadless(HeadlessSession& s) { return RunProgram(s.program); }
 
+int RunHeadless(HeadlessSession& s, const std::vector<std::string>& files) { return RunProgram(s.program, files); }
+
 std::string DumpState(const Program& p) {
   const EditorState& e = p.editor;
   std::ostringstream out;
@@ -206,13 +246,16 @@ std::string DumpState(const Program& p) {
   for (const auto& row : e.WeightTable)
     for (float w : row) nonZero += w != 0.0f;
   out << "nonzero-weights " << nonZero << "\n";
+  out << "tool " << ToolName(p.tools.tool) << "\n";
   return out.str();
 }
 
 int HeadlessMain(int argc, char** argv) {
   HeadlessOptions options;
   std::string scriptPath;
-  const char* usage = "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT\n";
+  std::vector<std::string> files;
+  const char* usage =
+      "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT [FILE1 [FILE2]]\n";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--driver" && i + 1 < argc) {
@@ -230,6 +273,8 @@ int HeadlessMain(int argc, char** argv) {
         return std::cerr << usage, 2;
     } else if (scriptPath.empty() && (arg.empty() || arg[0] != '-' || arg == "-")) {
       scriptPath = arg;
+    } else if (!scriptPath.empty() && files.size() < 2) {
+      files.push_back(arg);
     } else {
       return std::cerr << usage, 2;
     }
@@ -251,5 +296,6 @@ int HeadlessMain(int argc, char** argv) {
   std::string error;
   if (!ParseScript(text, script, error)) return std::cerr << "tesserka-headless: " << scriptPath << ": " << error << "\n", 2;
   auto session = StartHeadless(std::move(script), options);
-  return RunHeadless(*session);
+  CatchEndSignals();
+  return RunHeadless(*session, files);
 }

@@ -12,7 +12,7 @@ struct HeadlessOptions {
   LocalTime clock{1996, 4, 29, 12, 0, 0};
 };
 
-enum class ScriptOp { Move, Press, Release, Type, Key, Wait, Clock, Date, Screenshot, Text, Dump };
+enum class ScriptOp { Move, Press, Release, Type, Key, Wait, Clock, Date, Screenshot, Text, Dump, Drop, ClipboardSet, ClipboardGet };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
@@ -36,7 +36,11 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
 // Runs the whole program; returns its exit status.
 int RunHeadless(HeadlessSession& s);
 // Writes "mesh N", "thickness T", the 64 rows of grid 1 and of grid 2, and
-// the number of non-zero weight-table entries.
+// the number of non-zero weight-table entries, and "tool NAME".
 std::string DumpState(const Program& p);
+
+// Runs the whole program with the files named at start; returns its exit
+// status.
+int RunHeadless(HeadlessSession& s, const std::vector<std::string>& files);
 
 int HeadlessMain(int argc, char** argv);
