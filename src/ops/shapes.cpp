@@ -120,7 +120,7 @@ std::vector<CellIndex> EllipseCells(CellIndex a, CellIndex b) {
   } while (x0 <= x1);
   // A flat ellipse (width 1 or 2) stops early: its tips go up and down the
   // two middle columns to the top and bottom sides.
-  while (y0 - y1 < h) {
+  while (y0 - y1 <= h) {
     put(x0 - 1, y0);
     put(x1 + 1, y0++);
     put(x0 - 1, y1);
