@@ -18,12 +18,17 @@ const KeyAction kKeyTable[4] = {
 
 int GridUnderPointer(const Program& p) { return InGrid(2, p.editor.PointerX, p.editor.PointerY) ? 2 : 1; }
 
-void HandleKeys(Program& p) {
+bool HandleKeys(Program& p) {
   const std::string key = TakeWaitingKey(p.machine);
-  if (key.empty()) return;
-  for (const KeyAction& k : kKeyTable)
-    if (k.key == key) return k.action(p);
+  if (key.empty()) return false;
+  for (const KeyAction& k : kKeyTable) {
+    if (k.key == key) {
+      k.action(p);
+      return true;
+    }
+  }
   if (const std::optional<Tool> tool = ToolOfKey(key)) p.tools.tool = *tool;
+  return true;
 }
 
 void CopyGrid(Program& p) {

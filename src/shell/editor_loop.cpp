@@ -82,22 +82,27 @@ void RunEditor(Program& p) {
   ShowPointer(PointerOf(p));
   p.editor.GameArmed = 0;
   p.editor.LeaveEditor = 0;
+  // The title is worked out again only after a pass that may have changed it.
+  bool acted = true;
   for (;;) {
     ++p.tools.pass;
     ReadPointerState(p);
     ShowStatus(p);
-    HandleKeys(p);
-    HandleDrops(p);
+    acted |= HandleKeys(p);
+    acted |= HandleDrops(p);
     if (p.editor.LeftButton == -1) {
       BeginStep(p);
       Dispatch(p, kLeftButtonTable);
+      acted = true;
     } else if (p.editor.RightButton == -1) {
       BeginStep(p);
       Dispatch(p, kRightButtonTable);
+      acted = true;
     } else {
       EndStep(p);
     }
-    UpdateWindowTitle(p);
+    if (acted) UpdateWindowTitle(p);
+    acted = false;
     HandleCloseRequest(p);
     if (p.editor.LeaveEditor != 0) break;
   }

@@ -47,12 +47,13 @@ void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostr
   }
 }
 
-void HandleDrops(Program& p) {
+bool HandleDrops(Program& p) {
   const std::optional<DroppedFile> drop = TakeDrop(p.machine);
-  if (!drop) return;
+  if (!drop) return false;
   const int grid = GridAt(drop->x, drop->y);
   RecordChange(p, [&] {
     const std::string failure = OpenPatternFile(p, grid, drop->name);
     if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
   });
+  return true;
 }

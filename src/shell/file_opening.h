@@ -22,5 +22,5 @@ bool LoadPatternBytes(Program& p, int grid, std::string_view bytes);
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors);
 // Takes one dropped file, if any, and loads it into the grid it was dropped
 // on (grid 1 when on neither) as one undo step; a file that cannot be loaded
-// is refused on the file dialog's page.
-void HandleDrops(Program& p);
+// is refused on the file dialog's page. False when no file was dropped.
+bool HandleDrops(Program& p);

@@ -18,6 +18,21 @@ Snapshot TakeSnapshot(const EditorState& e) {
   return s;
 }
 
+bool GridMatches(const EditorState& e, const Snapshot& s, int grid) {
+  const size_t k = static_cast<size_t>(grid - 1);
+  auto cell = s.cells.begin() + static_cast<std::ptrdiff_t>(k * kRows * kRows);
+  for (const std::string& row : e.Store.grids[k]) {
+    if (!std::equal(row.begin(), row.begin() + kRows, cell)) return false;
+    cell += kRows;
+  }
+  return true;
+}
+
+bool StateMatches(const EditorState& e, const Snapshot& s) {
+  return e.MeshSize == s.meshSize && e.Thickness == s.thickness && e.ThickWeight == s.thickWeight &&
+         e.ThinWeight == s.thinWeight && GridMatches(e, s, 1) && GridMatches(e, s, 2);
+}
+
 void RestoreSnapshot(Program& p, const Snapshot& s) {
   EditorState& e = p.editor;
   auto in = s.cells.begin();
@@ -45,7 +60,7 @@ void RestoreSnapshot(Program& p, const Snapshot& s) {
 
 void RecordStep(Program& p, const Snapshot& before) {
   History& h = p.history;
-  if (TakeSnapshot(p.editor) == before) return;
+  if (StateMatches(p.editor, before)) return;
   h.redo.clear();
   if (h.undo.size() >= kHistorySteps) h.undo.pop_front();
   h.undo.push_back(before);

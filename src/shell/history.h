@@ -6,6 +6,10 @@
 #include "shell/program.h"
 
 Snapshot TakeSnapshot(const EditorState& e);
+// True when the grid's 64 x 64 symbols are those of the snapshot.
+bool GridMatches(const EditorState& e, const Snapshot& s, int grid);
+// True when nothing a change can alter differs from the snapshot.
+bool StateMatches(const EditorState& e, const Snapshot& s);
 // Puts the snapshot back and redraws the grids and the mesh mark.
 void RestoreSnapshot(Program& p, const Snapshot& s);
 

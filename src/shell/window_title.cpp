@@ -1,7 +1,5 @@
 #include "shell/window_title.h"
 
-#include <algorithm>
-
 #include "ops/drawing_tools.h"
 #include "shell/history.h"
 
@@ -19,15 +17,8 @@ void NoteGridFile(Program& p, int grid, const std::string& name) {
 }
 
 bool GridChanged(Program& p, int grid) {
-  const size_t k = static_cast<size_t>(grid - 1);
-  const Snapshot& saved = p.gridFiles.saved[k];
-  if (saved.meshSize != p.editor.MeshSize) return true;
-  auto cell = saved.cells.begin() + static_cast<std::ptrdiff_t>(k * kRows * kRows);
-  for (const std::string& row : p.editor.Store.grids[k]) {
-    if (!std::equal(row.begin(), row.begin() + kRows, cell)) return true;
-    cell += kRows;
-  }
-  return false;
+  const Snapshot& saved = p.gridFiles.saved[static_cast<size_t>(grid - 1)];
+  return saved.meshSize != p.editor.MeshSize || !GridMatches(p.editor, saved, grid);
 }
 
 std::string WindowTitle(Program& p) {
