@@ -31,6 +31,12 @@ describe() {
     BM_Shrink1x1To64x64*) echo "Shrink of 1 x 1 into 64 x 64|< 1 ms" ;;
     BM_OpenDialogOn10000Files*) echo "File dialog opened on 10,000 files, first page drawn|< 50 ms" ;;
     BM_LoadXBitMap64WithMeshChange*) echo "Loading a 64 x 64 X BitMap with a mesh change|< 2 ms" ;;
+    BM_LineCornerToCorner*) echo "Line from corner to corner at 64, drawn|< 1 ms" ;;
+    BM_RectangleCornerToCorner*) echo "Rectangle from corner to corner at 64, drawn|< 1 ms" ;;
+    BM_FilledRectangleCornerToCorner*) echo "Filled rectangle from corner to corner at 64, drawn|< 1 ms" ;;
+    BM_EllipseCornerToCorner*) echo "Ellipse from corner to corner at 64, drawn|< 1 ms" ;;
+    BM_FilledEllipseCornerToCorner*) echo "Filled ellipse from corner to corner at 64, drawn|< 1 ms" ;;
+    BM_FloodFillWholeGrid*) echo "Flood fill of the whole 64 x 64 grid, drawn|< 1 ms" ;;
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
     BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
     *) echo "$1|" ;;

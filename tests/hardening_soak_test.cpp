@@ -90,7 +90,8 @@ std::string CheckDump(const std::string& text) {
     if (line.size() != 64) return "row " + std::to_string(row) + " holds " + std::to_string(line.size()) + " symbols";
   }
   if (!std::getline(in, line) || line != "nonzero-weights 0") return "weights: " + line;
-  if (std::getline(in, line)) return "more after the weights: " + line;
+  if (!std::getline(in, line) || line.rfind("tool ", 0) != 0) return "tool: " + line;
+  if (std::getline(in, line)) return "more after the tool: " + line;
   return "";
 }
 

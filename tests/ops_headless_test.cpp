@@ -28,8 +28,8 @@ Dump RunHeadlessProgram(const std::string& script) {
   d.status = std::system((std::string(TESSERKA_HEADLESS) + " script.txt > /dev/null 2>&1").c_str());
   std::ifstream in("state.txt");
   for (std::string line; std::getline(in, line);) d.lines.push_back(line);
-  EXPECT_EQ(d.lines.size(), 131u) << "no dump written";
-  if (d.lines.size() != 131u) d.lines.resize(131);
+  EXPECT_EQ(d.lines.size(), 132u) << "no dump written";
+  if (d.lines.size() != 132u) d.lines.resize(132);
   return d;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
 #include "shell/previews.h"
+#include "shell/window_title.h"
 
 namespace {
 
@@ -217,9 +218,12 @@ void ConfirmFile(Program& p, DialogRun& run) {
   if (IsSave(run.action)) {
     if (file.kind == FileKind::Directory) return Refuse(p, run, " cannot be written!");
     if (present && !AskOverwrite(p, run)) return;
+    const std::string written = run.name;
     if (!WritePattern(p, run.name, run.grid, run.action)) {
       if (present) ClearConfirmation(p, 574);
       Refuse(p, run, " cannot be written!");
+    } else if (run.action != kSaveSprite) {
+      NoteGridFile(p, run.grid, written);
     }
     return;
   }
@@ -255,9 +259,10 @@ void CloseDialog(Program& p, DialogRun& run) {
     if (IsSave(run.action)) {
       p.files.SaveName = run.name;
     } else {
-      LoadPattern(p, run.grid, run.action - 3, run.fileLines);
+      const bool loaded = LoadPattern(p, run.grid, run.action - 3, run.fileLines);
       p.files.LoadName = run.name;
       RedrawCells(p, run.grid, true);
+      if (loaded && run.action == kLoadPattern) NoteGridFile(p, run.grid, run.name);
     }
   }
   SetPointerRange(PointerOf(p), 10, 629, 10, 389);
@@ -265,6 +270,21 @@ void CloseDialog(Program& p, DialogRun& run) {
 }
 
 }  // namespace
+
+void RefuseFile(Program& p, int grid, const std::string& name, const std::string& what) {
+  DialogRun run;
+  run.grid = grid;
+  run.name = name;
+  OpenDialog(p, grid);
+  Message(p, name, what);
+  Beep(p);
+  ShowPointer(PointerOf(p));
+  AwaitRelease(p);
+  WaitForChoice(p, {kCancelChoice});
+  CancelChosen(p, run);
+  HidePointer(PointerOf(p));
+  CloseDialog(p, run);
+}
 
 void FileDialog(Program& p, int grid) {
   DialogRun run;

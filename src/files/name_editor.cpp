@@ -15,6 +15,10 @@ const std::string kBackspaceKey = "\b";
 const std::string kLeftKey = std::string("\0\x4b", 2);
 const std::string kRightKey = std::string("\0\x4d", 2);
 const std::string kDeleteKey = std::string("\0\x53", 2);
+const std::string kHomeKey = std::string("\0\x47", 2);
+const std::string kEndKey = std::string("\0\x4f", 2);
+const std::string kEscapeKey = "\x1b";
+const std::string kClearKey = "\x15";  // Ctrl+U
 const std::string kFullWidthBlank = "\xE3\x80\x80";
 
 struct DialogButton {
@@ -113,6 +117,13 @@ void ApplyKey(NameField& f, const std::string& key) {
     if (!f.name.empty() && f.cursor <= length) RemoveCharacter(f.name, f.cursor);
   } else if (key == kRightKey) {
     if (f.cursor <= length) ++f.cursor;
+  } else if (key == kHomeKey) {
+    f.cursor = 1;
+  } else if (key == kEndKey) {
+    f.cursor = length + 1;
+  } else if (key == kClearKey) {
+    f.name.clear();
+    f.cursor = 1;
   } else if (key >= " ") {
     f.name.insert(Offset(f.name, f.cursor), key);
     f.cursor += Length(key);
@@ -127,6 +138,10 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
   EditorState& e = p.editor;
   for (;;) {
     key = ReadKey(p.machine);
+    if (key == kEscapeKey) {
+      FlashButton(p, kCancelButton);
+      return Input::Cancelled;
+    }
     if (!key.empty()) return Input::Key;
     ReadPointerState(p);
     if (e.LeftButton != -1) continue;

@@ -1,16 +1,23 @@
 #include "ops/cell_edit.h"
 
+#include "ops/drawing_tools.h"
+#include "ops/shapes.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
 
+// A held button that moved more than one cell since the last pass paints
+// the line between the two cells as well, so a fast stroke has no gaps; a
+// stroke that left the grid starts again where it comes back.
 void EditCell(Program& p, int grid, int mode) {
   EditorState& e = p.editor;
-  CellIndex cell = CellAt(e, grid, e.PointerX, e.PointerY);
-  Dot fill = CellCentre(e, grid, cell.row, cell.column);
-  HidePointer(PointerOf(p));
-  PaintArea(Screen(p), fill.x, fill.y, e.CellColours[static_cast<size_t>(mode - 1)], 3);
-  ShowPointer(PointerOf(p));
-  GridCell(e, grid, cell.row, cell.column) = e.CellSymbols[static_cast<size_t>(mode - 1)][0];
+  ToolState& t = p.tools;
+  const CellIndex cell = CellAt(e, grid, e.PointerX, e.PointerY);
+  const bool continues = t.pass != 0 && t.penPass + 1 == t.pass && t.penGrid == grid;
+  ApplyCells(p, grid, continues ? LineCells({t.penRow, t.penColumn}, cell) : std::vector<CellIndex>{cell}, mode);
+  t.penPass = t.pass;
+  t.penGrid = grid;
+  t.penRow = cell.row;
+  t.penColumn = cell.column;
 }
 
 namespace {

@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "ops/drawing_tools.h"
+#include "platform/end_signals.h"
+#include "platform/png_codec.h"
 #include "platform/png_writer.h"
 #include "shell/startup.h"
 
@@ -171,6 +174,13 @@ const KeyName kKeyNames[] = {
     {"delete", std::string_view("\0\x53", 2)},
     {"left", std::string_view("\0\x4b", 2)},
     {"right", std::string_view("\0\x4d", 2)},
+    {"home", std::string_view("\0\x47", 2)},
+    {"end", std::string_view("\0\x4f", 2)},
+    {"ctrl+z", "\x1a"},
+    {"ctrl+y", "\x19"},
+    {"ctrl+c", "\x03"},
+    {"ctrl+v", "\x16"},
+    {"ctrl+u", "\x15"},
 };
 
 bool ParseKey(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
@@ -182,6 +192,25 @@ bool ParseKey(const ScriptVerb&, std::string_view arguments, std::vector<ScriptC
     return true;
   }
   return false;
+}
+
+// drop X Y FILE: a file dropped on the screen at dot (X, Y).
+bool ParseDrop(const ScriptVerb& verb, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  const std::vector<std::string_view> words = Words(arguments);
+  int x = 0, y = 0;
+  if (words.size() < 3 || !Integer(words[0], x) || !Integer(words[1], y)) return false;
+  const size_t name = arguments.find(words[2].data()[0], static_cast<size_t>(words[2].data() - arguments.data()));
+  out.push_back(Command(verb.word, x, y, 0, std::string(arguments.substr(name))));
+  return true;
+}
+
+// clipboard set FILE / clipboard get FILE.
+bool ParseClipboard(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  const std::vector<std::string_view> words = Words(arguments);
+  if (words.size() < 2 || (words[0] != "set" && words[0] != "get")) return false;
+  const size_t name = static_cast<size_t>(words[1].data() - arguments.data());
+  out.push_back(Command(words[0] == "set" ? "clipboard set" : "clipboard get", 0, 0, 0, std::string(arguments.substr(name))));
+  return true;
 }
 
 bool ParseWait(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
@@ -235,6 +264,11 @@ std::string Key(HeadlessSession& s, const ScriptCommand& c) {
   return {};
 }
 
+std::string Drop(HeadlessSession& s, const ScriptCommand& c) {
+  PushDrop(s.program.machine, {c.a, c.b, c.text});
+  return {};
+}
+
 std::string SetClock(HeadlessSession& s, const ScriptCommand& c) {
   LocalTime t = ClockNow(s.program.machine);
   t.hour = c.a, t.minute = c.b, t.second = c.c;
@@ -275,6 +309,24 @@ std::string Text(HeadlessSession& s, const ScriptCommand& c) {
 
 std::string Dump(HeadlessSession& s, const ScriptCommand& c) { return WriteBytes(c.text, DumpState(s.program)); }
 
+std::string SetClipboard(HeadlessSession& s, const ScriptCommand& c) {
+  std::string bytes;
+  errno = 0;
+  std::FILE* f = std::fopen(c.text.c_str(), "rb");
+  if (f == nullptr) return SystemReason();
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return "read failed";
+  SetClipboardText(s.program.machine, bytes);
+  return {};
+}
+
+std::string GetClipboard(HeadlessSession& s, const ScriptCommand& c) {
+  return WriteBytes(c.text, ClipboardText(s.program.machine));
+}
+
 // Composite commands (click, drag) never run themselves: they parse into
 // commands of the rows they are made of.
 constexpr auto kMadeOfOthers = nullptr;
@@ -286,7 +338,12 @@ const ScriptVerb kVerbs[] = {
     {"click", "left|right X Y", StepKind::Pointer, ParseClick, kMadeOfOthers},
     {"drag", "X1 Y1 X2 Y2", StepKind::Pointer, ParseDrag, kMadeOfOthers},
     {"type", "TEXT", StepKind::Key, ParseType, Type},
-    {"key", "enter|backspace|delete|left|right|escape", StepKind::Key, ParseKey, Key},
+    {"key", "enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u", StepKind::Key,
+     ParseKey, Key},
+    {"drop", "X Y FILE", StepKind::Pointer, ParseDrop, Drop},
+    {"clipboard", "set|get FILE", StepKind::Output, ParseClipboard, kMadeOfOthers},
+    {"clipboard set", "", StepKind::Output, nullptr, SetClipboard},
+    {"clipboard get", "", StepKind::Output, nullptr, GetClipboard},
     {"wait", "a count of at least 1", StepKind::Wait, ParseWait, nullptr},
     {"clock", "HH:MM:SS, from 00:00:00 to 23:59:59", StepKind::Output, ParseClockSetting, SetClock},
     {"date", "YYYY-MM-DD, a day of the calendar", StepKind::Output, ParseClockSetting, SetDate},
@@ -311,7 +368,9 @@ void RunOutputs(HeadlessSession& s) {
     const ScriptCommand& c = s.script[s.next++];
     const std::string failure = c.verb->run(s, c);
     if (failure.empty()) continue;
-    std::cerr << "tesserka-headless: " << (s.name.empty() ? "" : s.name + ": ") << "line " << c.line << ": cannot write " << c.text << ": " << failure << "\n";
+    const char* what = c.verb->run == SetClipboard ? "cannot read " : "cannot write ";
+    std::cerr << "tesserka-headless: " << (s.name.empty() ? "" : s.name + ": ") << "line " << c.line << ": " << what
+              << c.text << ": " << failure << "\n";
     throw ProgramEnd{kOutputFailed};
   }
 }
@@ -325,6 +384,7 @@ void RunOutputs(HeadlessSession& s) {
 // command changes what the next pointer reading sees). A poll that finds the
 // script used up ends the program.
 void Step(HeadlessSession& s, bool pointerPoll) {
+  if (EndSignalled()) throw ProgramEnd{0, true};
   ++s.steps;
   const PassedOver before = s.passedOver;
   s.passedOver = PassedOver::None;
@@ -390,6 +450,8 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
 
 int RunHeadless(HeadlessSession& s) { return RunProgram(s.program); }
 
+int RunHeadless(HeadlessSession& s, const std::vector<std::string>& files) { return RunProgram(s.program, files); }
+
 std::string DumpState(const Program& p) {
   const EditorState& e = p.editor;
   std::ostringstream out;
@@ -403,6 +465,7 @@ std::string DumpState(const Program& p) {
   for (const auto& row : e.WeightTable)
     for (float w : row) nonZero += w != 0.0f;
   out << "nonzero-weights " << nonZero << "\n";
+  out << "tool " << ToolName(p.tools.tool) << "\n";
   return out.str();
 }
 
@@ -411,9 +474,10 @@ std::string DumpState(const Program& p) {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT\n"
+    "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT [FILE1 [FILE2]]\n"
     "Runs the TESSERKA editor without a window, fed by the commands of SCRIPT\n"
-    "(- for standard input), in the current directory.\n"
+    "(- for standard input), in the current directory; FILE1 and FILE2 are\n"
+    "loaded into the two grids at start.\n"
     "  --driver KIND  the mouse driver: standard (the default), nec, or none\n"
     "  --clock TIME   the start time of the clock (default 1996-04-29T12:00:00)\n"
     "  --help         prints this text and exits\n"
@@ -429,6 +493,7 @@ int CommandLineError(const std::string& what) {
 struct CommandLine {
   HeadlessOptions options;
   std::string script;
+  std::vector<std::string> files;  // loaded into the grids at start
   bool help = false, version = false;
 };
 
@@ -453,8 +518,9 @@ std::string ReadCommandLine(int argc, char** argv, CommandLine& line) {
     const std::string name = arg.substr(0, arg.find('='));
     std::string value;
     if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      if (!line.script.empty()) return "one SCRIPT only: '" + line.script + "', then '" + arg + "'";
-      line.script = arg;
+      if (line.script.empty()) line.script = arg;
+      else if (line.files.size() < 2) line.files.push_back(arg);
+      else return "at most two files after SCRIPT: '" + arg + "' is a third";
     } else if (arg == "--") {
       optionsEnd = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -532,5 +598,6 @@ int HeadlessMain(int argc, char** argv) {
   }
   auto session = StartHeadless(std::move(script), line.options);
   session->name = line.script;
-  return RunHeadless(*session);
+  CatchEndSignals();
+  return RunHeadless(*session, line.files);
 }

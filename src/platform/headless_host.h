@@ -50,12 +50,15 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
 // Runs the whole program; returns its exit status.
 int RunHeadless(HeadlessSession& s);
 // Writes "mesh N", "thickness T", the 64 rows of grid 1 and of grid 2, and
-// the number of non-zero weight-table entries.
+// the number of non-zero weight-table entries, and "tool NAME".
 std::string DumpState(const Program& p);
 
 // The exit status when an output file cannot be written.
 constexpr int kOutputFailed = 1;
 // The exit status for a bad command line or script.
 constexpr int kUsageError = 2;
+// Runs the whole program with the files named at start; returns its exit
+// status.
+int RunHeadless(HeadlessSession& s, const std::vector<std::string>& files);
 
 int HeadlessMain(int argc, char** argv);

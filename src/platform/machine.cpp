@@ -8,19 +8,52 @@ void InitMachine(Machine& m, DriverKind driver) {
   m.mouse = MouseDriver{};
   m.mouse.kind = driver;
   m.keys.clear();
+  m.drops.clear();
   m.clockSeconds = 0.0;
   SeedRandom(m, 0);
 }
 
 std::string ReadKey(Machine& m) {
   if (m.keys.empty() && m.host.step) m.host.step(false);
+  return TakeWaitingKey(m);
+}
+
+void PushKey(Machine& m, std::string key) { m.keys.push_back(std::move(key)); }
+
+std::string TakeWaitingKey(Machine& m) {
   if (m.keys.empty()) return {};
   std::string key = m.keys.front();
   m.keys.pop_front();
   return key;
 }
 
-void PushKey(Machine& m, std::string key) { m.keys.push_back(std::move(key)); }
+void SetTitle(Machine& m, const std::string& text) {
+  if (text == m.title) return;
+  m.title = text;
+  if (m.host.title) m.host.title(text);
+}
+
+void SetClipboardText(Machine& m, const std::string& text) {
+  if (m.host.setClipboard && m.host.getClipboard) {
+    m.host.setClipboard(text);
+  } else {
+    m.clipboard = text;
+  }
+}
+
+std::string ClipboardText(Machine& m) {
+  if (m.host.setClipboard && m.host.getClipboard) return m.host.getClipboard();
+  return m.clipboard;
+}
+
+void PushDrop(Machine& m, DroppedFile drop) { m.drops.push_back(std::move(drop)); }
+
+std::optional<DroppedFile> TakeDrop(Machine& m) {
+  if (m.drops.empty()) return std::nullopt;
+  DroppedFile drop = std::move(m.drops.front());
+  m.drops.pop_front();
+  return drop;
+}
 
 void PushHostKey(Machine& m, std::string key) {
   if (m.keys.size() < kTypeAhead) PushKey(m, std::move(key));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 // returns the status.
 struct ProgramEnd {
   int status = 0;
+  bool signalled = false;  // ended by a signal from outside, like a confirmed QUIT
 };
 
 struct LocalTime {
@@ -37,6 +39,18 @@ struct Host {
   std::function<LocalTime()> now;
   // Reading and writing PNG files; empty where the host has no PNG library.
   PngCodec png;
+  // The window's title text.
+  std::function<void(const std::string& text)> title;
+  // The system clipboard's text; when either is empty the machine keeps an
+  // in-memory clipboard of its own.
+  std::function<void(const std::string& text)> setClipboard;
+  std::function<std::string()> getClipboard;
+};
+
+// A file dropped on the screen at dot (x, y).
+struct DroppedFile {
+  int x = 0, y = 0;
+  std::string name;
 };
 
 struct Machine {
@@ -50,6 +64,9 @@ struct Machine {
   double clockSeconds = 0.0;
   uint32_t randomState = 1;
   int closeRequests = 0;  // the host's window was asked to close this often
+  std::string title;      // the title last set
+  std::string clipboard;  // the in-memory clipboard
+  std::deque<DroppedFile> drops;
 };
 
 void InitMachine(Machine& m, DriverKind driver);
@@ -58,6 +75,9 @@ void InitMachine(Machine& m, DriverKind driver);
 // text; Delete, Left and Right are a 0 byte followed by the key code.
 std::string ReadKey(Machine& m);
 void PushKey(Machine& m, std::string key);
+// The next key already waiting, or "": polls nothing, for a loop whose
+// ReadPointer has just given the host its step.
+std::string TakeWaitingKey(Machine& m);
 // A key pressed on the host's keyboard. Like a PC's keyboard buffer, at most
 // kTypeAhead keys wait; one more is dropped, so keys pressed where nothing
 // reads them (the editor's grids) do not pile up into the next file name.
@@ -65,6 +85,15 @@ constexpr size_t kTypeAhead = 15;
 void PushHostKey(Machine& m, std::string key);
 // Text as keys, each UTF-8 character one key, while fewer than limit wait.
 void PushKeys(Machine& m, std::string_view text, size_t limit = SIZE_MAX);
+
+// The title service: hands the text to the host when it differs from the
+// title last set.
+void SetTitle(Machine& m, const std::string& text);
+void SetClipboardText(Machine& m, const std::string& text);
+std::string ClipboardText(Machine& m);
+// Files dropped by the host wait here, oldest first.
+void PushDrop(Machine& m, DroppedFile drop);
+std::optional<DroppedFile> TakeDrop(Machine& m);
 
 void Tone(Machine& m, int hz, double ticks);  // ticks of 1/18.2 s
 void Sleep(Machine& m, double seconds);

@@ -3,20 +3,25 @@
 #include "files/file_dialog.h"
 #include "game/game_loop.h"
 #include "ops/cell_edit.h"
+#include "ops/drawing_tools.h"
 #include "ops/mesh_change.h"
 #include "ops/region_copy.h"
 #include "ops/region_transform.h"
 #include "ops/rotate.h"
 #include "ops/thickness.h"
 #include "shell/editor_help.h"
+#include "shell/editor_keys.h"
 #include "shell/editor_screen.h"
+#include "shell/file_opening.h"
+#include "shell/history.h"
 #include "shell/pattern_store.h"
 #include "shell/previews.h"
 #include "shell/startup.h"
+#include "shell/window_title.h"
 
 const HitRegion kLeftButtonTable[15] = {
-    {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kSet); }, true},
-    {363, 618, 20, 275, [](Program& p) { EditCell(p, 2, kSet); }, true},
+    {20, 275, 20, 275, [](Program& p) { UseTool(p, 1, kSet); }, true},
+    {363, 618, 20, 275, [](Program& p) { UseTool(p, 2, kSet); }, true},
     {38, 73, 304, 319, [](Program& p) { FileDialog(p, 1); }},
     {566, 601, 304, 319, [](Program& p) { FileDialog(p, 2); }},
     {36, 89, 336, 351, [](Program& p) { RegionCopy(p, 3); }},
@@ -40,8 +45,8 @@ const HitRegion kLeftButtonTable[15] = {
   {x1, x2, y1, y2, [](Program& p) { ShiftPattern(p, grid, dx, dy); }}
 
 const HitRegion kRightButtonTable[24] = {
-    {20, 275, 20, 275, [](Program& p) { EditCell(p, 1, kReset); }, true},
-    {363, 618, 20, 275, [](Program& p) { EditCell(p, 2, kReset); }, true},
+    {20, 275, 20, 275, [](Program& p) { UseTool(p, 1, kReset); }, true},
+    {363, 618, 20, 275, [](Program& p) { UseTool(p, 2, kReset); }, true},
     {300, 337, 32, 47, [](Program& p) { MeshChange(p); }},
     SHIFT(1, 12, 17, 12, 17, -1, -1),
     SHIFT(1, 12, 17, 138, 157, -1, 0),
@@ -77,14 +82,27 @@ void RunEditor(Program& p) {
   ShowPointer(PointerOf(p));
   p.editor.GameArmed = 0;
   p.editor.LeaveEditor = 0;
+  // The title is worked out again only after a pass that may have changed it.
+  bool acted = true;
   for (;;) {
+    ++p.tools.pass;
     ReadPointerState(p);
     ShowStatus(p);
+    acted |= HandleKeys(p);
+    acted |= HandleDrops(p);
     if (p.editor.LeftButton == -1) {
+      BeginStep(p);
       Dispatch(p, kLeftButtonTable);
+      acted = true;
     } else if (p.editor.RightButton == -1) {
+      BeginStep(p);
       Dispatch(p, kRightButtonTable);
+      acted = true;
+    } else {
+      EndStep(p);
     }
+    if (acted) UpdateWindowTitle(p);
+    acted = false;
     HandleCloseRequest(p);
     if (p.editor.LeaveEditor != 0) break;
   }

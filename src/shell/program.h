@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,12 +59,53 @@ struct GameState {
   float BoardDrawnSecond = 0.0f;  // when the current board was drawn
 };
 
+// The drawing tool of the two grids, and what the pen and a dragged shape
+// remember between passes of the editor loop.
+enum class Tool { Pen, Line, Rectangle, FilledRectangle, Ellipse, FilledEllipse, Fill };
+
+struct ToolState {
+  Tool tool = Tool::Pen;
+  uint64_t pass = 0;      // passes of the editor loop so far
+  uint64_t penPass = 0;   // the pass that last painted with the pen
+  int penGrid = 0, penRow = 0, penColumn = 0;
+};
+
+// Everything a change can alter: both grids whole, the mesh size and the
+// thickness with its two weights. Cells are kept as bytes, grid 1 first,
+// row by row, so any symbol a loaded file put there comes back as it was.
+struct Snapshot {
+  std::array<char, 2 * kRows * kRows> cells{};
+  int16_t meshSize = 0;
+  float thickness = 0.0f, thickWeight = 0.0f, thinWeight = 0.0f;
+  bool operator==(const Snapshot&) const = default;
+};
+
+// Undo and redo steps, newest last; the snapshot taken when a press began,
+// kept until the release shows whether it changed anything.
+constexpr size_t kHistorySteps = 256;
+struct History {
+  std::deque<Snapshot> undo, redo;
+  std::optional<Snapshot> pending;
+};
+
+// The file each grid was last loaded from or saved to ("" for none) and the
+// state then, to tell whether the grid changed since; the window title last
+// handed to the host.
+struct GridFiles {
+  std::array<std::string, 2> names;
+  std::array<Snapshot, 2> saved;
+  std::string shownTitle;
+};
+
 struct Program {
   Machine machine;
   MouseAdapter adapter;
   EditorState editor;
   FileState files;
   GameState game;
+  ToolState tools;
+  History history;
+  GridFiles gridFiles;
 };
 
 inline Pointer PointerOf(Program& p) { return Pointer{p.machine, p.adapter}; }

@@ -1,11 +1,15 @@
 #include "shell/startup.h"
 
+#include <iostream>
+
 #include "files/pattern_files.h"
 #include "game/glyphs.h"
 #include "game/scores.h"
 #include "shell/editor_loop.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
+#include "shell/file_opening.h"
+#include "shell/window_title.h"
 
 namespace {
 
@@ -62,6 +66,8 @@ void StartUp(Program& p) {
   e.ThickWeight = 100.0f;
   e.ThinWeight = 0.0f;
   DrawEditorScreen(p);
+  NoteGridFile(p, 1, "");
+  NoteGridFile(p, 2, "");
 }
 
 void Quit(Program& p) {
@@ -74,14 +80,17 @@ void Quit(Program& p) {
   throw ProgramEnd{0};
 }
 
-int RunProgram(Program& p) {
+int RunProgram(Program& p, const std::vector<std::string>& files) {
   try {
     p.editor.DateText = "Apr29/96";
     p.editor.TitleText = "TESSERKA";
     SetFunctionKeyLine(Screen(p), false);
     StartUp(p);
+    OpenStartFiles(p, files, std::cerr);
     RunEditor(p);
   } catch (const ProgramEnd& end) {
+    // A signal ends the program as a confirmed QUIT does, scores kept.
+    if (end.signalled && p.editor.GamePlayed != 0) WriteScores(p);
     return end.status;
   }
   return 0;

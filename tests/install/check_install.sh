@@ -31,6 +31,8 @@ fi
 desktop-file-validate "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Name=TESSERKA' "$work/root/usr/share/applications/tesserka.desktop"
 grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$work/root/usr/share/applications/tesserka.desktop"
+# The files chosen in the desktop are passed on to the program.
+grep -q '^Exec=.*tesserka .* %F$' "$work/root/usr/share/applications/tesserka.desktop"
 
 for page in tesserka tesserka-headless tesserka-convert; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>"$work/warn")

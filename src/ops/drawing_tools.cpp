@@ -1,0 +1,115 @@
+#include "ops/drawing_tools.h"
+
+#include "ops/cell_edit.h"
+#include "ops/fill.h"
+#include "ops/shapes.h"
+#include "shell/editor_screen.h"
+
+namespace {
+
+struct ToolKey {
+  Tool tool;
+  std::string_view key, name;
+};
+
+const ToolKey kTools[] = {
+    {Tool::Pen, "p", "pen"},
+    {Tool::Line, "l", "line"},
+    {Tool::Rectangle, "r", "rectangle"},
+    {Tool::FilledRectangle, "R", "filled-rectangle"},
+    {Tool::Ellipse, "c", "ellipse"},
+    {Tool::FilledEllipse, "C", "filled-ellipse"},
+    {Tool::Fill, "g", "fill"},
+};
+
+const std::string_view kEscapeKey = "\x1b";
+
+void PaintCells(Program& p, int grid, const std::vector<CellIndex>& cells, auto colourOf) {
+  EditorState& e = p.editor;
+  HidePointer(PointerOf(p));
+  for (CellIndex c : cells) {
+    const Dot centre = CellCentre(e, grid, c.row, c.column);
+    PaintArea(Screen(p), centre.x, centre.y, colourOf(c), 3);
+  }
+  ShowPointer(PointerOf(p));
+}
+
+bool Held(const EditorState& e, int mode) { return (mode == kSet ? e.LeftButton : e.RightButton) == -1; }
+
+bool operator!=(CellIndex a, CellIndex b) { return a.row != b.row || a.column != b.column; }
+
+}  // namespace
+
+std::string_view ToolName(Tool tool) {
+  for (const ToolKey& t : kTools)
+    if (t.tool == tool) return t.name;
+  return "pen";
+}
+
+std::optional<Tool> ToolOfKey(std::string_view key) {
+  for (const ToolKey& t : kTools)
+    if (t.key == key) return t.tool;
+  return std::nullopt;
+}
+
+void ApplyCells(Program& p, int grid, const std::vector<CellIndex>& cells, int mode) {
+  EditorState& e = p.editor;
+  const size_t k = static_cast<size_t>(mode - 1);
+  for (CellIndex c : cells) GridCell(e, grid, c.row, c.column) = e.CellSymbols[k][0];
+  PaintCells(p, grid, cells, [&](CellIndex) { return e.CellColours[k]; });
+}
+
+void ShowPreview(Program& p, int grid, const std::vector<CellIndex>& cells) {
+  PaintCells(p, grid, cells, [](CellIndex) { return 6; });
+}
+
+void RestoreCells(Program& p, int grid, const std::vector<CellIndex>& cells) {
+  EditorState& e = p.editor;
+  PaintCells(p, grid, cells,
+             [&](CellIndex c) { return e.CellColours[GridCell(e, grid, c.row, c.column) == '#' ? 0 : 1]; });
+}
+
+void UseTool(Program& p, int grid, int mode) {
+  switch (p.tools.tool) {
+    case Tool::Pen: return EditCell(p, grid, mode);
+    case Tool::Fill: return FloodFill(p, grid, mode);
+    default: return DragShape(p, grid, mode);
+  }
+}
+
+void DragShape(Program& p, int grid, int mode) {
+  EditorState& e = p.editor;
+  const Tool tool = p.tools.tool;
+  const CellIndex start = CellAt(e, grid, e.PointerX, e.PointerY);
+  CellIndex end = start;
+  std::vector<CellIndex> shown = ShapeCells(tool, start, end);
+  ShowPreview(p, grid, shown);
+  for (;;) {
+    if (TakeWaitingKey(p.machine) == kEscapeKey) {
+      RestoreCells(p, grid, shown);
+      AwaitRelease(p);
+      return;
+    }
+    ReadPointerState(p);
+    ShowStatus(p);
+    const bool inside = InGrid(grid, e.PointerX, e.PointerY);
+    if (inside && CellAt(e, grid, e.PointerX, e.PointerY) != end) {
+      end = CellAt(e, grid, e.PointerX, e.PointerY);
+      RestoreCells(p, grid, shown);
+      shown = ShapeCells(tool, start, end);
+      ShowPreview(p, grid, shown);
+    }
+    if (!Held(e, mode)) {
+      RestoreCells(p, grid, shown);
+      if (inside) ApplyCells(p, grid, shown, mode);
+      AwaitRelease(p);
+      return;
+    }
+  }
+}
+
+void FloodFill(Program& p, int grid, int mode) {
+  EditorState& e = p.editor;
+  ApplyCells(p, grid, FillCells(e, grid, CellAt(e, grid, e.PointerX, e.PointerY)), mode);
+  AwaitRelease(p);
+}

@@ -1,0 +1,20 @@
+// The cells of the drawing tools' shapes between two corner cells, in no
+// particular order and each once.
+#pragma once
+#include <vector>
+
+#include "shell/pattern_store.h"
+
+// The integer Bresenham line from a to b, both ends included.
+std::vector<CellIndex> LineCells(CellIndex a, CellIndex b);
+// The four sides of the rectangle with corners a and b.
+std::vector<CellIndex> RectangleCells(CellIndex a, CellIndex b);
+// Every cell on or inside those sides.
+std::vector<CellIndex> FilledRectangleCells(CellIndex a, CellIndex b);
+// The midpoint ellipse inscribed in that rectangle: it touches all four
+// sides and is symmetric about both middle lines.
+std::vector<CellIndex> EllipseCells(CellIndex a, CellIndex b);
+// Every cell on or inside that ellipse.
+std::vector<CellIndex> FilledEllipseCells(CellIndex a, CellIndex b);
+// The shape of a tool (not the pen or the fill).
+std::vector<CellIndex> ShapeCells(Tool tool, CellIndex a, CellIndex b);

@@ -1,0 +1,59 @@
+#include "shell/file_opening.h"
+
+#include "files/file_dialog.h"
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+#include "shell/editor_loop.h"
+#include "shell/editor_screen.h"
+#include "shell/history.h"
+#include "shell/pattern_store.h"
+#include "shell/window_title.h"
+
+namespace {
+
+const char* const kNotAPattern = " is not a pattern!";
+
+bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
+  HidePointer(PointerOf(p));
+  const bool loaded = LoadPattern(p, grid, kLoad, lines);
+  if (loaded) RedrawCells(p, grid, true);
+  ShowPointer(PointerOf(p));
+  return loaded;
+}
+
+int GridAt(int x, int y) { return InGrid(2, x, y) ? 2 : 1; }
+
+}  // namespace
+
+std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
+  const FileInfo file = InspectFile(name);
+  if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable) return " cannot be read!";
+  if (file.kind != FileKind::Regular || file.length == 0) return " is not existing!";
+  std::vector<std::string> lines;
+  if (!ReadTextFile(name, kRows, lines)) return " cannot be read!";
+  if (!LoadLines(p, grid, lines)) return kNotAPattern;
+  NoteGridFile(p, grid, name);
+  return "";
+}
+
+bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
+  return LoadLines(p, grid, SplitTextLines(bytes, kRows));
+}
+
+void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
+  for (size_t k = 0; k < names.size() && k < 2; ++k) {
+    const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    if (!failure.empty()) errors << "tesserka: " << names[k] << failure << "\n";
+  }
+}
+
+bool HandleDrops(Program& p) {
+  const std::optional<DroppedFile> drop = TakeDrop(p.machine);
+  if (!drop) return false;
+  const int grid = GridAt(drop->x, drop->y);
+  RecordChange(p, [&] {
+    const std::string failure = OpenPatternFile(p, grid, drop->name);
+    if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
+  });
+  return true;
+}
