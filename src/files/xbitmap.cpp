@@ -50,7 +50,7 @@ float NumberAfter(const std::string& line, std::string_view word, size_t fallbac
   return from < line.size() ? NumberAt(std::string_view(line).substr(from)) : 0.0f;
 }
 
-bool CountsAsSet(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
+bool NeitherDashDotNorBlank(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
 
 // Where the data begin: on line 4 when the array opens on line 3, as this
 // editor writes it (the rest of line 3 is not read); otherwise right after
@@ -90,7 +90,7 @@ std::string XBitMapName(const std::string& name) {
   return stem;
 }
 
-std::vector<std::string> XBitMapLines(EditorState& e, int grid, const std::string& identifier) {
+std::vector<std::string> XBitMapLines(const EditorState& e, int grid, const std::string& identifier) {
   const int n = e.MeshSize;
   const int bytesPerRow = (n + 7) / 8;
   const int total = n * bytesPerRow;
@@ -108,7 +108,7 @@ std::vector<std::string> XBitMapLines(EditorState& e, int grid, const std::strin
       int value = 0;
       for (int b = 0; b < 8; ++b) {
         int column = 8 * (k - 1) + 1 + b;
-        if (column <= n && CountsAsSet(GridCell(e, grid, r, column))) value |= 1 << b;
+        if (column <= n && NeitherDashDotNorBlank(GridCell(e, grid, r, column))) value |= 1 << b;
       }
       char item[16];
       std::snprintf(item, sizeof item, "0x%02x", value);

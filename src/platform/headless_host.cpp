@@ -153,9 +153,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       if (name == "enter") c.text = "\r";
       else if (name == "backspace") c.text = "\b";
       else if (name == "escape") c.text = "\x1b";
-      else if (name == "delete") c.text = std::string("\0\x53", 2);
-      else if (name == "left") c.text = std::string("\0\x4b", 2);
-      else if (name == "right") c.text = std::string("\0\x4d", 2);
+      else if (name == "delete") c.text = Keyboard::kDelete;
+      else if (name == "left") c.text = Keyboard::kLeft;
+      else if (name == "right") c.text = Keyboard::kRight;
       else return fail("unknown key");
       out.push_back(c);
     } else if (word == "wait") {

@@ -2,6 +2,7 @@
 
 #include "game/glyphs.h"
 #include "game/scores.h"
+#include "shell/dialogs.h"
 #include "shell/editor_loop.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
@@ -19,7 +20,7 @@ const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-",
   PrintAt(d, 15, 30, "Please hit any key...");
   Beep(p);
   // Closing the window answers like a key: there is nothing to lose here.
-  while (ReadKey(p.machine).empty() && p.machine.closeRequests == 0) {
+  while (ReadKey(p.machine).empty() && !TakeCloseRequest(p.machine)) {
   }
   MoveTextCursor(d, 18, 1);
   SetViewport(d, 0, 0, 639, 399);
@@ -66,14 +67,13 @@ void StartUp(Program& p) {
   DrawEditorScreen(p);
 }
 
-void Quit(Program& p) {
+void ShutDown(Program& p) {
   if (p.editor.GamePlayed != 0) WriteScores(p);
   HidePointer(PointerOf(p));
   ResetMouse(PointerOf(p));
   ClearScreen(Screen(p), ClearMode::All);
   MoveTextCursor(Screen(p), 1, 1);
   SetFunctionKeyLine(Screen(p), true);
-  throw ProgramEnd{0};
 }
 
 int RunProgram(Program& p) {
@@ -82,7 +82,11 @@ int RunProgram(Program& p) {
     p.editor.TitleText = "TESSERKA";
     SetFunctionKeyLine(Screen(p), false);
     StartUp(p);
-    RunEditor(p);
+    try {
+      RunEditor(p);
+    } catch (const QuitRequest&) {
+      ShutDown(p);
+    }
   } catch (const ProgramEnd& end) {
     return end.status;
   }

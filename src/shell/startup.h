@@ -6,4 +6,6 @@
 // the exit status.
 int RunProgram(Program& p);
 void StartUp(Program& p);
-[[noreturn]] void Quit(Program& p);
+// What Quit ends the program with: the score table saved when the game was
+// entered in this run, the pointer hidden and reset, the screen cleared.
+void ShutDown(Program& p);
