@@ -1,6 +1,5 @@
 #include "shell/editor_screen.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
