@@ -292,6 +292,29 @@ TEST(DialogRegionTest, FileDialogActions) {
   }
 }
 
+// Saving over an existing file asks; the three answers.
+TEST(DialogRegionTest, OverwriteQuestion) {
+  ScratchDir dir;
+  const Box another{148, 249, 240, 255}, overwrite{308, 409, 240, 255}, cancel{508, 609, 272, 287};
+  struct Answer {
+    bool retried, written, closed;
+  };
+  auto answer = [](const Spot& s) {
+    std::ofstream("old.txt") << "old";
+    auto session = StartedSession("click left 60 280\ntype old.txt\nkey enter\nclick left " + At(s) + "\n");
+    GridCell(session->program.editor, 1, 1, 1) = '#';
+    const bool closed = RunUntilEnd([&] { FileDialog(session->program, 1); }) == -1;
+    const bool asking = TextLayerLines(session->program.machine.display).find("already existing") != std::string::npos;
+    return Answer{!closed && !asking, FileBytes("old.txt") != "old", closed};
+  };
+  for (const Spot& s : InsideCorners(another)) EXPECT_TRUE(answer(s).retried) << Where("Another File", s);
+  for (const Spot& s : JustOutside(another)) EXPECT_FALSE(answer(s).retried) << Where("Another File", s);
+  for (const Spot& s : InsideCorners(overwrite)) EXPECT_TRUE(answer(s).written) << Where("Overwrite!", s);
+  for (const Spot& s : JustOutside(overwrite)) EXPECT_FALSE(answer(s).written) << Where("Overwrite!", s);
+  for (const Spot& s : InsideCorners(cancel)) EXPECT_TRUE(answer(s).closed && !answer(s).written) << Where("Cancel", s);
+  for (const Spot& s : JustOutside(cancel)) EXPECT_FALSE(answer(s).closed) << Where("Cancel", s);
+}
+
 // The name editor's answer to a left click at s: the name it returns, or
 // "(open)" when it goes on editing.
 std::string NameAfter(const Spot& s) {
@@ -380,6 +403,15 @@ TEST(DialogRegionTest, GameRegions) {
   };
   for (const Spot& s : InsideCorners(quit)) EXPECT_TRUE(asked(s)) << Where("QUIT", s);
   for (const Spot& s : JustOutside(quit)) EXPECT_FALSE(asked(s)) << Where("QUIT", s);
+  // "Click here..." after a game starts the next one.
+  const CellRef mine = Mines(BoardsOfVisit(kEntry, 1)[0]).front();
+  const Box next{428, 537, 240, 255};
+  auto nextGame = [&](const Spot& s) {
+    auto run = GameAfter(ClickCell("left", mine) + "click left " + At(s) + "\n");
+    return TextRowOf(run->program, 16).substr(54, 13) != "Click here...";
+  };
+  for (const Spot& s : InsideCorners(next)) EXPECT_TRUE(nextGame(s)) << Where("Click here...", s);
+  for (const Spot& s : JustOutside(next)) EXPECT_FALSE(nextGame(s)) << Where("Click here...", s);
 }
 
 // ---- Held arrows repeat like a key ---------------------------------------------
