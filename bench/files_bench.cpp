@@ -80,7 +80,7 @@ void BM_LoadXBitMap64WithMeshChange(benchmark::State& state) {
     for (int r = 1; r <= 64; ++r)
       for (int c = 1; c <= 64; ++c) GridCell(e, 1, r, c) = (r * 7 + c * 3) % 5 == 0 ? '#' : '-';
     std::string name = "glyph64.xbm";
-    WritePattern(s->program, name, 1, kSaveXBitMap);
+    WritePattern(s->program, name, 1, FileAction::SaveXBitMap);
   }
   auto s = Started("");
   Program& p = s->program;
@@ -94,7 +94,7 @@ void BM_LoadXBitMap64WithMeshChange(benchmark::State& state) {
     state.ResumeTiming();
     std::vector<std::string> lines;
     ReadTextFile("glyph64.xbm", 64, lines);
-    LoadPattern(p, 1, kLoad, lines);
+    LoadPattern(p, 1, LoadMode::Load, lines);
     RedrawCells(p, 1, true);
     benchmark::DoNotOptimize(p.editor.MeshSize);
   }

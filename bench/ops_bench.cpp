@@ -67,7 +67,7 @@ void ReversWholeGrid(benchmark::State& state, char before) {
     Redraw(p);
     Feed(*s, drags[k++ % 2]);
     state.ResumeTiming();
-    RegionTransform(p, 3);
+    RegionTransform(p, TransformKind::Revers);
   }
 }
 
@@ -115,7 +115,7 @@ void ShrinkFull(benchmark::State& state, const std::string& drags) {
   const std::vector<ScriptCommand> script = Script(drags);
   for (auto _ : state) {
     Feed(*s, script);
-    RegionCopy(s->program, 3);
+    RegionCopy(s->program, CopyKind::Shrink);
   }
 }
 

@@ -59,7 +59,7 @@ Grid Resampled(const Program& before, int grid, int size) {
 }
 
 // A pattern text loads (or merges) row by row as its lines stand.
-std::string CheckPatternRows(const Program& after, const Grid& start, int grid, int mode,
+std::string CheckPatternRows(const Program& after, const Grid& start, int grid, LoadMode mode,
                              const std::vector<std::string>& lines) {
   const int n = after.editor.MeshSize;
   const Grid& rows = GridOf(after, grid);
@@ -68,7 +68,7 @@ std::string CheckPatternRows(const Program& after, const Grid& start, int grid, 
     std::string want = was;
     if (r <= n) {
       const std::string& line = lines[static_cast<size_t>(r - 1)];
-      if (mode == kLoad) {
+      if (mode == LoadMode::Load) {
         want = (line + std::string(kRows, '-')).substr(0, kRows);
       } else {
         for (size_t c = 0; c < static_cast<size_t>(n) && c < line.size(); ++c)
@@ -82,7 +82,7 @@ std::string CheckPatternRows(const Program& after, const Grid& start, int grid, 
 
 // X BitMap data give only "#" and "-" in the square, the padding bits of a
 // row never reach the cells beyond it, and the rows below are untouched.
-std::string CheckBitmapRows(const Program& after, const Grid& start, int grid, int mode) {
+std::string CheckBitmapRows(const Program& after, const Grid& start, int grid, LoadMode mode) {
   const int n = after.editor.MeshSize;
   const Grid& rows = GridOf(after, grid);
   for (int r = 1; r <= kRows; ++r) {
@@ -92,9 +92,9 @@ std::string CheckBitmapRows(const Program& after, const Grid& start, int grid, i
       const char now = row[static_cast<size_t>(c - 1)], old = was[static_cast<size_t>(c - 1)];
       const bool inSquare = r <= n && c <= n;
       if (inSquare && now != '#' && now != '-') return Where(grid, r, c) + " holds " + now;
-      if (inSquare && mode == kMerge && old == '#' && now != '#') return Where(grid, r, c) + " lost its set cell";
-      if (!inSquare && r <= n && mode == kLoad && now != '-') return Where(grid, r, c) + " beyond the square is set";
-      if (!inSquare && (r > n || mode == kMerge) && now != old) return Where(grid, r, c) + " outside the square changed";
+      if (inSquare && mode == LoadMode::Merge && old == '#' && now != '#') return Where(grid, r, c) + " lost its set cell";
+      if (!inSquare && r <= n && mode == LoadMode::Load && now != '-') return Where(grid, r, c) + " beyond the square is set";
+      if (!inSquare && (r > n || mode == LoadMode::Merge) && now != old) return Where(grid, r, c) + " outside the square changed";
     }
   }
   return "";
@@ -111,12 +111,12 @@ std::string CheckRoundTrip(const Program& loaded, int grid) {
   auto throughFile = [](const std::vector<std::string>& lines) { return SplitTextLines(JoinTextLines(lines), kRows); };
   const std::vector<std::string> text = PatternTextLines(e, grid);
   if (text[0].find("#define") == std::string::npos) {
-    if (!LoadPattern(p, other, kLoad, throughFile(text))) return "its own pattern text was refused";
+    if (!LoadPattern(p, other, LoadMode::Load, throughFile(text))) return "its own pattern text was refused";
     for (int r = 1; r <= n; ++r)
       if (GridRow(e, other, r).substr(0, static_cast<size_t>(n)) != GridRow(e, grid, r).substr(0, static_cast<size_t>(n)))
         return "pattern text round trip differs in row " + std::to_string(r);
   }
-  if (!LoadPattern(p, other, kLoad, throughFile(XBitMapLines(e, grid, "fuzz")))) return "its own X BitMap was refused";
+  if (!LoadPattern(p, other, LoadMode::Load, throughFile(XBitMapLines(e, grid, "fuzz")))) return "its own X BitMap was refused";
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c) {
       const char s = GridCell(e, grid, r, c);
@@ -126,10 +126,10 @@ std::string CheckRoundTrip(const Program& loaded, int grid) {
   return "";
 }
 
-std::string LoadOnce(const std::vector<std::string>& lines, int mesh, int grid, int mode, bool roundTrip) {
+std::string LoadOnce(const std::vector<std::string>& lines, int mesh, int grid, LoadMode mode, bool roundTrip) {
   Program& p = FreshEditor(mesh);
   const Program& before = StartedEditor(mesh);
-  const std::string where = " (mesh " + std::to_string(mesh) + (mode == kLoad ? ", load" : ", merge") + " into grid " +
+  const std::string where = " (mesh " + std::to_string(mesh) + (mode == LoadMode::Load ? ", load" : ", merge") + " into grid " +
                             std::to_string(grid) + ")";
   const bool accepted = LoadPattern(p, grid, mode, lines);
   std::string broken = CheckStore(p);
@@ -144,7 +144,7 @@ std::string LoadOnce(const std::vector<std::string>& lines, int mesh, int grid, 
   const bool changed = size != mesh;
   const Grid otherWant = changed ? Resampled(before, other, size) : GridOf(before, other);
   if (GridOf(p, other) != otherWant) return "the other grid is not as it was or as resampled" + where;
-  const Grid start = changed && mode == kMerge ? Resampled(before, grid, size) : GridOf(before, grid);
+  const Grid start = changed && mode == LoadMode::Merge ? Resampled(before, grid, size) : GridOf(before, grid);
   broken = xBitMap ? CheckBitmapRows(p, start, grid, mode) : CheckPatternRows(p, start, grid, mode, lines);
   if (broken.empty()) broken = CheckShown(p, grid);
   if (broken.empty()) broken = CheckShown(p, other);
@@ -160,7 +160,7 @@ std::string LoaderFuzz(const uint8_t* data, size_t size) {
   bool first = true;
   for (int mesh : kMeshSizes) {
     for (int grid = 1; grid <= 2; ++grid) {
-      const std::string broken = LoadOnce(lines, mesh, grid, grid == 1 ? kLoad : kMerge, first);
+      const std::string broken = LoadOnce(lines, mesh, grid, grid == 1 ? LoadMode::Load : LoadMode::Merge, first);
       if (!broken.empty()) return broken;
     }
     first = false;

@@ -79,11 +79,11 @@ TEST_F(FilesDialog, OpeningShowsListingPreviewAndActions) {
 TEST_F(FilesDialog, SaveActionsWriteTheGridAndStoreTheName) {
   const struct {
     std::string click;
-    int action;
+    FileAction action;
     const char* saveName;
-  } cases[] = {{kSavePatternClick, kSavePattern, "Out.Put"},
-               {kSaveXBitMapClick, kSaveXBitMap, "out"},
-               {kSaveSpriteClick, kSaveSprite, "Out.Put"}};
+  } cases[] = {{kSavePatternClick, FileAction::SavePattern, "Out.Put"},
+               {kSaveXBitMapClick, FileAction::SaveXBitMap, "out"},
+               {kSaveSpriteClick, FileAction::SaveSprite, "Out.Put"}};
   for (const auto& c : cases) {
     fs::remove("Out.Put");
     Start(c.click + Name("Out.Put"));
@@ -95,7 +95,7 @@ TEST_F(FilesDialog, SaveActionsWriteTheGridAndStoreTheName) {
     Start(c.click + Name("Out.Put"));
     fs::remove("Out.Put");
     ASSERT_TRUE(Run());
-    EXPECT_EQ(FileBytes("Out.Put"), expected) << c.action;
+    EXPECT_EQ(FileBytes("Out.Put"), expected) << static_cast<int>(c.action);
     EXPECT_EQ(P().files.SaveName, c.saveName);
     EXPECT_EQ(P().files.LoadName, "");
     ExpectClosed();

@@ -24,7 +24,7 @@ struct FilesFormats : ::testing::Test {
 
   // The lines as the loader gets them from a file of these bytes.
   std::vector<std::string> Lines(const std::string& bytes) { return SplitTextLines(bytes, 64); }
-  bool Load(int grid, int mode, const std::string& bytes) { return LoadPattern(p, grid, mode, Lines(bytes)); }
+  bool Load(int grid, LoadMode mode, const std::string& bytes) { return LoadPattern(p, grid, mode, Lines(bytes)); }
 };
 
 std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
@@ -37,10 +37,10 @@ std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n"
 
 TEST_F(FilesFormats, EachFormatIsWrittenByteForByteAtEveryMeshSize) {
   const struct {
-    int action;
+    FileAction action;
     const char* name;
     const char* golden;
-  } formats[] = {{kSavePattern, "Sample.txt", ".txt"}, {kSaveXBitMap, "Sample.XBM", ".xbm"}, {kSaveSprite, "Sample.sty", ".sty"}};
+  } formats[] = {{FileAction::SavePattern, "Sample.txt", ".txt"}, {FileAction::SaveXBitMap, "Sample.XBM", ".xbm"}, {FileAction::SaveSprite, "Sample.sty", ".sty"}};
   for (int n : kMeshSizes) {
     e.MeshSize = static_cast<int16_t>(n);
     BlankGrid(e, 2);
@@ -102,7 +102,7 @@ TEST_F(FilesFormats, XBitMapNameIsTheLowerCasedStemBeforeTheFirstDot) {
   };
   for (const auto& c : cases) EXPECT_EQ(XBitMapName(c.file), c.identifier) << c.file;
   std::string name = ".xbm";
-  ASSERT_TRUE(WritePattern(p, name, 1, kSaveXBitMap));
+  ASSERT_TRUE(WritePattern(p, name, 1, FileAction::SaveXBitMap));
   EXPECT_EQ(name, "");
   EXPECT_EQ(SplitTextLines(FileBytes(".xbm"), 1)[0], "#define _width 16");
 }
@@ -117,8 +117,8 @@ TEST_F(FilesFormats, SpriteMarksOnlyHashAsSet) {
 
 TEST_F(FilesFormats, SavedFilesLoadBackToTheSameCells) {
   for (int n : kMeshSizes) {
-    for (int action : {kSavePattern, kSaveXBitMap}) {
-      for (int mode : {kLoad, kMerge}) {
+    for (FileAction action : {FileAction::SavePattern, FileAction::SaveXBitMap}) {
+      for (LoadMode mode : {LoadMode::Load, LoadMode::Merge}) {
         e.MeshSize = static_cast<int16_t>(n);
         DrawEditorScreen(p);
         BlankGrid(e, 1);
@@ -128,8 +128,8 @@ TEST_F(FilesFormats, SavedFilesLoadBackToTheSameCells) {
         BlankGrid(e, 2);
         std::vector<std::string> lines;
         ASSERT_TRUE(ReadTextFile("round.trip", 64, lines));
-        ASSERT_TRUE(LoadPattern(p, 2, mode, lines)) << n << " " << action << " " << mode;
-        EXPECT_EQ(GridPicture(e, 2, n), SamplePicture(n)) << n << " " << action << " " << mode;
+        ASSERT_TRUE(LoadPattern(p, 2, mode, lines)) << n << " " << static_cast<int>(action) << " " << static_cast<int>(mode);
+        EXPECT_EQ(GridPicture(e, 2, n), SamplePicture(n)) << n << " " << static_cast<int>(action) << " " << static_cast<int>(mode);
         EXPECT_EQ(e.MeshSize, n);
       }
     }
@@ -165,7 +165,7 @@ TEST_F(FilesFormats, PatternTextReaderEdgeCases) {
   };
   for (const auto& c : cases) {
     BlankGrid(e, 1);
-    EXPECT_EQ(Load(1, kLoad, c.bytes), c.accepted) << c.what;
+    EXPECT_EQ(Load(1, LoadMode::Load, c.bytes), c.accepted) << c.what;
     if (c.accepted) {
       EXPECT_EQ(GridCell(e, 1, 16, 1), '#') << c.what;
     }
@@ -175,12 +175,12 @@ TEST_F(FilesFormats, PatternTextReaderEdgeCases) {
 TEST_F(FilesFormats, OnlyTheFirst64LinesOfAPatternTextAreRead) {
   std::string bytes;
   for (int r = 0; r < 70; ++r) bytes += std::string(64, r == 63 ? '#' : '-') + "\r\n";
-  ASSERT_TRUE(Load(1, kLoad, bytes));
+  ASSERT_TRUE(Load(1, LoadMode::Load, bytes));
   EXPECT_EQ(e.MeshSize, 64);
   EXPECT_EQ(GridRow(e, 1, 64), std::string(64, '#'));
   std::string tooWide;
   for (int r = 0; r < 70; ++r) tooWide += std::string(65, '-') + "\r\n";
-  EXPECT_FALSE(Load(1, kLoad, tooWide));
+  EXPECT_FALSE(Load(1, LoadMode::Load, tooWide));
 }
 
 TEST_F(FilesFormats, ShortRowsAndOtherSymbolsOfAPatternText) {
@@ -192,15 +192,15 @@ TEST_F(FilesFormats, ShortRowsAndOtherSymbolsOfAPatternText) {
   GridRow(e, 1, 2) = std::string(64, '#');
   GridRow(e, 1, 3) = "#-#-" + std::string(60, '-');
   GridRow(e, 1, 20) = "keep" + std::string(60, '-');
-  ASSERT_TRUE(Load(1, kMerge, Join(file)));
+  ASSERT_TRUE(Load(1, LoadMode::Merge, Join(file)));
   EXPECT_EQ(GridRow(e, 1, 2), std::string(64, '#')) << "a short line leaves the cells it lacks on a merge";
   EXPECT_EQ(GridRow(e, 1, 3).substr(0, 4), "#b#-") << "merge lets other symbols replace cells that are not '#'";
-  ASSERT_TRUE(Load(1, kLoad, Join(file)));
+  ASSERT_TRUE(Load(1, LoadMode::Load, Join(file)));
   EXPECT_EQ(GridRow(e, 1, 2), std::string(64, '-')) << "a short line is filled with '-' on a load";
   EXPECT_EQ(GridRow(e, 1, 3).substr(0, 4), "ab#-");
   EXPECT_EQ(GridRow(e, 1, 20).substr(0, 4), "keep") << "rows beyond the mesh are not touched";
   std::string name = "again.txt";
-  ASSERT_TRUE(WritePattern(p, name, 1, kSavePattern));
+  ASSERT_TRUE(WritePattern(p, name, 1, FileAction::SavePattern));
   EXPECT_EQ(SplitTextLines(FileBytes(name), 64)[2], "ab#-------------") << "and are written out unchanged";
 }
 
@@ -208,17 +208,17 @@ TEST_F(FilesFormats, AnySquarePatternTextSizeBecomesTheMeshSize) {
   for (int n : {1, 5, 7, 10, 17, 63}) {
     e.MeshSize = 16;
     DrawEditorScreen(p);
-    ASSERT_TRUE(Load(1, kLoad, Join(SamplePicture(n)))) << n;
+    ASSERT_TRUE(Load(1, LoadMode::Load, Join(SamplePicture(n)))) << n;
     EXPECT_EQ(e.MeshSize, n);
     EXPECT_EQ(e.CellSize, 256.0f / static_cast<float>(n));
     EXPECT_EQ(GridPicture(e, 1, n), SamplePicture(n)) << n;
     // An X BitMap of that size: whole bytes a row, the padding zero.
     std::string name = "odd.xbm";
-    ASSERT_TRUE(WritePattern(p, name, 1, kSaveXBitMap));
+    ASSERT_TRUE(WritePattern(p, name, 1, FileAction::SaveXBitMap));
     std::vector<std::string> lines = SplitTextLines(FileBytes("odd.xbm"), 64);
     EXPECT_EQ(lines[0], "#define odd_width " + std::to_string(n));
     BlankGrid(e, 2);
-    ASSERT_TRUE(Load(2, kLoad, FileBytes("odd.xbm"))) << n;
+    ASSERT_TRUE(Load(2, LoadMode::Load, FileBytes("odd.xbm"))) << n;
     EXPECT_EQ(GridPicture(e, 2, n), SamplePicture(n)) << n;
   }
 }
@@ -272,7 +272,7 @@ TEST_F(FilesFormats, XBitMapReaderEdgeCases) {
     DrawEditorScreen(p);
     BlankGrid(e, 1);
     GridRow(e, 1, 16) = std::string(64, '#');
-    const bool accepted = Load(1, kLoad, c.bytes);
+    const bool accepted = Load(1, LoadMode::Load, c.bytes);
     EXPECT_EQ(accepted, c.accepted) << c.what;
     EXPECT_EQ(e.MeshSize, 16) << c.what;
     if (accepted && *c.row1) {
@@ -289,14 +289,14 @@ TEST_F(FilesFormats, XBitMapWithTooManyBytesOrEarlyEndOfData) {
   for (int k = 0; k < 33; ++k) items += k ? ", 0xff" : " 0xff";
   const std::string head = "#define g_width 16\n#define g_height 16\nstatic char g_bits[] = {\n";
   GridRow(e, 1, 1) = std::string(64, '#');
-  EXPECT_FALSE(Load(1, kLoad, head + items + " };\n"));
+  EXPECT_FALSE(Load(1, LoadMode::Load, head + items + " };\n"));
   EXPECT_EQ(GridRow(e, 1, 1), std::string(64, '#'));
   // Three bytes: row 1 complete, row 2 begun; rows not completed are empty.
-  ASSERT_TRUE(Load(1, kLoad, head + " 0xff, 0x01, 0xff };\n"));
+  ASSERT_TRUE(Load(1, LoadMode::Load, head + " 0xff, 0x01, 0xff };\n"));
   EXPECT_EQ(GridRow(e, 1, 1).substr(0, 16), "#########-------");
   EXPECT_EQ(GridRow(e, 1, 2), std::string(64, '-'));
   GridRow(e, 1, 2) = std::string(64, '#');
-  ASSERT_TRUE(Load(1, kMerge, head + " 0x00, 0x00 };\n"));
+  ASSERT_TRUE(Load(1, LoadMode::Merge, head + " 0x00, 0x00 };\n"));
   EXPECT_EQ(GridRow(e, 1, 2), std::string(64, '#')) << "a merge leaves rows the data did not reach";
 }
 
@@ -305,14 +305,14 @@ TEST_F(FilesFormats, MergeIsTheCellWiseUnion) {
   file[0] = "-#" + std::string(14, '-');
   file[15] = std::string(16, '#');
   SetPicture(e, 1, before);
-  ASSERT_TRUE(Load(1, kMerge, Join(file)));
+  ASSERT_TRUE(Load(1, LoadMode::Merge, Join(file)));
   std::vector<std::string> expected = before;
   expected[0][1] = '#';
   expected[15] = std::string(16, '#');
   EXPECT_EQ(GridPicture(e, 1, 16), expected);
-  ASSERT_TRUE(Load(1, kMerge, Join(std::vector<std::string>(16, std::string(16, '-')))));
+  ASSERT_TRUE(Load(1, LoadMode::Merge, Join(std::vector<std::string>(16, std::string(16, '-')))));
   EXPECT_EQ(GridPicture(e, 1, 16), expected) << "merging an all-reset file changes nothing";
-  ASSERT_TRUE(Load(1, kLoad, Join(std::vector<std::string>(16, std::string(16, '-')))));
+  ASSERT_TRUE(Load(1, LoadMode::Load, Join(std::vector<std::string>(16, std::string(16, '-')))));
   EXPECT_EQ(GridPicture(e, 1, 16), std::vector<std::string>(16, std::string(16, '-')));
 }
 
@@ -320,14 +320,14 @@ TEST_F(FilesFormats, ARefusedFileLeavesTheScreenAsItWas) {
   SetPicture(e, 1, SamplePicture(16));
   RedrawCells(p, 1, true);
   const std::vector<uint8_t> page = p.machine.display.pages[0];
-  EXPECT_FALSE(Load(1, kLoad, "#define g_width 16\r\n#define g_height 24\r\n"));
-  EXPECT_FALSE(Load(1, kLoad, "###\r\n"));
+  EXPECT_FALSE(Load(1, LoadMode::Load, "#define g_width 16\r\n#define g_height 24\r\n"));
+  EXPECT_FALSE(Load(1, LoadMode::Load, "###\r\n"));
   EXPECT_TRUE(p.machine.display.pages[0] == page);
 }
 
 TEST_F(FilesFormats, ALoadOfTheSameSizeLeavesTheOtherGrid) {
   SetPicture(e, 1, SamplePicture(16));
-  ASSERT_TRUE(Load(2, kLoad, Join(std::vector<std::string>(16, std::string(16, '#')))));
+  ASSERT_TRUE(Load(2, LoadMode::Load, Join(std::vector<std::string>(16, std::string(16, '#')))));
   EXPECT_EQ(GridPicture(e, 1, 16), SamplePicture(16));
   EXPECT_EQ(GridPicture(e, 2, 16), std::vector<std::string>(16, std::string(16, '#')));
 }
@@ -343,7 +343,7 @@ TEST_F(FilesFormats, ALoadOfAnotherSizeResamplesTheGridsThatStay) {
   }
   std::vector<std::string> file32(32, std::string(32, '-'));
   file32[0][0] = '#';
-  for (int mode : {kLoad, kMerge}) {
+  for (LoadMode mode : {LoadMode::Load, LoadMode::Merge}) {
     e.MeshSize = 16;
     DrawEditorScreen(p);
     BlankGrid(e, 1);
@@ -354,9 +354,9 @@ TEST_F(FilesFormats, ALoadOfAnotherSizeResamplesTheGridsThatStay) {
     EXPECT_EQ(e.MeshSize, 32);
     EXPECT_EQ(e.CellSize, 8.0f);
     EXPECT_EQ(GridPicture(e, 1, 32), doubled) << "the other grid is resampled";
-    std::vector<std::string> expected2 = mode == kLoad ? file32 : doubled;
+    std::vector<std::string> expected2 = mode == LoadMode::Load ? file32 : doubled;
     expected2[0][0] = '#';
-    EXPECT_EQ(GridPicture(e, 2, 32), expected2) << (mode == kLoad ? "a load replaces" : "a merge resamples first");
+    EXPECT_EQ(GridPicture(e, 2, 32), expected2) << (mode == LoadMode::Load ? "a load replaces" : "a merge resamples first");
     EXPECT_EQ(DotAt(p.machine.display, 0, 298, 104), 6) << "the editor is redrawn at the new mesh";
   }
 }

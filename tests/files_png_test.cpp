@@ -243,7 +243,7 @@ struct PngPatterns : ::testing::Test {
   EditorState& e = p.editor;
 
   // Reads the file as the dialog does and loads it.
-  bool LoadFile(Program& into, const std::string& name, int grid, int mode, std::string* refusal = nullptr) {
+  bool LoadFile(Program& into, const std::string& name, int grid, LoadMode mode, std::string* refusal = nullptr) {
     std::vector<std::string> lines;
     std::string why;
     if (!ReadPatternFile(into, name, lines, why)) return false;
@@ -271,7 +271,7 @@ TEST_F(PngPatterns, SavedPngsAreOneBitBlackOnWhiteAndLoadBackAtTheirSize) {
     std::vector<std::string> picture = SamplePicture(n);
     SetPicture(e, 1, picture);
     std::string name = "Glyph" + std::to_string(n) + ".PnG";
-    ASSERT_TRUE(WritePattern(p, name, 1, kSavePattern)) << n;
+    ASSERT_TRUE(WritePattern(p, name, 1, FileAction::SavePattern)) << n;
     EXPECT_EQ(name, "Glyph" + std::to_string(n) + ".PnG") << "the name stays";
     const std::string bytes = FileBytes(name);
     EXPECT_EQ(PngHeader(bytes), (std::vector<int>{n, n, 1, PNG_COLOR_TYPE_GRAY})) << n;
@@ -289,8 +289,8 @@ TEST_F(PngPatterns, SavedPngsAreOneBitBlackOnWhiteAndLoadBackAtTheirSize) {
     SetPicture(viaPng->program.editor, 1, SamplePicture(16));
     SetPicture(viaText->program.editor, 1, SamplePicture(16));
     WriteTextFile("same.txt", picture);
-    ASSERT_TRUE(LoadFile(viaPng->program, name, 2, kLoad)) << n;
-    ASSERT_TRUE(LoadFile(viaText->program, "same.txt", 2, kLoad)) << n;
+    ASSERT_TRUE(LoadFile(viaPng->program, name, 2, LoadMode::Load)) << n;
+    ASSERT_TRUE(LoadFile(viaText->program, "same.txt", 2, LoadMode::Load)) << n;
     EXPECT_EQ(viaPng->program.editor.MeshSize, n);
     EXPECT_EQ(GridPicture(viaPng->program.editor, 2, n), picture) << n;
     EXPECT_EQ(DumpState(viaPng->program), DumpState(viaText->program)) << n;
@@ -306,10 +306,10 @@ TEST_F(PngPatterns, OnlySavePatternOfAPngNameWritesPng) {
   SetPicture(e, 1, SamplePicture(16));
   const struct {
     const char* name;
-    int action;
+    FileAction action;
     bool png;
-  } table[] = {{"a.png", kSavePattern, true},   {"b.PNG", kSavePattern, true},  {"c.png.txt", kSavePattern, false},
-               {"png", kSavePattern, false},    {"d.png", kSaveXBitMap, false}, {"e.png", kSaveSprite, false}};
+  } table[] = {{"a.png", FileAction::SavePattern, true},   {"b.PNG", FileAction::SavePattern, true},  {"c.png.txt", FileAction::SavePattern, false},
+               {"png", FileAction::SavePattern, false},    {"d.png", FileAction::SaveXBitMap, false}, {"e.png", FileAction::SaveSprite, false}};
   for (const auto& t : table) {
     std::string name = t.name;
     ASSERT_TRUE(WritePattern(p, name, 1, t.action)) << t.name;
@@ -324,9 +324,9 @@ TEST_F(PngPatterns, MergeSetsTheCellsThePngSets) {
   file[3][4] = '#';
   SetPicture(e, 2, file);
   std::string name = "dot.png";
-  ASSERT_TRUE(WritePattern(p, name, 2, kSavePattern));
+  ASSERT_TRUE(WritePattern(p, name, 2, FileAction::SavePattern));
   SetPicture(e, 1, SamplePicture(16));
-  ASSERT_TRUE(LoadFile(p, name, 1, kMerge));
+  ASSERT_TRUE(LoadFile(p, name, 1, LoadMode::Merge));
   std::vector<std::string> merged = SamplePicture(16);
   merged[3][4] = '#';
   EXPECT_EQ(GridPicture(e, 1, 16), merged);
@@ -348,20 +348,20 @@ TEST_F(PngPatterns, PicturesTheEditorCannotTakeAreRefusedWithNothingChanged) {
   const std::string before = DumpState(p);
   for (const char* name : {"tall.png", "huge.png", "cut.png"}) {
     std::string refusal;
-    EXPECT_FALSE(LoadFile(p, name, 1, kLoad, &refusal)) << name;
+    EXPECT_FALSE(LoadFile(p, name, 1, LoadMode::Load, &refusal)) << name;
     EXPECT_FALSE(refusal.empty()) << name;
-    EXPECT_FALSE(LoadFile(p, name, 1, kMerge)) << name;
+    EXPECT_FALSE(LoadFile(p, name, 1, LoadMode::Merge)) << name;
     EXPECT_EQ(DumpState(p), before) << name;
   }
   // A machine without the PNG service refuses a PNG the same way, and
   // cannot save one.
   p.machine.host.png = {};
   std::string refusal;
-  EXPECT_FALSE(LoadFile(p, "good.png", 1, kLoad, &refusal));
+  EXPECT_FALSE(LoadFile(p, "good.png", 1, LoadMode::Load, &refusal));
   EXPECT_EQ(refusal, "PNG files are not supported here");
   EXPECT_EQ(DumpState(p), before);
   std::string name = "good.png";
-  EXPECT_FALSE(WritePattern(p, name, 1, kSavePattern));
+  EXPECT_FALSE(WritePattern(p, name, 1, FileAction::SavePattern));
   EXPECT_EQ(FileBytes("good.png"), good) << "the old file stays";
 }
 

@@ -86,7 +86,7 @@ TEST_F(FilesX11, FilesWrittenByAtobmLoadToTheCellsBmtoaPrints) {
     BlankGrid(e, 1);
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadTextFile("glyph.xbm", 64, lines));
-    ASSERT_TRUE(LoadPattern(p, 1, kLoad, lines)) << c.what;
+    ASSERT_TRUE(LoadPattern(p, 1, LoadMode::Load, lines)) << c.what;
     EXPECT_EQ(e.MeshSize, c.n) << c.what;
     EXPECT_EQ(GridPicture(e, 1, c.n), cells) << c.what;
   }
@@ -101,11 +101,11 @@ TEST_F(FilesX11, WhatTheEditorWritesReadsBackThroughBmtoa) {
       DrawEditorScreen(p);
       SetPicture(e, 2, picture);
     } else {
-      ASSERT_TRUE(LoadPattern(p, 2, kLoad, picture));
+      ASSERT_TRUE(LoadPattern(p, 2, LoadMode::Load, picture));
     }
     ASSERT_EQ(e.MeshSize, n);
     std::string name = "Out.xbm";
-    ASSERT_TRUE(WritePattern(p, name, 2, kSaveXBitMap));
+    ASSERT_TRUE(WritePattern(p, name, 2, FileAction::SaveXBitMap));
     EXPECT_EQ(BmtoaCells("Out.xbm"), picture) << n;
   }
 }

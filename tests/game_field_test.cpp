@@ -176,14 +176,14 @@ TEST_F(FieldTest, ClickRules) {
     ClearBoard(p);
     BoardCell(p, 5, 7) = c.before;
     p.game.MinesLeft = 25;
-    p.game.GameOutcome = 0;
+    p.game.GameOutcome = Outcome::Playing;
     if (std::string(c.button) == "right") {
       RightClickCell(p, 5, 7);
     } else {
       LeftClickCell(p, 5, 7);
     }
     EXPECT_EQ(BoardCell(p, 5, 7), c.after);
-    EXPECT_EQ(p.game.GameOutcome, c.outcome);
+    EXPECT_EQ(static_cast<int>(p.game.GameOutcome), c.outcome);
     EXPECT_EQ(p.game.MinesLeft, 25 - c.minesLost);
     EXPECT_TRUE(c.glyph ? CellShowsGlyph(p, 5, 7, c.glyph) : CellIsBlack(p, 5, 7));
     // No other cell opens or shows anything.

@@ -140,17 +140,17 @@ TEST(ScriptLines, CommandsRememberTheirLines) {
 
 namespace {
 
-struct Outcome {
+struct RunResult {
   int status = -1;
   std::string out, err;
 };
 
 // Runs the real runner with the arguments in the current directory.
-Outcome RunCommandLine(const std::string& arguments) {
+RunResult RunCommandLine(const std::string& arguments) {
   const std::string command =
       std::string("'") + TESSERKA_HEADLESS + "' </dev/null " + arguments + " >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
-  Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes("stdout.txt"), FileBytes("stderr.txt")};
+  RunResult o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes("stdout.txt"), FileBytes("stderr.txt")};
   std::filesystem::remove("stdout.txt");
   std::filesystem::remove("stderr.txt");
   return o;
@@ -186,7 +186,7 @@ TEST(HeadlessCommandLine, SaysWhatIsWrongAndWhy) {
       {"- < ok.script", 0, ""},
   };
   for (const Case& c : cases) {
-    const Outcome o = RunCommandLine(c.arguments);
+    const RunResult o = RunCommandLine(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments;
     EXPECT_EQ(o.err, c.err) << c.arguments;
     EXPECT_EQ(o.out, "") << c.arguments;
@@ -196,13 +196,13 @@ TEST(HeadlessCommandLine, SaysWhatIsWrongAndWhy) {
 TEST(HeadlessCommandLine, HelpAndVersionGoToStandardOutput) {
   ScratchDir dir;
   for (const char* help : {"--help", "-h", "--help --bogus"}) {
-    const Outcome o = RunCommandLine(help);
+    const RunResult o = RunCommandLine(help);
     EXPECT_EQ(o.status, 0) << help;
     EXPECT_EQ(o.out.rfind("usage: tesserka-headless [--driver standard|nec|none]", 0), 0u) << help << ": " << o.out;
     EXPECT_NE(o.out.find("--version"), std::string::npos) << help;
     EXPECT_EQ(o.err, "") << help;
   }
-  const Outcome v = RunCommandLine("--version");
+  const RunResult v = RunCommandLine("--version");
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "tesserka-headless 1.0\n");
   EXPECT_EQ(v.err, "");

@@ -34,12 +34,12 @@ TEST(KeyboardTest, HostKeysWaitAtMostTheTypeAheadAndScriptKeysAll) {
   Machine m;
   InitMachine(m, DriverKind::Standard);
   for (int k = 0; k < 20; ++k) PushHostKey(m, std::string(1, static_cast<char>('a' + k)));
-  EXPECT_EQ(m.keys.size(), kTypeAhead);
+  EXPECT_EQ(m.keyboard.keys.size(), Keyboard::kTypeAhead);
   EXPECT_EQ(ReadKey(m), "a");
   PushHostKey(m, "z");
-  EXPECT_EQ(m.keys.back(), "z") << "room again after a key was read";
+  EXPECT_EQ(m.keyboard.keys.back(), "z") << "room again after a key was read";
   for (int k = 0; k < 20; ++k) PushKey(m, "x");
-  EXPECT_EQ(m.keys.size(), kTypeAhead + 20);
+  EXPECT_EQ(m.keyboard.keys.size(), Keyboard::kTypeAhead + 20);
 }
 
 TEST(ClockTest, ToneAndSleepMoveTheVirtualClock) {

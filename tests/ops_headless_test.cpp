@@ -39,9 +39,11 @@ std::string SetCells(int n, int grid, const std::vector<std::pair<int, int>>& ce
   return s;
 }
 
-// Holds the thickness dialog's decrease arrow for the polls that bring 100 down to t.
+// Holds the thickness dialog's decrease arrow for the polls that bring 100
+// down to t: a step at the first poll, then one a poll from the 20th on.
 std::string ThicknessTo(int t) {
-  const int polls = (100 - t) / 2;
+  const int steps = (100 - t) / 2;
+  const int polls = steps <= 1 ? steps : steps + 18;
   return "click left 266 344\nmove 170 245\npress left\n" + (polls > 1 ? "wait " + std::to_string(polls - 1) + "\n" : "") +
          "release left\nclick left 440 248\n";
 }

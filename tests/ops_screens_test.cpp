@@ -126,8 +126,10 @@ TEST(Previews, SixtyFourWithOnlyEvenRowsAndColumnsSetIsBlack) {
 
 const std::string kOpenThickness = "click left 266 344\n";
 const std::string kCloseThickness = "click left 440 248\n";
-// Holds the decrease arrow for n polls: 2 less on each.
-std::string Decrease(int polls) {
+// Holds the decrease arrow until it has stepped 2 down the given times: a
+// step at the first poll, then one a poll from the 20th on.
+std::string Decrease(int steps) {
+  const int polls = steps <= 1 ? steps : steps + 18;
   return "move 170 245\npress left\n" + (polls > 1 ? "wait " + std::to_string(polls - 1) + "\n" : "") +
          "release left\n";
 }
@@ -185,7 +187,7 @@ TEST(Thickness, LimitsAndLabelsThatDoNothing) {
 }
 
 struct WeightCase {
-  int polls;  // on the decrease arrow
+  int steps;  // of the decrease arrow
   float thickness, thick, thin;
 };
 
@@ -197,7 +199,7 @@ TEST(Thickness, ClosingDerivesTheWeights) {
       {50, 0, 0, 100},
   };
   for (const WeightCase& c : cases) {
-    auto s = RunEditorOn(kOpenThickness + (c.polls ? Decrease(c.polls) : "") + kCloseThickness, [](EditorState&) {});
+    auto s = RunEditorOn(kOpenThickness + (c.steps ? Decrease(c.steps) : "") + kCloseThickness, [](EditorState&) {});
     const EditorState& e = s->program.editor;
     EXPECT_EQ(e.Thickness, c.thickness);
     EXPECT_EQ(e.ThickWeight, c.thick) << c.thickness;

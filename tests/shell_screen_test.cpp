@@ -298,6 +298,19 @@ TEST(GeometryTest, GridLinesAndCellCentres) {
   EXPECT_EQ(CellAt(e, 2, 363 + 255, 20).column, 24);
 }
 
+// Every size a file can bring: the first line at 0, the last at 256 (the
+// product alone falls a hair short of 256 at sizes such as 47, 55 and 61).
+TEST(GeometryTest, TheLastGridLineIs256AtEverySize) {
+  for (int n = 1; n <= 64; ++n) {
+    EditorState e;
+    e.MeshSize = static_cast<int16_t>(n);
+    e.CellSize = 256.0f / static_cast<float>(n);
+    EXPECT_EQ(GridLine(e, 1), 0) << n;
+    EXPECT_EQ(GridLine(e, n + 1), 256) << n;
+    for (int i = 1; i <= n; ++i) EXPECT_LT(GridLine(e, i), GridLine(e, i + 1)) << n << " line " << i;
+  }
+}
+
 TEST(GeometryTest, GridBoundsStopAt275) {
   EXPECT_TRUE(InGrid(1, 275, 275));
   EXPECT_FALSE(InGrid(1, 276, 100));

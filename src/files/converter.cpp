@@ -89,7 +89,7 @@ bool ReadInput(Program& p, const std::string& name, std::string& error) {
   BlankGrid(e, 1);
   e.MeshSize = static_cast<int16_t>(size);
   e.CellSize = 256.0f / static_cast<float>(size);
-  ApplyRows(e, 1, kLoad);
+  ApplyRows(e, 1, LoadMode::Load);
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "files/file_dialog.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,7 @@
 #include "files/name_editor.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "shell/editor_loop.h"
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
 #include "shell/previews.h"
@@ -16,49 +15,48 @@
 
 namespace {
 
-struct ClickArea {
-  int x1, x2, y1, y2;
-};
-
 struct ActionButton {
-  int action;
+  FileAction action;
   int row, column;
   const char* label;
-  ClickArea hit;
+  Rect hit;
   int markX, markY;  // highlight point
 };
 
 const ActionButton kActionButtons[] = {
-    {kSavePattern, 18, 5, "Save Pattern", {28, 129, 272, 287}, 30, 276},
-    {kSaveXBitMap, 18, 20, "Save XBitMap", {148, 249, 272, 287}, 150, 276},
-    {kSaveSprite, 20, 5, "4 sprite.sty", {28, 129, 304, 319}, 30, 308},
-    {kLoadPattern, 18, 35, "Load Pat/Map", {268, 369, 272, 287}, 270, 276},
-    {kMergePattern, 18, 50, "Merge Pt/Map", {388, 489, 272, 287}, 390, 276},
-    {kCancel, 18, 65, "   Cancel   ", {508, 609, 272, 287}, 510, 276},
+    {FileAction::SavePattern, 18, 5, "Save Pattern", {28, 272, 129, 287}, 30, 276},
+    {FileAction::SaveXBitMap, 18, 20, "Save XBitMap", {148, 272, 249, 287}, 150, 276},
+    {FileAction::SaveSprite, 20, 5, "4 sprite.sty", {28, 304, 129, 319}, 30, 308},
+    {FileAction::LoadPattern, 18, 35, "Load Pat/Map", {268, 272, 369, 287}, 270, 276},
+    {FileAction::MergePattern, 18, 50, "Merge Pt/Map", {388, 272, 489, 287}, 390, 276},
+    {FileAction::Cancel, 18, 65, "   Cancel   ", kCancelRegion, 510, 276},
 };
 const ActionButton& kCancelButton = kActionButtons[5];
 
 // The confirmations' buttons.
-const ClickArea kLeftChoice = {148, 249, 240, 255};   // "Another File", or " Overwrite! " on a load
-const ClickArea kRightChoice = {308, 409, 240, 255};  // " Overwrite! " on a save
-const ClickArea kCancelChoice = kCancelButton.hit;
+constexpr Rect kLeftChoice{148, 240, 249, 255};   // "Another File", or " Overwrite! " on a load
+constexpr Rect kRightChoice{308, 240, 409, 255};  // " Overwrite! " on a save
 
 struct DialogRun {
   int grid = 1;
-  int action = kCancel;
+  FileAction action = FileAction::Cancel;
   std::string name;
   bool retryName = false;
   int hasData = 0;
   std::vector<std::string> fileLines;  // the file read for a load or merge
 };
 
-bool IsSave(int action) { return action >= kSavePattern && action <= kSaveSprite; }
+bool IsSave(FileAction action) {
+  return action == FileAction::SavePattern || action == FileAction::SaveXBitMap || action == FileAction::SaveSprite;
+}
 
-bool Inside(const ClickArea& a, int x, int y) { return x >= a.x1 && x <= a.x2 && y >= a.y1 && y <= a.y2; }
+LoadMode LoadModeOf(FileAction action) {
+  return action == FileAction::MergePattern ? LoadMode::Merge : LoadMode::Load;
+}
 
-// Sum over the rows of the position of their first set cell: non-zero
-// exactly when the grid has a set cell.
-int HasData(EditorState& e, int grid) {
+// Sum over the rows of the position of their first "#": non-zero exactly
+// when the grid has a set cell.
+int SumOfFirstHashes(const EditorState& e, int grid) {
   const int n = e.MeshSize;
   int sum = 0;
   for (int r = 1; r <= n; ++r) {
@@ -70,10 +68,7 @@ int HasData(EditorState& e, int grid) {
 
 void OpenDialog(Program& p, int grid) {
   Display& d = Screen(p);
-  HidePointer(PointerOf(p));
-  SetPointerRange(PointerOf(p), 0, 629, 0, 389);
-  SetDisplayPages(d, 1, 1);
-  ClearScreen(d, ClearMode::ViewportAndText);
+  EnterSecondPage(p, ClearMode::ViewportAndText);
   PrintAt(d, 10, 10, "Now reading .....");
   ReadListing(p);
   ClearScreen(d, ClearMode::ViewportAndText);
@@ -89,13 +84,15 @@ void OpenDialog(Program& p, int grid) {
   for (const ActionButton& b : kActionButtons) DrawButton(p, b.row, b.column, b.label, 3);
 }
 
-int ChooseAction(Program& p) {
+FileAction ChooseAction(Program& p) {
   EditorState& e = p.editor;
   ShowPointer(PointerOf(p));
   // The click on "FILE" lies on "4 sprite.sty": it must not choose it.
   AwaitRelease(p);
+  ArrowRepeat held;
   for (;;) {
     ReadPointerState(p);
+    const int arrow = ArrowToAct(held, kListingArrows, e);
     if (e.LeftButton != -1) continue;
     for (const ActionButton& b : kActionButtons) {
       if (!Inside(b.hit, e.PointerX, e.PointerY)) continue;
@@ -103,21 +100,7 @@ int ChooseAction(Program& p) {
       PaintArea(Screen(p), b.markX, b.markY, 6, 3);
       return b.action;
     }
-    if (e.PointerX >= 615 && e.PointerX <= 624) ScrollListing(p);
-  }
-}
-
-// Waits for a left click on one of the areas; returns its index.
-int WaitForChoice(Program& p, std::initializer_list<ClickArea> areas) {
-  EditorState& e = p.editor;
-  for (;;) {
-    ReadPointerState(p);
-    if (e.LeftButton != -1) continue;
-    int k = 0;
-    for (const ClickArea& a : areas) {
-      if (Inside(a, e.PointerX, e.PointerY)) return k;
-      ++k;
-    }
+    if (arrow >= 0) ScrollListing(p);
   }
 }
 
@@ -160,7 +143,7 @@ void Refuse(Program& p, DialogRun& run, const std::string& what) {
   DrawButton(p, 16, 20, "Another File", 3);
   Beep(p);
   ShowPointer(PointerOf(p));
-  if (WaitForChoice(p, {kLeftChoice, kCancelChoice}) == 0) {
+  if (WaitForClick(p, {kLeftChoice, kCancelRegion}) == 0) {
     AnotherFileChosen(p, run, 414);
   } else {
     CancelChosen(p, run);
@@ -175,7 +158,7 @@ bool AskOverwrite(Program& p, DialogRun& run) {
   DrawButton(p, 16, 40, " Overwrite! ", 3);
   Beep(p);
   ShowPointer(PointerOf(p));
-  const int choice = WaitForChoice(p, {kLeftChoice, kRightChoice, kCancelChoice});
+  const int choice = WaitForClick(p, {kLeftChoice, kRightChoice, kCancelRegion});
   if (choice == 0) AnotherFileChosen(p, run, 574);
   if (choice == 2) CancelChosen(p, run);
   HidePointer(PointerOf(p));
@@ -186,7 +169,7 @@ bool AskOverwrite(Program& p, DialogRun& run) {
 bool AskOverData(Program& p, DialogRun& run) {
   Display& d = Screen(p);
   MoveTextCursor(d, 14, 8);
-  if (run.action == kMergePattern) {
+  if (run.action == FileAction::MergePattern) {
     SetTextColour(d, 6);
     Print(d, "Yes, I know you're merging a file. But just in case...");
     MoveTextCursor(d, 15, 10);
@@ -197,7 +180,7 @@ bool AskOverData(Program& p, DialogRun& run) {
   DrawButton(p, 16, 20, " Overwrite! ", 3);
   Beep(p);
   ShowPointer(PointerOf(p));
-  const bool goOn = WaitForChoice(p, {kLeftChoice, kCancelChoice}) == 0;
+  const bool goOn = WaitForClick(p, {kLeftChoice, kCancelRegion}) == 0;
   if (goOn) {
     HidePointer(PointerOf(p));
     ClearConfirmation(p, 414);
@@ -222,7 +205,7 @@ void ConfirmFile(Program& p, DialogRun& run) {
     if (!WritePattern(p, run.name, run.grid, run.action)) {
       if (present) ClearConfirmation(p, 574);
       Refuse(p, run, " cannot be written!");
-    } else if (run.action != kSaveSprite) {
+    } else if (run.action != FileAction::SaveSprite) {
       NoteGridFile(p, run.grid, written);
     }
     return;
@@ -251,22 +234,16 @@ void EnterName(Program& p, DialogRun& run) {
 }
 
 void CloseDialog(Program& p, DialogRun& run) {
-  Display& d = Screen(p);
-  ClearScreen(d, ClearMode::ViewportAndText);
-  DrawPanel(p);
-  SetDisplayPages(d, 0, 0);
-  if (!run.name.empty()) {
-    if (IsSave(run.action)) {
-      p.files.SaveName = run.name;
-    } else {
-      const bool loaded = LoadPattern(p, run.grid, run.action - 3, run.fileLines);
-      p.files.LoadName = run.name;
-      RedrawCells(p, run.grid, true);
-      if (loaded && run.action == kLoadPattern) NoteGridFile(p, run.grid, run.name);
-    }
+  LeaveSecondPage(p, ClearMode::ViewportAndText);
+  if (run.name.empty()) return;
+  if (IsSave(run.action)) {
+    p.files.SaveName = run.name;
+  } else {
+    const bool loaded = LoadPattern(p, run.grid, LoadModeOf(run.action), run.fileLines);
+    p.files.LoadName = run.name;
+    RedrawCells(p, run.grid, true);
+    if (loaded && run.action == FileAction::LoadPattern) NoteGridFile(p, run.grid, run.name);
   }
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
-  ShowPointer(PointerOf(p));
 }
 
 }  // namespace
@@ -280,7 +257,7 @@ void RefuseFile(Program& p, int grid, const std::string& name, const std::string
   Beep(p);
   ShowPointer(PointerOf(p));
   AwaitRelease(p);
-  WaitForChoice(p, {kCancelChoice});
+  WaitForClick(p, {kCancelRegion});
   CancelChosen(p, run);
   HidePointer(PointerOf(p));
   CloseDialog(p, run);
@@ -290,9 +267,9 @@ void FileDialog(Program& p, int grid) {
   DialogRun run;
   run.grid = grid;
   OpenDialog(p, grid);
-  run.hasData = HasData(p.editor, grid);
+  run.hasData = SumOfFirstHashes(p.editor, grid);
   run.action = ChooseAction(p);
-  if (run.action == kCancel) {
+  if (run.action == FileAction::Cancel) {
     Sleep(p.machine, 1.0);
   } else {
     run.name = IsSave(run.action) ? p.files.SaveName : p.files.LoadName;

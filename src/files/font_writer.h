@@ -4,7 +4,7 @@
 #include <vector>
 
 // One glyph: its code point and size x size rows of cell symbols, a cell set
-// where CountsAsSet holds.
+// where NeitherDashDotNorBlank holds.
 struct PatternGlyph {
   char32_t code = 0;
   std::vector<std::string> rows;

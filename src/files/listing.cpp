@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "files/name_cells.h"
+#include "shell/dialogs.h"
 
 namespace {
 
@@ -17,16 +18,6 @@ constexpr int kTrailerLines = 2;
 constexpr int kMaxLines = 64;
 constexpr int kFirstEntryLine = kHeaderLines + 1;
 constexpr int kWindowLines = 10;
-
-struct Arrow {
-  int points[8][2];  // closed polyline, last point = first
-  int fill[2];
-};
-
-const Arrow kArrows[2] = {
-    {{{620, 20}, {610, 30}, {615, 30}, {615, 40}, {625, 40}, {625, 30}, {630, 30}, {620, 20}}, {620, 30}},
-    {{{620, 130}, {610, 120}, {615, 120}, {615, 110}, {625, 110}, {625, 120}, {630, 120}, {620, 130}}, {620, 120}},
-};
 
 std::string Blanks(int cells) { return std::string(static_cast<size_t>(std::max(cells, 0)), ' '); }
 
@@ -51,11 +42,6 @@ std::string Head(const std::vector<std::pair<std::string, int>>& chars, size_t c
   return out + Blanks(cells - used);
 }
 
-// Draws the arrow's outline point to point.
-void PlotPolyline(Display& d, const int (&points)[8][2], int colour) {
-  for (int k = 0; k + 1 < 8; ++k) DrawLine(d, points[k][0], points[k][1], points[k + 1][0], points[k + 1][1], colour);
-}
-
 // The picked field flies on a parabola from the listing into the name field.
 void FlyToNameField(Program& p, int xs, int ys) {
   Display& d = Screen(p);
@@ -74,6 +60,15 @@ void FlyToNameField(Program& p, int xs, int ys) {
 }
 
 }  // namespace
+
+const Arrow kListingArrows[2] = {
+    {{615, 20, 624, 39},
+     {{620, 20}, {610, 30}, {615, 30}, {615, 40}, {625, 40}, {625, 30}, {630, 30}, {620, 20}},
+     {620, 30}},
+    {{615, 110, 624, 129},
+     {{620, 130}, {610, 120}, {615, 120}, {615, 110}, {625, 110}, {625, 120}, {630, 120}, {620, 130}},
+     {620, 120}},
+};
 
 std::vector<std::string> DirectoryFileNames(const std::string& directory) {
   std::vector<std::string> names;
@@ -157,23 +152,19 @@ void ShowListing(Program& p) {
 
 void DrawListingArrows(Program& p) {
   if (p.files.LastEntryLine <= kFirstEntryLine + kWindowLines - 1) return;
-  Display& d = Screen(p);
-  for (const Arrow& a : kArrows) {
-    PlotPolyline(d, a.points, 7);
-    PaintArea(d, a.fill[0], a.fill[1], 3, 7);
-  }
+  for (const Arrow& a : kListingArrows) DrawArrow(p, a);
 }
 
 void ScrollListing(Program& p) {
   FileState& f = p.files;
-  const int y = p.editor.PointerY;
-  if (y >= 20 && y <= 39) {
+  const int x = p.editor.PointerX, y = p.editor.PointerY;
+  if (Inside(kListingArrows[0].area, x, y)) {
     if (f.FirstShown > kFirstEntryLine) {
       --f.FirstShown;
       --f.LastShown;
       ShowListing(p);
     }
-  } else if (y >= 110 && y <= 129) {
+  } else if (Inside(kListingArrows[1].area, x, y)) {
     if (f.LastEntryLine > f.LastShown) {
       ++f.FirstShown;
       ++f.LastShown;

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/dialogs.h"
 #include "shell/program.h"
+
+// The up and the down arrow of the listing; their click rectangles react also
+// when the arrows are not drawn.
+extern const Arrow kListingArrows[2];
 
 // Names in the listing's order: the regular files of the directory, sorted.
 std::vector<std::string> DirectoryFileNames(const std::string& directory);
@@ -21,6 +26,8 @@ std::string ShownField(const std::string& name);
 void ReadListing(Program& p);
 void ShowListing(Program& p);
 void DrawListingArrows(Program& p);
+// One line up or down for the arrow under the pointer, when there is more
+// to see there.
 void ScrollListing(Program& p);
 // For a left click on the listing area: the name becomes the picked file's
 // full name, which flies into the name field; false when the click is on no

@@ -12,12 +12,12 @@ namespace {
 
 // The other grid keeps its drawing at the file's size; a merge resamples the
 // grid it merges into as well.
-void ChangeMesh(Program& p, int grid, int loadMode, int fileSize) {
+void ChangeMesh(Program& p, int grid, LoadMode loadMode, int fileSize) {
   EditorState& e = p.editor;
   const int other = 3 - grid;
   e.TargetMesh = static_cast<int16_t>(fileSize);
   ResampleGrid(p, other);
-  if (loadMode == kMerge) ResampleGrid(p, grid);
+  if (loadMode == LoadMode::Merge) ResampleGrid(p, grid);
   e.MeshSize = static_cast<int16_t>(fileSize);
   DrawEditorScreen(p);
   RedrawCells(p, other, true);
@@ -25,12 +25,12 @@ void ChangeMesh(Program& p, int grid, int loadMode, int fileSize) {
 
 }  // namespace
 
-void ApplyRows(EditorState& e, int grid, int loadMode) {
+void ApplyRows(EditorState& e, int grid, LoadMode loadMode) {
   const int n = e.MeshSize;
   for (int i = 1; i <= n; ++i) {
     const std::string& line = e.ScratchRows[static_cast<size_t>(i - 1)];
     std::string& row = GridRow(e, grid, i);
-    if (loadMode == kLoad) {
+    if (loadMode == LoadMode::Load) {
       row = (line + std::string(kRows, '-')).substr(0, kRows);
       continue;
     }
@@ -58,7 +58,7 @@ bool IsXBitMap(const std::vector<std::string>& lines) {
   return !lines.empty() && lines[0].find("#define") != std::string::npos;
 }
 
-bool LoadPattern(Program& p, int grid, int loadMode, const std::vector<std::string>& lines) {
+bool LoadPattern(Program& p, int grid, LoadMode loadMode, const std::vector<std::string>& lines) {
   EditorState& e = p.editor;
   // The format and size; the rows are decoded before anything changes, so a
   // file that cannot be decoded changes nothing.

@@ -6,27 +6,23 @@
 
 #include "files/listing.h"
 #include "files/name_cells.h"
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 
 namespace {
 
 const std::string kEnterKey = "\r";
 const std::string kBackspaceKey = "\b";
-const std::string kLeftKey = std::string("\0\x4b", 2);
-const std::string kRightKey = std::string("\0\x4d", 2);
-const std::string kDeleteKey = std::string("\0\x53", 2);
-const std::string kHomeKey = std::string("\0\x47", 2);
-const std::string kEndKey = std::string("\0\x4f", 2);
 const std::string kEscapeKey = "\x1b";
 const std::string kClearKey = "\x15";  // Ctrl+U
 const std::string kFullWidthBlank = "\xE3\x80\x80";
 
 struct DialogButton {
-  int x1, x2, y1, y2;   // hit rectangle
-  int markX, markY;     // highlight point
+  Rect hit;
+  int markX, markY;  // highlight point
 };
-const DialogButton kEnterButton = {508, 609, 176, 191, 510, 180};
-const DialogButton kCancelButton = {508, 609, 272, 287, 510, 276};
+const DialogButton kEnterButton = {{508, 176, 609, 191}, 510, 180};
+const DialogButton kCancelButton = {kCancelRegion, 510, 276};
 
 struct NameField {
   std::string name;
@@ -83,8 +79,6 @@ void Redisplay(Program& p, NameField& f) {
   MoveTextCursor(d, c.row, c.column);
 }
 
-bool Hit(const DialogButton& b, int x, int y) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; }
-
 void FlashButton(Program& p, const DialogButton& b) {
   HidePointer(PointerOf(p));
   PaintArea(Screen(p), b.markX, b.markY, 6, 3);
@@ -111,15 +105,15 @@ void ApplyKey(NameField& f, const std::string& key) {
       RemoveCharacter(f.name, f.cursor - 1);
       --f.cursor;
     }
-  } else if (key == kLeftKey) {
+  } else if (key == Keyboard::kLeft) {
     if (f.cursor > 1) --f.cursor;
-  } else if (key == kDeleteKey) {
+  } else if (key == Keyboard::kDelete) {
     if (!f.name.empty() && f.cursor <= length) RemoveCharacter(f.name, f.cursor);
-  } else if (key == kRightKey) {
+  } else if (key == Keyboard::kRight) {
     if (f.cursor <= length) ++f.cursor;
-  } else if (key == kHomeKey) {
+  } else if (key == Keyboard::kHome) {
     f.cursor = 1;
-  } else if (key == kEndKey) {
+  } else if (key == Keyboard::kEnd) {
     f.cursor = length + 1;
   } else if (key == kClearKey) {
     f.name.clear();
@@ -136,6 +130,7 @@ enum class Input { Key, Picked, Cancelled };
 // scrolls meanwhile.
 Input WaitForInput(Program& p, NameField& f, std::string& key) {
   EditorState& e = p.editor;
+  ArrowRepeat held;
   for (;;) {
     key = ReadKey(p.machine);
     if (key == kEscapeKey) {
@@ -144,10 +139,11 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
     }
     if (!key.empty()) return Input::Key;
     ReadPointerState(p);
+    const int arrow = ArrowToAct(held, kListingArrows, e);
     if (e.LeftButton != -1) continue;
     const int x = e.PointerX, y = e.PointerY;
     if (x >= 615 && x <= 624) {
-      ScrollListing(p);
+      if (arrow >= 0) ScrollListing(p);
       TextPosition c = CursorCell(f);
       MoveTextCursor(Screen(p), c.row, c.column);
     } else if (x < 608 && y >= 0 && y <= 159) {
@@ -155,11 +151,11 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
         f.cursor = Length(f.name) + 1;
         return Input::Picked;
       }
-    } else if (Hit(kEnterButton, x, y)) {
+    } else if (Inside(kEnterButton.hit, x, y)) {
       key = kEnterKey;
       FlashButton(p, kEnterButton);
       return Input::Key;
-    } else if (Hit(kCancelButton, x, y)) {
+    } else if (Inside(kCancelButton.hit, x, y)) {
       FlashButton(p, kCancelButton);
       return Input::Cancelled;
     }

@@ -8,12 +8,14 @@
 
 #include "shell/program.h"
 
-// FileAction of the dialog: the three saves, the two reads and Cancel.
-enum FileAction { kSavePattern = 1, kSaveXBitMap = 2, kSaveSprite = 3, kLoadPattern = 4, kMergePattern = 5, kCancel = 6 };
-enum LoadMode { kLoad = 1, kMerge = 2 };
+// What the file dialog was asked to do: the three saves, the two reads and
+// Cancel.
+enum class FileAction { SavePattern, SaveXBitMap, SaveSprite, LoadPattern, MergePattern, Cancel };
+// How a read file reaches the grid: replacing it, or superimposed on it.
+enum class LoadMode { Load, Merge };
 
 // Pattern text: the first MeshSize symbols of rows 1..MeshSize.
-std::vector<std::string> PatternTextLines(EditorState& e, int grid);
+std::vector<std::string> PatternTextLines(const EditorState& e, int grid);
 // The side length of a pattern text, 0 when the lines are not one: line 1
 // must be as long as there are lines among the first 64, 1 to 64 (lines
 // after the 64th are not read).
@@ -22,7 +24,7 @@ int PatternTextSize(const std::vector<std::string>& lines);
 // The identifier of an X BitMap file named name: the part before the first
 // "." in lower case when there is a ".", else the whole name.
 std::string XBitMapName(const std::string& name);
-std::vector<std::string> XBitMapLines(EditorState& e, int grid, const std::string& identifier);
+std::vector<std::string> XBitMapLines(const EditorState& e, int grid, const std::string& identifier);
 // The side length declared by X BitMap lines, 0 when width and height
 // differ or lie outside 1..64.
 int XBitMapSize(const std::vector<std::string>& lines);
@@ -31,11 +33,11 @@ int XBitMapSize(const std::vector<std::string>& lines);
 // byte or there are more bytes than the rows take.
 bool DecodeXBitMap(Program& p, const std::vector<std::string>& lines, int size);
 
-std::vector<std::string> SpriteTextLines(EditorState& e, int grid);
+std::vector<std::string> SpriteTextLines(const EditorState& e, int grid);
 
 // Whether a cell symbol of the grid is a set dot in a bitmap format (X
 // BitMap, PNG, fonts): anything but "-", "." and " ".
-bool CountsAsSet(char symbol);
+bool NeitherDashDotNorBlank(char symbol);
 // The 16 four-cell rows the X BitMap reader turns nibbles into.
 void FillNibblePatterns(EditorState& e);
 
@@ -57,7 +59,7 @@ bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::strin
 // ending in ".png" writes PNG); for X BitMap the name then becomes its
 // XBitMapName. False, with name and file untouched, when the
 // file cannot be written.
-bool WritePattern(Program& p, std::string& name, int grid, int action);
+bool WritePattern(Program& p, std::string& name, int grid, FileAction action);
 
 // The size of the pattern the lines hold (pattern text, or X BitMap when line
 // 1 holds "#define"), with its rows decoded into ScratchRows 1..size; 0, with
@@ -67,9 +69,9 @@ int DecodePattern(Program& p, const std::vector<std::string>& lines);
 bool IsXBitMap(const std::vector<std::string>& lines);
 // Puts ScratchRows 1..MeshSize into the grid: a load replaces each row, a
 // merge sets the cells the rows set.
-void ApplyRows(EditorState& e, int grid, int loadMode);
+void ApplyRows(EditorState& e, int grid, LoadMode loadMode);
 
-// Loads (kLoad) or merges (kMerge) the lines of a pattern file into the grid,
+// Loads (LoadMode::Load) or merges (LoadMode::Merge) the lines of a pattern file into the grid,
 // changing the mesh size to the file's size when they differ. False, with
 // everything unchanged, when the lines are not a pattern the editor takes.
-bool LoadPattern(Program& p, int grid, int loadMode, const std::vector<std::string>& lines);
+bool LoadPattern(Program& p, int grid, LoadMode loadMode, const std::vector<std::string>& lines);

@@ -5,7 +5,7 @@
 #include "files/pattern_files.h"
 #include "shell/pattern_store.h"
 
-std::vector<std::string> PatternTextLines(EditorState& e, int grid) {
+std::vector<std::string> PatternTextLines(const EditorState& e, int grid) {
   std::vector<std::string> lines;
   const int n = e.MeshSize;
   for (int r = 1; r <= n; ++r) lines.push_back(GridRow(e, grid, r).substr(0, static_cast<size_t>(n)));

@@ -4,23 +4,23 @@
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 
-bool WritePattern(Program& p, std::string& name, int grid, int action) {
+bool WritePattern(Program& p, std::string& name, int grid, FileAction action) {
   std::vector<std::string> lines;
   std::string identifier;
-  if (action == kSavePattern && IsPngName(name)) {
+  if (action == FileAction::SavePattern && IsPngName(name)) {
     std::string bytes;
     return PngPatternBytes(p.machine.host.png, p.editor, grid, bytes) && WriteFileBytes(name, bytes);
   }
   switch (action) {
-    case kSavePattern: lines = PatternTextLines(p.editor, grid); break;
-    case kSaveXBitMap:
+    case FileAction::SavePattern: lines = PatternTextLines(p.editor, grid); break;
+    case FileAction::SaveXBitMap:
       identifier = XBitMapName(name);
       lines = XBitMapLines(p.editor, grid, identifier);
       break;
-    case kSaveSprite: lines = SpriteTextLines(p.editor, grid); break;
+    case FileAction::SaveSprite: lines = SpriteTextLines(p.editor, grid); break;
     default: return false;
   }
   if (!WriteTextFile(name, lines)) return false;
-  if (action == kSaveXBitMap) name = identifier;
+  if (action == FileAction::SaveXBitMap) name = identifier;
   return true;
 }

@@ -4,7 +4,7 @@
 #include "files/pattern_files.h"
 #include "shell/pattern_store.h"
 
-std::vector<std::string> SpriteTextLines(EditorState& e, int grid) {
+std::vector<std::string> SpriteTextLines(const EditorState& e, int grid) {
   const int n = e.MeshSize;
   const std::string size = std::to_string(n);
   std::vector<std::string> lines = {

@@ -72,7 +72,7 @@ const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-",
 
 }  // namespace
 
-bool CountsAsSet(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
+bool NeitherDashDotNorBlank(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
 
 void FillNibblePatterns(EditorState& e) {
   for (int k = 0; k < 16; ++k) e.NibblePatterns[static_cast<size_t>(k)] = kNibblePatterns[k];
@@ -97,7 +97,7 @@ std::string XBitMapName(const std::string& name) {
   return stem;
 }
 
-std::vector<std::string> XBitMapLines(EditorState& e, int grid, const std::string& identifier) {
+std::vector<std::string> XBitMapLines(const EditorState& e, int grid, const std::string& identifier) {
   const int n = e.MeshSize;
   const int bytesPerRow = (n + 7) / 8;
   const int total = n * bytesPerRow;
@@ -115,7 +115,7 @@ std::vector<std::string> XBitMapLines(EditorState& e, int grid, const std::strin
       int value = 0;
       for (int b = 0; b < 8; ++b) {
         int column = 8 * (k - 1) + 1 + b;
-        if (column <= n && CountsAsSet(GridCell(e, grid, r, column))) value |= 1 << b;
+        if (column <= n && NeitherDashDotNorBlank(GridCell(e, grid, r, column))) value |= 1 << b;
       }
       char item[16];
       std::snprintf(item, sizeof item, "0x%02x", value);

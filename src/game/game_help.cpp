@@ -1,5 +1,6 @@
 #include "game/game_help.h"
 
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 
 namespace {
@@ -28,32 +29,16 @@ const char* const kGameHelpLines[] = {
     "          * at <QUIT>  to quit the game",
 };
 
-// The OK click region reaches 10 dots above its box.
-bool OnOk(const EditorState& e) {
-  return e.PointerX >= 596 && e.PointerX <= 617 && e.PointerY >= 342 && e.PointerY <= 367;
-}
-
 }  // namespace
 
 void ShowGameHelp(Program& p) {
   Display& d = Screen(p);
-  EditorState& e = p.editor;
-  HidePointer(PointerOf(p));
-  SetPointerRange(PointerOf(p), 0, 629, 0, 389);
-  SetDisplayPages(d, 1, 1);
-  ClearScreen(d, ClearMode::ViewportAndText);
+  EnterSecondPage(p, ClearMode::ViewportAndText);
   DrawButton(p, 23, 76, "OK", 3);
   MoveTextCursor(d, 2, 1);
   for (const char* line : kGameHelpLines) Print(d, line, true);
   ShowPointer(PointerOf(p));
-  do {
-    ReadPointerState(p);
-  } while (!(e.LeftButton == -1 && OnOk(e)));
-  HidePointer(PointerOf(p));
-  ClearScreen(d, ClearMode::ViewportAndText);
-  DrawPanel(p);
+  WaitForClick(p, {kOkRegion});
+  LeaveSecondPage(p, ClearMode::ViewportAndText);
   PrintAt(d, 24, 18, "MineSweeper");
-  SetDisplayPages(d, 0, 0);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
-  ShowPointer(PointerOf(p));
 }

@@ -6,9 +6,8 @@
 #include "game/game_help.h"
 #include "game/mine_field.h"
 #include "game/scores.h"
-#include "shell/editor_loop.h"
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ void AskQuit(Program& p) {
   if (ConfirmDialog(p, true) == 1) Quit(p);
 }
 
-bool OnQuit(const EditorState& e) {
-  return e.PointerX >= 292 && e.PointerX <= 345 && e.PointerY >= 336 && e.PointerY <= 351;
-}
+// " QUIT " of the panel, and "Click here..." of the wait for the next game.
+constexpr Rect kQuitRegion{292, 336, 345, 351};
+constexpr Rect kNextGameRegion{428, 240, 537, 255};
 
 void BoardClick(Program& p) {
   EditorState& e = p.editor;
@@ -49,9 +48,9 @@ void BoardClick(Program& p) {
 // The game's hit regions, tested in order; the first that holds the pointer
 // decides, and each action looks at the buttons itself.
 const HitRegion kGameRegions[] = {
-    {20, 275, 20, 275, BoardClick, true},
-    {364, 377, 336, 351, [](Program& p) { if (p.editor.LeftButton == -1) ShowGameHelp(p); }},
-    {292, 345, 336, 351, [](Program& p) { if (p.editor.RightButton == -1) AskQuit(p); }},
+    {{20, 20, 275, 275}, BoardClick, true},
+    {{364, 336, 377, 351}, [](Program& p) { if (p.editor.LeftButton == -1) ShowGameHelp(p); }},
+    {kQuitRegion, [](Program& p) { if (p.editor.RightButton == -1) AskQuit(p); }},
 };
 
 void StartGame(Program& p) {
@@ -60,11 +59,11 @@ void StartGame(Program& p) {
   PlaceMines(p, kMineThreshold, kMinimumMines);
   HidePointer(PointerOf(p));
   DrawGrid(p, 1);
-  DrawGrid(p, 3);
+  DrawRightAreaFrame(p);
   ShowScores(p);
   ShowPointer(PointerOf(p));
   g.TimerStarted = 0;
-  g.GameOutcome = 0;
+  g.GameOutcome = Outcome::Playing;
   g.BoardDrawnSecond = ClockSecond(p);
 }
 
@@ -90,9 +89,9 @@ void ShowOutcome(Program& p) {
   Display& d = Screen(p);
   GameState& g = p.game;
   const float t = g.ElapsedSeconds;
-  if (g.GameOutcome == 1 || g.GameOutcome == 2) {
+  if (g.GameOutcome != Outcome::Playing) {
     RevealBoard(p);
-    if (g.GameOutcome == 1) {
+    if (g.GameOutcome == Outcome::SteppedOnMine) {
       PrintAt(d, 5, 55, "You are DEAD!");
       --g.MinesLeft;  // the mine stepped on counts as found
     } else {
@@ -115,9 +114,8 @@ void WaitForNextGame(Program& p) {
   ShowPointer(PointerOf(p));
   for (;;) {
     ReadPointerState(p);
-    if (e.LeftButton == -1 && e.PointerX >= 428 && e.PointerX <= 537 && e.PointerY >= 240 && e.PointerY <= 255)
-      break;
-    if (e.RightButton == -1 && OnQuit(e)) AskQuit(p);
+    if (e.LeftButton == -1 && Inside(kNextGameRegion, e.PointerX, e.PointerY)) break;
+    if (e.RightButton == -1 && Inside(kQuitRegion, e.PointerX, e.PointerY)) AskQuit(p);
     HandleCloseRequest(p);
   }
 }
@@ -146,7 +144,7 @@ void PlayMineSweeper(Program& p) {
   g.StartSecond = 0.0f;
   for (;;) {
     StartGame(p);
-    while (g.GameOutcome == 0 && g.MinesLeft != 0) GamePoll(p);
+    while (g.GameOutcome == Outcome::Playing && g.MinesLeft != 0) GamePoll(p);
     EndGame(p);
   }
 }

@@ -1,8 +1,9 @@
 #include "game/glyphs.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
+
+#include "shell/pattern_store.h"
 
 namespace {
 
@@ -259,9 +260,9 @@ void CaptureGlyphs(Program& p) {
 }
 
 void DrawGlyph(Program& p, int row, int column, int glyph) {
-  const float cell = p.editor.CellSize;
-  const int x = static_cast<int>(std::floor(static_cast<float>(column - 1) * cell + 20.0f)) + 1;
-  const int y = static_cast<int>(std::floor(static_cast<float>(row - 1) * cell + 20.0f)) + 1;
+  // Inside the cell of grid 1, one dot right of and below its grid lines.
+  const int x = GridOrigin(1) + GridLine(p.editor, column) + 1;
+  const int y = 20 + GridLine(p.editor, row) + 1;
   HidePointer(PointerOf(p));
   PutImage(Screen(p), x, y, p.game.GlyphImages[static_cast<size_t>(glyph - 1)]);
   ShowPointer(PointerOf(p));

@@ -87,7 +87,7 @@ void RightClickCell(Program& p, int row, int column) {
     v = -v;
     --p.game.MinesLeft;
   } else if (v >= 0.0f) {
-    p.game.GameOutcome = 2;
+    p.game.GameOutcome = Outcome::WrongMark;
   }
 }
 
@@ -98,7 +98,7 @@ void LeftClickCell(Program& p, int row, int column) {
   } else if (v == 0.0f) {
     OpenArea(p, row, column);
   } else if (v >= 100.0f) {
-    p.game.GameOutcome = 1;
+    p.game.GameOutcome = Outcome::SteppedOnMine;
     DrawGlyph(p, row, column, 11);
     v = v * -10.0f;
   }

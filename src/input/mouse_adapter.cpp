@@ -75,7 +75,7 @@ void HidePointer(Pointer p) {
 
 PointerReading ReadPointer(Pointer p) {
   RequireDriver(p);
-  if (p.machine.host.step) p.machine.host.step(true);
+  PollHost(p.machine, true);
   Registers r = Call(p, 3);
   if (Standard(p)) return {r.cx, r.dx, Bit(r.bx, 0), Bit(r.bx, 1)};
   return {r.cx, r.dx, r.ax, r.bx};

@@ -22,13 +22,13 @@ void EditCell(Program& p, int grid, int mode) {
 
 namespace {
 
-bool ColumnHasSet(EditorState& e, int grid, int column) {
+bool ColumnHasNonDash(const EditorState& e, int grid, int column) {
   for (int r = 1; r <= e.MeshSize; ++r)
     if (GridCell(e, grid, r, column) != '-') return true;
   return false;
 }
 
-bool RowHasAnySet(EditorState& e, int grid, int row) {
+bool RowHasNonDash(const EditorState& e, int grid, int row) {
   for (int c = 1; c <= e.MeshSize; ++c)
     if (GridCell(e, grid, row, c) != '-') return true;
   return false;
@@ -40,10 +40,10 @@ void ShiftPattern(Program& p, int grid, int dx, int dy) {
   EditorState& e = p.editor;
   const int n = e.MeshSize;
   // A shift that would push a set cell out of the visible square is refused.
-  if (dx == -1 && ColumnHasSet(e, grid, 1)) return;
-  if (dx == 1 && ColumnHasSet(e, grid, n)) return;
-  if (dy == -1 && RowHasAnySet(e, grid, 1)) return;
-  if (dy == 1 && RowHasAnySet(e, grid, n)) return;
+  if (dx == -1 && ColumnHasNonDash(e, grid, 1)) return;
+  if (dx == 1 && ColumnHasNonDash(e, grid, n)) return;
+  if (dy == -1 && RowHasNonDash(e, grid, 1)) return;
+  if (dy == 1 && RowHasNonDash(e, grid, n)) return;
   HidePointer(PointerOf(p));
   for (int r = 1; r <= n; ++r) {
     std::string& row = GridRow(e, grid, r);

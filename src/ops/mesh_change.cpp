@@ -7,15 +7,9 @@
 
 namespace {
 
-struct MeshMark {
-  int y, size;
-};
-
-// The selector marks at x 298, tested from the top.
-const MeshMark kMeshMarks[] = {{72, 16}, {88, 24}, {104, 32}, {120, 48}, {136, 64}};
-
-bool MarkHit(int x, int y, const MeshMark& mark) {
-  const float dx = static_cast<float>(x - 298);
+// On the circle of the choice or inside it; tested from the top.
+bool MarkHit(int x, int y, const MeshChoice& mark) {
+  const float dx = static_cast<float>(x - kMeshSelectorX);
   const float dy = static_cast<float>(y - mark.y);
   return std::sqrt(dx * dx + dy * dy) <= 4.0f;
 }
@@ -32,11 +26,11 @@ void MeshChange(Program& p) {
     ReadPointerState(p);
     ShowStatus(p);
     if (e.LeftButton != -1) continue;
-    for (const MeshMark& mark : kMeshMarks) {
+    for (const MeshChoice& mark : kMeshChoices) {
       if (!MarkHit(e.PointerX, e.PointerY, mark)) continue;
       e.TargetMesh = static_cast<int16_t>(mark.size);
       HidePointer(PointerOf(p));
-      PaintArea(Screen(p), 298, mark.y, 4, 3);
+      PaintArea(Screen(p), kMeshSelectorX, mark.y, 4, 3);
       ShowPointer(PointerOf(p));
       ApplyMesh(p);
       break;

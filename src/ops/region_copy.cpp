@@ -7,10 +7,15 @@
 
 namespace {
 
-enum CopyKind { kCopy = 1, kSprImp = 2, kShrink = 3 };
-
-// Marking dots inside the buttons, by kind.
-const Dot kCopyMarks[3] = {{200, 340}, {400, 340}, {40, 340}};
+// The marking dot inside the kind's button.
+Dot CopyMark(CopyKind kind) {
+  switch (kind) {
+    case CopyKind::Copy: return {200, 340};
+    case CopyKind::SprImp: return {400, 340};
+    case CopyKind::Shrink: break;
+  }
+  return {40, 340};
+}
 
 constexpr uint16_t kOutlineMask = 0x3030;
 
@@ -57,13 +62,13 @@ Placement ChooseShrinkTarget(Program& p, const Region& r) {
 }
 
 // Writes the block only where it fits whole into the visible square.
-void Paste(EditorState& e, int kind, const Placement& at) {
+void Paste(EditorState& e, CopyKind kind, const Placement& at) {
   const int n = e.MeshSize;
   if (at.column <= 0 || at.column + at.w - 1 > n || at.row <= 0 || at.row + at.h - 1 > n) return;
   for (int k = 1; k <= at.h; ++k) {
     std::string& row = GridRow(e, at.grid, at.row + k - 1);
     const std::string& block = e.ScratchRows[static_cast<size_t>(k - 1)];
-    if (kind == kSprImp) {
+    if (kind == CopyKind::SprImp) {
       for (int j = 1; j <= at.w; ++j) {
         char& cell = row[static_cast<size_t>(at.column + j - 2)];
         if (cell == '-') cell = block[static_cast<size_t>(j - 1)];
@@ -76,9 +81,9 @@ void Paste(EditorState& e, int kind, const Placement& at) {
 
 }  // namespace
 
-void RegionCopy(Program& p, int kind) {
+void RegionCopy(Program& p, CopyKind kind) {
   EditorState& e = p.editor;
-  const Dot mark = kCopyMarks[kind - 1];
+  const Dot mark = CopyMark(kind);
   HidePointer(PointerOf(p));
   MarkButton(p, mark.x, mark.y, 6);
   ShowPointer(PointerOf(p));
@@ -96,11 +101,11 @@ void RegionCopy(Program& p, int kind) {
     e.ScratchRows[static_cast<size_t>(k - 1)] =
         GridRow(e, source, r.r1 + k - 1).substr(static_cast<size_t>(r.c1 - 1), static_cast<size_t>(r.w));
 
-  const Placement at = kind == kShrink ? ChooseShrinkTarget(p, r) : ChooseCopyTarget(p, source, r, wd, hd);
+  const Placement at = kind == CopyKind::Shrink ? ChooseShrinkTarget(p, r) : ChooseCopyTarget(p, source, r, wd, hd);
   HidePointer(PointerOf(p));
   Paste(e, kind, at);
 
-  if (kind == kShrink) {
+  if (kind == CopyKind::Shrink) {
     DrawGrid(p, at.grid);
     RedrawCells(p, at.grid, true);
   } else {

@@ -1,5 +1,8 @@
 #pragma once
 #include "shell/program.h"
 
-// kind 1 Copy, 2 SprImp, 3 Shrink.
-void RegionCopy(Program& p, int kind);
+enum class CopyKind { Copy, SprImp, Shrink };
+
+// Copies a dragged region into another place of either grid: Copy replaces,
+// SprImp superimposes, Shrink resamples it into a second dragged region.
+void RegionCopy(Program& p, CopyKind kind);

@@ -26,12 +26,13 @@ void ReversRow(EditorState& e, int grid, const Region& r, int d) {
   }
 }
 
-struct TransformKind {
+struct Transform {
   RowStep step;
   Dot mark;  // marking dot inside the button
 };
 
-const TransformKind kTransforms[3] = {
+// In the order of TransformKind.
+const Transform kTransforms[3] = {
     {MirrorRow, {120, 340}},
     {UpDownRow, {470, 340}},
     {ReversRow, {550, 340}},
@@ -39,9 +40,9 @@ const TransformKind kTransforms[3] = {
 
 }  // namespace
 
-void RegionTransform(Program& p, int kind) {
+void RegionTransform(Program& p, TransformKind kind) {
   EditorState& e = p.editor;
-  const TransformKind& t = kTransforms[kind - 1];
+  const Transform& t = kTransforms[static_cast<size_t>(kind)];
   HidePointer(PointerOf(p));
   MarkButton(p, t.mark.x, t.mark.y, 6);
   ShowPointer(PointerOf(p));

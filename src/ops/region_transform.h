@@ -1,5 +1,7 @@
 #pragma once
 #include "shell/program.h"
 
-// kind 1 Mirror, 2 UpDown, 3 Revers, on a dragged region.
-void RegionTransform(Program& p, int kind);
+enum class TransformKind { Mirror, UpDown, Revers };
+
+// Mirrors, turns upside down or inverts a dragged region in place.
+void RegionTransform(Program& p, TransformKind kind);

@@ -4,20 +4,22 @@
 #include <cmath>
 #include <string>
 
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 
 namespace {
 
-// An arrow's closed outline and the dot its inside is filled from.
-struct Arrow {
-  int points[8][2];
-  int fill[2];
-};
-
+// The decrease and the increase arrow.
 const Arrow kArrows[2] = {
-    {{{180, 240}, {170, 240}, {170, 235}, {160, 245}, {170, 255}, {170, 250}, {180, 250}, {180, 240}}, {170, 245}},
-    {{{190, 240}, {200, 240}, {200, 235}, {210, 245}, {200, 255}, {200, 250}, {190, 250}, {190, 240}}, {200, 245}},
+    {{160, 240, 179, 255},
+     {{180, 240}, {170, 240}, {170, 235}, {160, 245}, {170, 255}, {170, 250}, {180, 250}, {180, 240}},
+     {170, 245}},
+    {{190, 240, 209, 255},
+     {{190, 240}, {200, 240}, {200, 235}, {210, 245}, {200, 255}, {200, 250}, {190, 250}, {190, 240}},
+     {200, 245}},
 };
+constexpr float kArrowStep[2] = {-2.0f, 2.0f};
+constexpr Rect kOkButton{428, 240, 465, 255};
 
 struct ScaleLabel {
   int column;
@@ -50,10 +52,7 @@ void DrawDialog(Program& p) {
   PrintAt(d, 8, 34, "  Thickness  ");
   SetTextColour(d, 7);
   DrawBox(d, 123, 150, 525, 200, 3);
-  for (const Arrow& a : kArrows) {
-    for (int k = 0; k < 7; ++k) DrawLine(d, a.points[k][0], a.points[k][1], a.points[k + 1][0], a.points[k + 1][1], 7);
-    PaintArea(d, a.fill[0], a.fill[1], 3, 7);
-  }
+  for (const Arrow& a : kArrows) DrawArrow(p, a);
   for (const ScaleLabel& label : kScaleLabels) DrawButton(p, 14, label.column, label.text, 0);
   DrawValue(p);
   DrawButton(p, 16, 55, " OK ", 3);
@@ -82,34 +81,23 @@ void SetThicknessWeights(EditorState& e) {
 
 void ThicknessDialog(Program& p) {
   EditorState& e = p.editor;
-  Display& d = Screen(p);
-  HidePointer(PointerOf(p));
-  SetPointerRange(PointerOf(p), 0, 629, 0, 389);
-  SetDisplayPages(d, 1, 1);
-  ClearScreen(d, ClearMode::All);
+  EnterSecondPage(p, ClearMode::All);
   DrawDialog(p);
   ShowPointer(PointerOf(p));
 
+  ArrowRepeat held;
   for (;;) {
     ReadPointerState(p);
-    if (e.LeftButton != -1 || e.PointerY < 240 || e.PointerY > 255) continue;
-    const float old = e.Thickness;
-    if (e.PointerX >= 190 && e.PointerX <= 209) {
-      e.Thickness = std::min(e.Thickness + 2.0f, 100.0f);
+    const int arrow = ArrowToAct(held, kArrows, e);
+    if (arrow >= 0) {
+      const float old = e.Thickness;
+      e.Thickness = std::clamp(e.Thickness + kArrowStep[arrow], 0.0f, 100.0f);
       UpdateLevel(p, old);
-    } else if (e.PointerX >= 160 && e.PointerX <= 179) {
-      e.Thickness = std::max(e.Thickness - 2.0f, 0.0f);
-      UpdateLevel(p, old);
-    } else if (e.PointerX >= 428 && e.PointerX <= 465) {
+    } else if (e.LeftButton == -1 && Inside(kOkButton, e.PointerX, e.PointerY)) {
       break;
     }
   }
 
-  HidePointer(PointerOf(p));
   SetThicknessWeights(e);
-  ClearScreen(d, ClearMode::All);
-  DrawPanel(p);
-  SetDisplayPages(d, 0, 0);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
-  ShowPointer(PointerOf(p));
+  LeaveSecondPage(p, ClearMode::All);
 }

@@ -380,7 +380,7 @@ void Step(BrowserHost& h, bool pointerPoll) {
     TakeSample(h);
   } else {
     HostKeysPolled();
-    if (MachineOf(h).keys.empty() && ++h.emptyKeyPolls >= 2) WaitForInput(h);
+    if (MachineOf(h).keyboard.keys.empty() && ++h.emptyKeyPolls >= 2) WaitForInput(h);
   }
 }
 

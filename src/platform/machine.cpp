@@ -7,23 +7,34 @@ void InitMachine(Machine& m, DriverKind driver) {
   InitDisplay(m.display);
   m.mouse = MouseDriver{};
   m.mouse.kind = driver;
-  m.keys.clear();
+  m.keyboard.keys.clear();
   m.drops.clear();
   m.clockSeconds = 0.0;
   SeedRandom(m, 0);
 }
 
+void PollHost(Machine& m, bool pointerPoll) {
+  if (m.host.step) m.host.step(pointerPoll);
+}
+
+bool TakeCloseRequest(Machine& m) {
+  const bool asked = m.closeRequests != 0;
+  m.closeRequests = 0;
+  return asked;
+}
+
 std::string ReadKey(Machine& m) {
-  if (m.keys.empty() && m.host.step) m.host.step(false);
+  if (m.keyboard.keys.empty()) PollHost(m, false);
   return TakeWaitingKey(m);
 }
 
-void PushKey(Machine& m, std::string key) { m.keys.push_back(std::move(key)); }
+void PushKey(Machine& m, std::string key) { m.keyboard.keys.push_back(std::move(key)); }
 
 std::string TakeWaitingKey(Machine& m) {
-  if (m.keys.empty()) return {};
-  std::string key = m.keys.front();
-  m.keys.pop_front();
+  std::deque<std::string>& keys = m.keyboard.keys;
+  if (keys.empty()) return {};
+  std::string key = keys.front();
+  keys.pop_front();
   return key;
 }
 
@@ -56,11 +67,11 @@ std::optional<DroppedFile> TakeDrop(Machine& m) {
 }
 
 void PushHostKey(Machine& m, std::string key) {
-  if (m.keys.size() < kTypeAhead) PushKey(m, std::move(key));
+  if (m.keyboard.keys.size() < Keyboard::kTypeAhead) PushKey(m, std::move(key));
 }
 
 void PushKeys(Machine& m, std::string_view text, size_t limit) {
-  for (size_t i = 0; i < text.size() && m.keys.size() < limit;) {
+  for (size_t i = 0; i < text.size() && m.keyboard.keys.size() < limit;) {
     size_t start = i;
     DecodeUtf8(text, i);
     PushKey(m, std::string(text.substr(start, i - start)));

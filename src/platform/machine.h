@@ -53,10 +53,25 @@ struct DroppedFile {
   std::string name;
 };
 
+// The keyboard buffer. Printable keys are UTF-8 text; Delete, Left, Right,
+// Home and End are a 0 byte followed by the key's scan code.
+struct Keyboard {
+  // Like a PC's keyboard buffer, at most kTypeAhead keys from the host wait;
+  // one more is dropped, so keys pressed where nothing reads them (the
+  // editor's grids) do not pile up into the next file name.
+  static constexpr size_t kTypeAhead = 15;
+  static constexpr std::string_view kDelete{"\0\x53", 2};
+  static constexpr std::string_view kLeft{"\0\x4b", 2};
+  static constexpr std::string_view kRight{"\0\x4d", 2};
+  static constexpr std::string_view kHome{"\0\x47", 2};
+  static constexpr std::string_view kEnd{"\0\x4f", 2};
+  std::deque<std::string> keys;  // waiting keys, each the text ReadKey returns
+};
+
 struct Machine {
   Display display;
   MouseDriver mouse;
-  std::deque<std::string> keys;  // pending keys, each the text ReadKey returns
+  Keyboard keyboard;
   Host host;
   // Virtual clock, used when the host has no real one: seconds since the
   // start time, moved only by Sleep, Tone and the host.
@@ -71,17 +86,19 @@ struct Machine {
 
 void InitMachine(Machine& m, DriverKind driver);
 
-// Never waits: the next key's text, or "" when none. Printable keys are UTF-8
-// text; Delete, Left and Right are a 0 byte followed by the key code.
+// One input step of the host: every pointer read and every key read that
+// finds the keyboard buffer empty makes one.
+void PollHost(Machine& m, bool pointerPoll);
+// True, once, when the host's window was asked to close since the last look.
+bool TakeCloseRequest(Machine& m);
+
+// Never waits: the next key's text, or "" when none.
 std::string ReadKey(Machine& m);
 void PushKey(Machine& m, std::string key);
 // The next key already waiting, or "": polls nothing, for a loop whose
 // ReadPointer has just given the host its step.
 std::string TakeWaitingKey(Machine& m);
-// A key pressed on the host's keyboard. Like a PC's keyboard buffer, at most
-// kTypeAhead keys wait; one more is dropped, so keys pressed where nothing
-// reads them (the editor's grids) do not pile up into the next file name.
-constexpr size_t kTypeAhead = 15;
+// A key pressed on the host's keyboard; dropped when kTypeAhead keys wait.
 void PushHostKey(Machine& m, std::string key);
 // Text as keys, each UTF-8 character one key, while fewer than limit wait.
 void PushKeys(Machine& m, std::string_view text, size_t limit = SIZE_MAX);

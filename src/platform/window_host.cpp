@@ -74,7 +74,7 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: h.samples.push_back(ev); break;
-    case SDL_TEXTINPUT: PushKeys(m, ev.text.text, kTypeAhead); break;
+    case SDL_TEXTINPUT: PushKeys(m, ev.text.text, Keyboard::kTypeAhead); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
       bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
@@ -87,11 +87,11 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
       } else if (k == SDLK_ESCAPE) {
         PushHostKey(m, "\x1b");
       } else if (k == SDLK_DELETE) {
-        PushHostKey(m, std::string("\0\x53", 2));
+        PushHostKey(m, std::string(Keyboard::kDelete));
       } else if (k == SDLK_LEFT) {
-        PushHostKey(m, std::string("\0\x4b", 2));
+        PushHostKey(m, std::string(Keyboard::kLeft));
       } else if (k == SDLK_RIGHT) {
-        PushHostKey(m, std::string("\0\x4d", 2));
+        PushHostKey(m, std::string(Keyboard::kRight));
       }
       break;
     }
@@ -170,7 +170,7 @@ void Step(WindowHost& h, bool pointerPoll) {
     if (!h.samples.empty()) TakeSample(h);
   } else {
     Pump(h);
-    if (!h.pointerPolled && m.keys.empty() && m.closeRequests == 0) WaitOneFrame(h);
+    if (!h.pointerPolled && m.keyboard.keys.empty() && m.closeRequests == 0) WaitOneFrame(h);
     h.pointerPolled = false;
   }
   Present(h);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 
 namespace {
@@ -37,27 +38,14 @@ const char* const kHelpLines[] = {
 }  // namespace
 
 void ShowEditorHelp(Program& p) {
-  EditorState& e = p.editor;
   Display& d = Screen(p);
-  HidePointer(PointerOf(p));
-  SetPointerRange(PointerOf(p), 0, 629, 0, 389);
-  SetDisplayPages(d, 1, 1);
-  ClearScreen(d, ClearMode::ViewportAndText);
+  EnterSecondPage(p, ClearMode::ViewportAndText);
   DrawButton(p, 23, 76, "OK", 3);
   SetTextColour(d, 7);
   MoveTextCursor(d, 1, 1);
   const size_t count = std::size(kHelpLines);
   for (size_t i = 0; i < count; ++i) Print(d, kHelpLines[i], i + 1 < count);
   ShowPointer(PointerOf(p));
-
-  // The answering area reaches 10 dots above the box.
-  do ReadPointerState(p);
-  while (!(e.LeftButton == -1 && e.PointerX >= 596 && e.PointerX <= 617 && e.PointerY >= 342 && e.PointerY <= 367));
-
-  HidePointer(PointerOf(p));
-  ClearScreen(d, ClearMode::ViewportAndText);
-  DrawPanel(p);
-  SetDisplayPages(d, 0, 0);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
-  ShowPointer(PointerOf(p));
+  WaitForClick(p, {kOkRegion});
+  LeaveSecondPage(p, ClearMode::ViewportAndText);
 }

@@ -1,6 +1,5 @@
 #include "shell/editor_screen.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,8 +33,6 @@ struct PanelButton {
 };
 
 const PanelButton kPanelButtonsBeforeSelector[] = {{3, 39, "Mesh", 4}};
-const char* const kSizeLabels[] = {"16x16", "24x24", "32x32", "48x48", "64x64"};
-const int kSelectorY[] = {72, 88, 104, 120, 136};
 const PanelButton kPanelButtons[] = {
     {20, 6, "FILE", 3},     {20, 72, "FILE", 3},    {20, 29, "CLEAR", 4},   {20, 48, "CLEAR", 4},
     {20, 12, "ROTATE", 3},  {20, 64, "ROTATE", 3},  {22, 6, "Shrink", 3},   {22, 16, "Mirror", 3},
@@ -44,6 +41,10 @@ const PanelButton kPanelButtons[] = {
 };
 
 }  // namespace
+
+const MeshChoice kMeshChoices[5] = {
+    {16, "16x16", 72}, {24, "24x24", 88}, {32, "32x32", 104}, {48, "48x48", 120}, {64, "64x64", 136},
+};
 
 void ReadPointerState(Program& p) {
   PointerReading r = ReadPointer(PointerOf(p));
@@ -80,21 +81,23 @@ void DrawEditorScreen(Program& p) {
 void DrawGrid(Program& p, int grid) {
   Display& d = Screen(p);
   const EditorState& e = p.editor;
-  int x0 = grid == 1 ? 20 : 363;
-  int x1 = x0 + 256;
+  const int x0 = GridOrigin(grid), x1 = x0 + 256;
   SetViewport(d, x0, 20, x1, 276);
   ClearScreen(d, ClearMode::Viewport);
-  if (grid == 1 || grid == 2) {
-    for (int i = 1; i <= e.MeshSize + 1; ++i) {
-      float offset = static_cast<float>(i - 1) * e.CellSize;
-      int x = static_cast<int>(std::floor(static_cast<float>(x0) + offset));
-      DrawLine(d, x, 20, x, 276, 3);
-      int y = static_cast<int>(std::floor(offset + 20.0f));
-      DrawLine(d, x0, y, x1, y, 3);
-    }
-  } else {
-    DrawBox(d, 363, 20, 619, 276, 3);
+  for (int i = 1; i <= e.MeshSize + 1; ++i) {
+    const int x = x0 + GridLine(e, i);
+    DrawLine(d, x, 20, x, 276, 3);
+    const int y = 20 + GridLine(e, i);
+    DrawLine(d, x0, y, x1, y, 3);
   }
+  SetViewport(d, 10, 10, 629, 389);
+}
+
+void DrawRightAreaFrame(Program& p) {
+  Display& d = Screen(p);
+  SetViewport(d, 363, 20, 619, 276);
+  ClearScreen(d, ClearMode::Viewport);
+  DrawBox(d, 363, 20, 619, 276, 3);
   SetViewport(d, 10, 10, 629, 389);
 }
 
@@ -102,16 +105,13 @@ void RedrawCells(Program& p, int grid, bool onlySet) {
   EditorState& e = p.editor;
   HidePointer(PointerOf(p));
   const int n = e.MeshSize;
-  const int x0 = grid == 2 ? 363 : 20;
-  const float half = e.CellSize / 2.0f;
   for (int i = 1; i <= n; ++i) {
     const std::string& row = GridRow(e, grid, i);
     if (onlySet) {
-      if (!RowHasSet(row, n)) continue;
-      int y = 20 + static_cast<int>(std::floor(half + static_cast<float>(i - 1) * e.CellSize));
+      if (!RowHasHash(row, n)) continue;
       for (size_t j = row.find('#'); j != std::string::npos && static_cast<int>(j) < n; j = row.find('#', j + 1)) {
-        int x = x0 + static_cast<int>(std::floor(half + static_cast<float>(j) * e.CellSize));
-        PaintArea(Screen(p), x, y, e.CellColours[0], 3);
+        const Dot c = CellCentre(e, grid, i, static_cast<int>(j) + 1);
+        PaintArea(Screen(p), c.x, c.y, e.CellColours[0], 3);
       }
     } else {
       for (int j = 1; j <= n; ++j) {
@@ -135,8 +135,9 @@ void DrawPanel(Program& p) {
   Display& d = Screen(p);
   for (const PanelButton& b : kPanelButtonsBeforeSelector) DrawButton(p, b.row, b.column, b.label, b.colour);
   DrawBox(d, 290, 30, 348, 148, 3);
-  for (int k = 0; k < 5; ++k) PrintAt(d, 5 + k, 39, kSizeLabels[k]);
-  for (int y : kSelectorY) DrawCircle(d, 298, y, 4, 3);
+  int row = 5;
+  for (const MeshChoice& m : kMeshChoices) PrintAt(d, row++, 39, m.label);
+  for (const MeshChoice& m : kMeshChoices) DrawCircle(d, kMeshSelectorX, m.y, 4, 3);
   DrawButton(p, 12, 38, "IMAGES", 4);
   PrintAt(d, 24, 20, p.editor.TitleText);
   PrintAt(d, 24, 54, p.editor.DateText);
@@ -145,15 +146,11 @@ void DrawPanel(Program& p) {
 
 void MarkMesh(Program& p) {
   HidePointer(PointerOf(p));
-  int y = 136;
-  switch (p.editor.MeshSize) {
-    case 16: y = 72; break;
-    case 24: y = 88; break;
-    case 32: y = 104; break;
-    case 48: y = 120; break;
-    default: break;
-  }
-  PaintArea(Screen(p), 298, y, 6, 3);
+  // A size loaded from a file that the selector does not offer marks 64x64.
+  int y = kMeshChoices[4].y;
+  for (const MeshChoice& m : kMeshChoices)
+    if (m.size == p.editor.MeshSize) y = m.y;
+  PaintArea(Screen(p), kMeshSelectorX, y, 6, 3);
   ShowPointer(PointerOf(p));
 }
 

@@ -5,7 +5,9 @@
 #include "shell/program.h"
 
 void DrawEditorScreen(Program& p);
-void DrawGrid(Program& p, int grid);  // 3: only the frame of the right-hand area
+void DrawGrid(Program& p, int grid);
+// The game's frame round the right-hand grid area, which it clears.
+void DrawRightAreaFrame(Program& p);
 void RedrawCells(Program& p, int grid, bool onlySet);
 void DrawPanel(Program& p);
 void DrawButton(Program& p, int row, int column, std::string_view label, int colour);
@@ -19,6 +21,16 @@ void ReadPointerState(Program& p);
 // Polls the pointer until both buttons are up, so that the click which ends
 // an operation is not taken up again by the editor loop as a click of its own.
 void AwaitRelease(Program& p);
+
+// The mesh sizes the selector offers, top to bottom: the label in text
+// column 39 from row 5 on, and the circle at (kMeshSelectorX, y).
+struct MeshChoice {
+  int size;
+  const char* label;
+  int y;
+};
+constexpr int kMeshSelectorX = 298;
+extern const MeshChoice kMeshChoices[5];
 
 struct ShiftMark {
   int grid, dx, dy;

@@ -15,7 +15,7 @@ const char* const kNotAPattern = " is not a pattern!";
 
 bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
   HidePointer(PointerOf(p));
-  const bool loaded = LoadPattern(p, grid, kLoad, lines);
+  const bool loaded = LoadPattern(p, grid, LoadMode::Load, lines);
   if (loaded) RedrawCells(p, grid, true);
   ShowPointer(PointerOf(p));
   return loaded;

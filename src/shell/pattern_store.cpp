@@ -7,7 +7,15 @@ std::string& GridRow(EditorState& e, int grid, int row) {
   return e.Store.grids[static_cast<size_t>(grid - 1)][static_cast<size_t>(row - 1)];
 }
 
+const std::string& GridRow(const EditorState& e, int grid, int row) {
+  return e.Store.grids[static_cast<size_t>(grid - 1)][static_cast<size_t>(row - 1)];
+}
+
 char& GridCell(EditorState& e, int grid, int row, int column) {
+  return GridRow(e, grid, row)[static_cast<size_t>(column - 1)];
+}
+
+char GridCell(const EditorState& e, int grid, int row, int column) {
   return GridRow(e, grid, row)[static_cast<size_t>(column - 1)];
 }
 
@@ -15,7 +23,7 @@ void BlankGrid(EditorState& e, int grid) {
   for (int r = 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
 }
 
-bool RowHasSet(const std::string& row, int n) {
+bool RowHasHash(const std::string& row, int n) {
   return std::string_view(row).substr(0, static_cast<size_t>(n)).find('#') != std::string_view::npos;
 }
 
@@ -35,7 +43,13 @@ Dot CellCentre(const EditorState& e, int grid, int row, int column) {
           static_cast<int16_t>(20 + static_cast<int>(std::floor(oy)))};
 }
 
-int GridLine(const EditorState& e, int i) { return static_cast<int>(std::floor(static_cast<float>(i - 1) * e.CellSize)); }
+// Worked out at the grid's screen position, where the lines are drawn: the
+// offset alone can fall a hair short of a whole dot (the last line of a
+// 55 x 55 pattern at 255.99997), the sum with the edge does not.
+int GridLine(const EditorState& e, int i) {
+  constexpr int kTop = 20;
+  return static_cast<int>(std::floor(static_cast<float>(kTop) + static_cast<float>(i - 1) * e.CellSize)) - kTop;
+}
 
 bool InGrid(int grid, int x, int y) {
   int x0 = GridOrigin(grid);

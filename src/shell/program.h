@@ -50,11 +50,17 @@ struct FileState {
   std::array<std::string, kRows> XBitMapRows;
 };
 
+// How a game ended: not yet, a left click on a mine, or a right click on an
+// unopened safe cell.
+enum class Outcome : int16_t { Playing = 0, SteppedOnMine = 1, WrongMark = 2 };
+
 struct GameState {
   std::array<float, 4> SucceededTimes{}, FailedTimes{};
   std::array<std::string, 3> RankLabels;
   std::array<Image, 12> GlyphImages;
-  int16_t MinesLeft = 0, GameOutcome = 0, TimerStarted = 0;
+  int16_t MinesLeft = 0;
+  Outcome GameOutcome = Outcome::Playing;
+  int16_t TimerStarted = 0;
   float StartSecond = 0.0f, NowSecond = 0.0f, ElapsedSeconds = 0.0f;
   float BoardDrawnSecond = 0.0f;  // when the current board was drawn
 };

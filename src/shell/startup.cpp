@@ -5,6 +5,7 @@
 #include "files/pattern_files.h"
 #include "game/glyphs.h"
 #include "game/scores.h"
+#include "shell/dialogs.h"
 #include "shell/editor_loop.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
@@ -21,7 +22,7 @@ namespace {
   PrintAt(d, 15, 30, "Please hit any key...");
   Beep(p);
   // Closing the window answers like a key: there is nothing to lose here.
-  while (ReadKey(p.machine).empty() && p.machine.closeRequests == 0) {
+  while (ReadKey(p.machine).empty() && !TakeCloseRequest(p.machine)) {
   }
   MoveTextCursor(d, 18, 1);
   SetViewport(d, 0, 0, 639, 399);
@@ -70,14 +71,13 @@ void StartUp(Program& p) {
   NoteGridFile(p, 2, "");
 }
 
-void Quit(Program& p) {
+void ShutDown(Program& p) {
   if (p.editor.GamePlayed != 0) WriteScores(p);
   HidePointer(PointerOf(p));
   ResetMouse(PointerOf(p));
   ClearScreen(Screen(p), ClearMode::All);
   MoveTextCursor(Screen(p), 1, 1);
   SetFunctionKeyLine(Screen(p), true);
-  throw ProgramEnd{0};
 }
 
 int RunProgram(Program& p, const std::vector<std::string>& files) {
@@ -87,7 +87,11 @@ int RunProgram(Program& p, const std::vector<std::string>& files) {
     SetFunctionKeyLine(Screen(p), false);
     StartUp(p);
     OpenStartFiles(p, files, std::cerr);
-    RunEditor(p);
+    try {
+      RunEditor(p);
+    } catch (const QuitRequest&) {
+      ShutDown(p);
+    }
   } catch (const ProgramEnd& end) {
     // A signal ends the program as a confirmed QUIT does, scores kept.
     if (end.signalled && p.editor.GamePlayed != 0) WriteScores(p);

@@ -10,4 +10,6 @@
 // once the editor is up; returns the exit status.
 int RunProgram(Program& p, const std::vector<std::string>& files = {});
 void StartUp(Program& p);
-[[noreturn]] void Quit(Program& p);
+// What Quit ends the program with: the score table saved when the game was
+// entered in this run, the pointer hidden and reset, the screen cleared.
+void ShutDown(Program& p);
