@@ -1,9 +1,39 @@
 #include "ops/cell_edit.h"
 
-#include "ops/drawing_tools.h"
 #include "ops/shapes.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
+
+namespace {
+
+void PaintCells(Program& p, int grid, const std::vector<CellIndex>& cells, auto colourOf) {
+  EditorState& e = p.editor;
+  HidePointer(PointerOf(p));
+  for (CellIndex c : cells) {
+    const Dot centre = CellCentre(e, grid, c.row, c.column);
+    PaintArea(Screen(p), centre.x, centre.y, colourOf(c), 3);
+  }
+  ShowPointer(PointerOf(p));
+}
+
+}  // namespace
+
+void ApplyCells(Program& p, int grid, const std::vector<CellIndex>& cells, int mode) {
+  EditorState& e = p.editor;
+  const size_t k = static_cast<size_t>(mode - 1);
+  for (CellIndex c : cells) GridCell(e, grid, c.row, c.column) = e.CellSymbols[k][0];
+  PaintCells(p, grid, cells, [&](CellIndex) { return e.CellColours[k]; });
+}
+
+void ShowPreview(Program& p, int grid, const std::vector<CellIndex>& cells) {
+  PaintCells(p, grid, cells, [](CellIndex) { return 6; });
+}
+
+void RestoreCells(Program& p, int grid, const std::vector<CellIndex>& cells) {
+  EditorState& e = p.editor;
+  PaintCells(p, grid, cells,
+             [&](CellIndex c) { return e.CellColours[GridCell(e, grid, c.row, c.column) == '#' ? 0 : 1]; });
+}
 
 // A held button that moved more than one cell since the last pass paints
 // the line between the two cells as well, so a fast stroke has no gaps; a

@@ -24,16 +24,6 @@ const ToolKey kTools[] = {
 
 const std::string_view kEscapeKey = "\x1b";
 
-void PaintCells(Program& p, int grid, const std::vector<CellIndex>& cells, auto colourOf) {
-  EditorState& e = p.editor;
-  HidePointer(PointerOf(p));
-  for (CellIndex c : cells) {
-    const Dot centre = CellCentre(e, grid, c.row, c.column);
-    PaintArea(Screen(p), centre.x, centre.y, colourOf(c), 3);
-  }
-  ShowPointer(PointerOf(p));
-}
-
 bool Held(const EditorState& e, int mode) { return (mode == kSet ? e.LeftButton : e.RightButton) == -1; }
 
 bool operator!=(CellIndex a, CellIndex b) { return a.row != b.row || a.column != b.column; }
@@ -50,23 +40,6 @@ std::optional<Tool> ToolOfKey(std::string_view key) {
   for (const ToolKey& t : kTools)
     if (t.key == key) return t.tool;
   return std::nullopt;
-}
-
-void ApplyCells(Program& p, int grid, const std::vector<CellIndex>& cells, int mode) {
-  EditorState& e = p.editor;
-  const size_t k = static_cast<size_t>(mode - 1);
-  for (CellIndex c : cells) GridCell(e, grid, c.row, c.column) = e.CellSymbols[k][0];
-  PaintCells(p, grid, cells, [&](CellIndex) { return e.CellColours[k]; });
-}
-
-void ShowPreview(Program& p, int grid, const std::vector<CellIndex>& cells) {
-  PaintCells(p, grid, cells, [](CellIndex) { return 6; });
-}
-
-void RestoreCells(Program& p, int grid, const std::vector<CellIndex>& cells) {
-  EditorState& e = p.editor;
-  PaintCells(p, grid, cells,
-             [&](CellIndex c) { return e.CellColours[GridCell(e, grid, c.row, c.column) == '#' ? 0 : 1]; });
 }
 
 void UseTool(Program& p, int grid, int mode) {

@@ -13,13 +13,6 @@ std::string_view ToolName(Tool tool);
 // The tool a key chooses: p l r R c C g.
 std::optional<Tool> ToolOfKey(std::string_view key);
 
-// Sets (mode kSet) or resets (kReset) the cells and draws them as a click
-// on a cell does.
-void ApplyCells(Program& p, int grid, const std::vector<CellIndex>& cells, int mode);
-// Shows the cells in yellow over the grid, or puts back what they show.
-void ShowPreview(Program& p, int grid, const std::vector<CellIndex>& cells);
-void RestoreCells(Program& p, int grid, const std::vector<CellIndex>& cells);
-
 // The action of a button pressed on a grid, with the tool in use.
 void UseTool(Program& p, int grid, int mode);
 // Drags a shape from the cell under the pointer until the button that began

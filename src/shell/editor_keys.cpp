@@ -4,7 +4,7 @@
 
 #include "files/pattern_files.h"
 #include "ops/drawing_tools.h"
-#include "shell/editor_loop.h"
+#include "shell/dialogs.h"
 #include "shell/file_opening.h"
 #include "shell/history.h"
 #include "shell/pattern_store.h"

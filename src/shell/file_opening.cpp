@@ -3,7 +3,7 @@
 #include "files/file_dialog.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "shell/editor_loop.h"
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 #include "shell/history.h"
 #include "shell/pattern_store.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/editor_loop.h"
+#include "shell/dialogs.h"
 #include "shell/editor_screen.h"
 #include "shell/pattern_store.h"
 
