@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "files/pattern_files.h"
+#include "ops/glyph_cells.h"
 #include "files_test_support.h"
 #include "ops_support.h"
 #include "shell/history.h"
@@ -109,6 +110,53 @@ TEST(Clipboard, TextThatIsNoPatternBeepsAndChangesNothing) {
     EXPECT_EQ(beeps, 3) << text;
     EXPECT_EQ(GridPicture(s->program.editor, 1, 16), GridPicture(Ran(kPlus)->program.editor, 1, 16));
     EXPECT_EQ(s->program.history.undo.size(), 5u) << "no step for " << text;
+  }
+}
+
+// A single character on the clipboard brings its glyph from the built-in
+// font: the 16 x 16 bitmap itself at mesh 16, resampled as a mesh change
+// resamples it at 64, as one undo step.
+TEST(Clipboard, ASingleCharacterPastesItsGlyphFromTheFont) {
+  ScratchDir dir;
+  const std::pair<char32_t, std::string> characters[] = {{U'\u5B57', " \xE5\xAD\x97\n"}, {U'A', "A"}};
+  for (const auto& [code, text] : characters) {
+    std::array<std::string, 16> glyph;
+    ASSERT_TRUE(GlyphCells(code, glyph));
+    WriteBytes("clip.txt", text);
+    for (int grid : {1, 2}) {
+      const std::string paste = "clipboard set clip.txt\nmove " + CellDot(16, grid, 3, 3) + "\nkey ctrl+v\n";
+      auto at16 = Ran(paste);
+      EditorState& e = at16->program.editor;
+      EXPECT_EQ(e.MeshSize, 16);
+      for (int r = 1; r <= kRows; ++r)
+        EXPECT_EQ(GridRow(e, grid, r), r <= 16 ? glyph[static_cast<size_t>(r - 1)] + std::string(48, '-')
+                                                : std::string(kRows, '-'))
+            << text << " row " << r;
+      EXPECT_EQ(GridPicture(e, 3 - grid, 64), GridPicture(Ran("")->program.editor, 1, 64));
+      EXPECT_EQ(at16->program.history.undo.size(), 1u);
+
+      auto at64 = Ran(MeshTo(64) + "clipboard set clip.txt\nmove " + CellDot(64, grid, 3, 3) + "\nkey ctrl+v\n");
+      auto resampled = Ran(paste + MeshTo(64));
+      EXPECT_EQ(at64->program.editor.MeshSize, 64);
+      EXPECT_EQ(at64->program.editor.Store.grids[static_cast<size_t>(grid - 1)],
+                resampled->program.editor.Store.grids[static_cast<size_t>(grid - 1)])
+          << text;
+      auto undone = Ran(MeshTo(64) + "clipboard set clip.txt\nmove " + CellDot(64, grid, 3, 3) +
+                        "\nkey ctrl+v\nkey ctrl+z\n");
+      EXPECT_EQ(GridPicture(undone->program.editor, grid, 64), GridPicture(Ran(MeshTo(64))->program.editor, grid, 64));
+    }
+  }
+}
+
+TEST(Clipboard, ACharacterTheFontLacksBeepsAndChangesNothing) {
+  ScratchDir dir;
+  for (const std::string text : {"\xEE\x80\x80", "AB", "\xE5\xAD\x97\xE5\xAD\x97"}) {  // U+E000, two letters, two kanji
+    WriteBytes("clip.txt", text);
+    int beeps = 0;
+    auto s = Ran(kPlus + "clipboard set clip.txt\nkey ctrl+v\n", &beeps);
+    EXPECT_EQ(beeps, 3) << text;
+    EXPECT_EQ(GridPicture(s->program.editor, 1, 16), GridPicture(Ran(kPlus)->program.editor, 1, 16));
+    EXPECT_EQ(s->program.history.undo.size(), 5u) << text;
   }
 }
 

@@ -1,6 +1,9 @@
 #include "ops/glyph_cells.h"
 
 #include "input/services.h"
+#include "ops/mesh_change.h"
+#include "shell/editor_screen.h"
+#include "shell/pattern_store.h"
 
 bool GlyphCells(char32_t code, std::array<std::string, 16>& rows) {
   const FontGlyph glyph = GlyphOf(code);
@@ -20,5 +23,33 @@ bool GlyphCells(char32_t code, std::array<std::string, 16>& rows) {
   }
   if (!any) return false;
   rows = cells;
+  return true;
+}
+
+bool LoadGlyph(Program& p, int grid, char32_t code) {
+  std::array<std::string, 16> glyph;
+  if (!GlyphCells(code, glyph)) return false;
+  EditorState& e = p.editor;
+  BlankGrid(e, grid);
+  for (int r = 1; r <= 16; ++r) GridRow(e, grid, r).replace(0, 16, glyph[static_cast<size_t>(r - 1)]);
+  if (e.MeshSize != 16) {
+    // The resampling reads a 16 x 16 pattern and writes one of the mesh size.
+    const int16_t mesh = e.MeshSize;
+    const float cellSize = e.CellSize;
+    e.MeshSize = 16;
+    e.CellSize = 16.0f;
+    e.TargetMesh = mesh;
+    ResampleGrid(p, grid);
+    e.MeshSize = mesh;
+    e.CellSize = cellSize;
+    // Below 16 the glyph's cells beyond the mesh are not part of the pattern.
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = mesh + 1; c <= kRows; ++c) GridCell(e, grid, r, c) = '-';
+    for (int r = mesh + 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
+  }
+  HidePointer(PointerOf(p));
+  DrawGrid(p, grid);
+  RedrawCells(p, grid, true);
+  ShowPointer(PointerOf(p));
   return true;
 }

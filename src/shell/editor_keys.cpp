@@ -4,6 +4,7 @@
 
 #include "files/pattern_files.h"
 #include "ops/drawing_tools.h"
+#include "ops/glyph_cells.h"
 #include "shell/dialogs.h"
 #include "shell/file_opening.h"
 #include "shell/history.h"
@@ -37,9 +38,33 @@ void CopyGrid(Program& p) {
   SetClipboardText(p.machine, text);
 }
 
+namespace {
+
+// The one character the text holds once white space is trimmed; 0 when it
+// holds none or more than one.
+char32_t SingleCharacter(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string::npos) return 0;
+  const size_t last = text.find_last_not_of(" \t\r\n\f\v");
+  const std::string_view body = std::string_view(text).substr(first, last - first + 1);
+  size_t i = 0;
+  const char32_t code = DecodeUtf8(body, i);
+  return i == body.size() ? code : 0;
+}
+
+}  // namespace
+
+// A single character brings its glyph from the built-in font (a one-cell
+// pattern text is not worth a paste, a letter's glyph is); pattern text or an
+// X BitMap loads as a file does; anything else beeps.
 void PasteGrid(Program& p) {
   const std::string text = ClipboardText(p.machine);
+  const int grid = GridUnderPointer(p);
   RecordChange(p, [&] {
-    if (!LoadPatternBytes(p, GridUnderPointer(p), text)) Beep(p);
+    if (const char32_t code = SingleCharacter(text)) {
+      if (!LoadGlyph(p, grid, code)) Beep(p);
+    } else if (!LoadPatternBytes(p, grid, text)) {
+      Beep(p);
+    }
   });
 }

@@ -30,14 +30,18 @@ std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
   if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable) return " cannot be read!";
   if (file.kind != FileKind::Regular || file.length == 0) return " is not existing!";
   std::vector<std::string> lines;
-  if (!ReadTextFile(name, kRows, lines)) return " cannot be read!";
-  if (!LoadLines(p, grid, lines)) return kNotAPattern;
+  std::string refusal;
+  if (!ReadPatternFile(p, name, lines, refusal)) return " cannot be read!";
+  if (!refusal.empty() || !LoadLines(p, grid, lines)) return kNotAPattern;
   NoteGridFile(p, grid, name);
   return "";
 }
 
 bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
-  return LoadLines(p, grid, SplitTextLines(bytes, kRows));
+  // As from a file: a pattern text to its 64th line, an X BitMap to its end.
+  std::vector<std::string> lines = SplitTextLines(bytes, kRows);
+  if (IsXBitMap(lines) && lines.size() == static_cast<size_t>(kRows)) lines = SplitTextLines(bytes, SIZE_MAX);
+  return LoadLines(p, grid, lines);
 }
 
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
