@@ -47,6 +47,9 @@ struct Machine {
   double clockSeconds = 0.0;
   uint32_t randomState = 1;
   int closeRequests = 0;  // the host's window was asked to close this often
+  // The screen shows the clock's running seconds (a timed game): a host that
+  // sleeps while nothing happens wakes at each new second of the clock.
+  bool clockShown = false;
 };
 
 void InitMachine(Machine& m, DriverKind driver);

@@ -1,17 +1,19 @@
 // The window host: shows the machine's screen in an SDL window, turns mouse
 // and keyboard events into driver and keyboard state, paces the polls and
-// plays tones.
+// plays tones. While the program cannot change anything without input, a
+// poll sleeps until the next event instead of waking every frame.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "platform/pointer_arrow.h"
 #include "shell/startup.h"
 
@@ -27,10 +29,10 @@ struct WindowHost {
   bool pointerPolled = false;      // a pointer poll came since the last key poll
   std::deque<SDL_Event> samples;  // pointer motion and button events not yet taken
   int hostX = 320, hostY = 200;   // last position the host reported to the driver
-  uint64_t presentedVersion = ~0ull;
-  int presentedX = -1, presentedY = -1;
-  bool presentedPointer = false;
+  FrameStamp presented;            // what the window shows
   bool fullscreen = false;
+  int emptyPolls = 0;              // pointer polls in a row that found no sample
+  Uint64 audioDrainedAt = 0;       // when the open sound device's queue was first found empty
   std::vector<uint8_t> dots = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
 };
@@ -39,12 +41,9 @@ Machine& MachineOf(WindowHost& h) { return h.program->machine; }
 
 void Present(WindowHost& h, bool force = false) {
   Machine& m = MachineOf(h);
-  bool shown = PointerShown(m.mouse);
-  if (!force && h.presentedVersion == m.display.version && h.presentedPointer == shown &&
-      (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y)))
-    return;
-  ComposeShown(m.display, h.dots.data());
-  if (shown) DrawPointerArrow(h.dots.data(), m.mouse.x, m.mouse.y);
+  FrameStamp stamp = FrameStampOf(m.display, m.mouse);
+  if (!force && stamp == h.presented) return;
+  ComposeFrame(m.display, m.mouse, h.dots.data());
   for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
     const uint8_t* rgb = kPalette[h.dots[static_cast<size_t>(i)] & 7];
     h.pixels[static_cast<size_t>(i)] = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
@@ -54,10 +53,7 @@ void Present(WindowHost& h, bool force = false) {
   SDL_RenderClear(h.renderer);
   SDL_RenderCopy(h.renderer, h.texture, nullptr, nullptr);
   SDL_RenderPresent(h.renderer);
-  h.presentedVersion = m.display.version;
-  h.presentedPointer = shown;
-  h.presentedX = m.mouse.x;
-  h.presentedY = m.mouse.y;
+  h.presented = stamp;
 }
 
 void ToggleFullscreen(WindowHost& h) {
@@ -145,32 +141,86 @@ void FollowDriver(WindowHost& h) {
                   h.samples.end());
 }
 
-// Presents what changed, then waits at most one frame for the next event.
-void WaitOneFrame(WindowHost& h) {
+// Empty pointer polls that still wait only a frame once input has stopped:
+// the program's passes right after an input run as they always have.
+constexpr int kSettlePolls = 3;
+// The sound device is closed once its queue has been empty this long, so no
+// sound thread keeps waking the idle program.
+constexpr Uint64 kAudioLingerMs = 250;
+
+// Whether a tone is still sounding; an open device whose queue has run dry
+// for a while is closed (the next tone opens it again).
+bool Sounding(WindowHost& h) {
+  if (!h.audio) return false;
+  Uint64 now = SDL_GetTicks64();
+  if (SDL_GetQueuedAudioSize(h.audio) > 0) {
+    h.audioDrainedAt = 0;
+    return true;
+  }
+  if (h.audioDrainedAt == 0) h.audioDrainedAt = now;
+  if (now - h.audioDrainedAt < kAudioLingerMs) return true;
+  SDL_CloseAudioDevice(h.audio);
+  h.audio = 0;
+  h.audioTried = false;
+  return false;
+}
+
+// Milliseconds until the local clock's next whole second, and a little more,
+// so that the clock read after the wait shows the new second.
+int MsToNextSecond() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return static_cast<int>(1000 - ms % 1000) + 1;
+}
+
+// How long the next wait for an event may last: a frame while a button is
+// held, a key waits, a tone sounds or input has just stopped; else until the
+// clock's next second while the screen shows it; else for ever (-1).
+int WaitLimitMs(WindowHost& h) {
+  Machine& m = MachineOf(h);
+  bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keys.empty() || h.emptyPolls <= kSettlePolls;
+  if (Sounding(h) || busy) return 16;
+  return m.clockShown ? MsToNextSecond() : -1;
+}
+
+// Presents what changed, then waits for the next event as long as WaitLimitMs
+// allows, and takes it with whatever else is queued.
+void WaitForEvent(WindowHost& h) {
   Present(h);
+  int limit = WaitLimitMs(h);
   SDL_Event ev;
-  if (SDL_WaitEventTimeout(&ev, 16)) {
+  if (limit < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, limit)) {
     Handle(h, ev);
     Pump(h);
   }
 }
 
-// One poll. A pointer poll takes the next sample, waiting at most one frame
-// for one. A key poll only gathers what is waiting, except in a loop that
-// polls nothing but keys: there it waits at most one frame too, so such a
-// loop does not spin.
+// One poll. A pointer poll takes the next sample, waiting for one (see
+// WaitForEvent). A key poll only gathers what is waiting, except in a loop
+// that polls nothing but keys: there it waits too, so such a loop does not
+// spin.
 void Step(WindowHost& h, bool pointerPoll) {
   Machine& m = MachineOf(h);
   FollowDriver(h);
   if (pointerPoll) {
     h.pointerPolled = true;
     // The wait takes what is already queued as well.
-    if (h.samples.empty()) WaitOneFrame(h);
+    if (h.samples.empty()) WaitForEvent(h);
     else Pump(h);
-    if (!h.samples.empty()) TakeSample(h);
+    if (h.samples.empty()) {
+      ++h.emptyPolls;
+    } else {
+      h.emptyPolls = 0;
+      TakeSample(h);
+    }
   } else {
+    size_t waiting = m.keys.size();
     Pump(h);
-    if (!h.pointerPolled && m.keys.empty() && m.closeRequests == 0) WaitOneFrame(h);
+    if (!h.pointerPolled && m.keys.empty() && m.closeRequests == 0) {
+      ++h.emptyPolls;
+      WaitForEvent(h);
+    }
+    if (m.keys.size() != waiting) h.emptyPolls = 0;
     h.pointerPolled = false;
   }
   Present(h);
@@ -184,9 +234,10 @@ void WaitResponsive(WindowHost& h, double seconds) {
     Uint64 now = SDL_GetTicks64();
     if (now >= end) break;
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<Uint64>(end - now, 16)))) Handle(h, ev);
+    if (SDL_WaitEventTimeout(&ev, static_cast<int>(end - now))) Handle(h, ev);
     Present(h);
   }
+  h.emptyPolls = 0;
 }
 
 // Opens the sound device once, at the first tone; without one, tones are
@@ -200,6 +251,7 @@ void OpenAudio(WindowHost& h) {
   want.channels = 1;
   want.samples = 1024;
   h.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  h.audioDrainedAt = 0;
   if (h.audio) SDL_PauseAudioDevice(h.audio, 0);
 }
 
@@ -223,11 +275,88 @@ LocalTime RealTime() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+constexpr const char* kUsage =
+    "usage: tesserka [--help] [--version]\n"
+    "Opens the editor's window in the working directory.\n"
+    "  --help     show this text and end\n"
+    "  --version  show the program's version and end\n";
+
+// What the command line asks for; error holds why it cannot be followed.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+  std::string error;
+};
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine c;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc && c.error.empty(); ++i) {
+    std::string arg = argv[i];
+    if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") c.files.push_back(arg);
+    else if (arg == "--") optionsEnd = true;
+    else if (arg == "--help" || arg == "-h") c.help = true;
+    else if (arg == "--version") c.version = true;
+    else c.error = "unknown option " + arg;
+  }
+  if (c.error.empty() && !c.files.empty()) c.error = "unexpected argument " + c.files.front() + " (no files are taken)";
+  return c;
+}
+
+// SDL's video drivers that show nothing: taken only when SDL_VIDEODRIVER
+// names them.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+
+// Starts SDL's video on a driver that shows a window. SDL would otherwise
+// fall back to a driver that shows nothing when no display can be opened,
+// and the program would run unseen. Fills reason when none starts.
+bool StartVideo(std::string& reason) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason = SDL_GetError();
+    return false;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || ShowsNothing(name)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason += (reason.empty() ? "" : "; ") + std::string(SDL_GetError());
+  }
+  if (reason.empty()) reason = "no video driver";
+  return false;
+}
+
 }  // namespace
 
-int main(int, char**) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "tesserka: cannot open the display: %s\n", SDL_GetError());
+int main(int argc, char** argv) {
+  CommandLine command = ParseCommandLine(argc, argv);
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "tesserka: %s\n%s", command.error.c_str(), kUsage);
+    return 2;
+  }
+  if (command.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command.version) {
+    std::printf("tesserka %s\n", TESSERKA_VERSION);
+    return 0;
+  }
+  std::string reason;
+  if (!StartVideo(reason)) {
+    std::fprintf(stderr, "tesserka: cannot open a window: %s\n", reason.c_str());
+    SDL_Quit();
     return 1;
   }
   auto program = std::make_unique<Program>();
