@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <memory>
@@ -22,8 +23,6 @@ namespace {
 struct WindowHost {
   Program* program = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;
   bool audioTried = false;         // the sound device is opened at the first tone
   bool pointerPolled = false;      // a pointer poll came since the last key poll
@@ -34,27 +33,50 @@ struct WindowHost {
   int emptyPolls = 0;              // pointer polls in a row that found no sample
   Uint64 audioDrainedAt = 0;       // when the open sound device's queue was first found empty
   std::vector<uint8_t> dots = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  int scale = 1, offsetX = 0, offsetY = 0;  // where the screen sits in the window
 };
 
 Machine& MachineOf(WindowHost& h) { return h.program->machine; }
 
+// Puts the frame into the window's own surface, scaled by the largest whole
+// number that fits and centred on black: no texture or picture besides the
+// frame's colour numbers is kept.
 void Present(WindowHost& h, bool force = false) {
   Machine& m = MachineOf(h);
   FrameStamp stamp = FrameStampOf(m.display, m.mouse);
   if (!force && stamp == h.presented) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(h.window);
+  if (!surface) return;
+  int bpp = surface->format->BytesPerPixel;
+  h.scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
+  h.offsetX = std::max(0, (surface->w - kScreenWidth * h.scale) / 2);
+  h.offsetY = std::max(0, (surface->h - kScreenHeight * h.scale) / 2);
+  uint32_t colours[8];
+  for (int c = 0; c < 8; ++c) colours[c] = SDL_MapRGB(surface->format, kPalette[c][0], kPalette[c][1], kPalette[c][2]);
   ComposeFrame(m.display, m.mouse, h.dots.data());
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-    const uint8_t* rgb = kPalette[h.dots[static_cast<size_t>(i)] & 7];
-    h.pixels[static_cast<size_t>(i)] = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
+  SDL_LockSurface(surface);
+  if (force || stamp.version != h.presented.version || h.presented.version == ~0ull) SDL_FillRect(surface, nullptr, colours[0]);
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  int width = std::min(kScreenWidth, (surface->w - h.offsetX) / h.scale);
+  int height = std::min(kScreenHeight, (surface->h - h.offsetY) / h.scale);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = base + static_cast<ptrdiff_t>(h.offsetY + y * h.scale) * surface->pitch + h.offsetX * bpp;
+    uint8_t* out = row;
+    for (int x = 0; x < width; ++x) {
+      uint32_t colour = colours[h.dots[static_cast<size_t>(y * kScreenWidth + x)] & 7];
+      for (int k = 0; k < h.scale; ++k, out += bpp) std::memcpy(out, &colour, static_cast<size_t>(bpp));
+    }
+    for (int k = 1; k < h.scale; ++k) std::memcpy(row + static_cast<ptrdiff_t>(k) * surface->pitch, row, static_cast<size_t>(out - row));
   }
-  SDL_UpdateTexture(h.texture, nullptr, h.pixels.data(), kScreenWidth * 4);
-  SDL_SetRenderDrawColor(h.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(h.renderer);
-  SDL_RenderCopy(h.renderer, h.texture, nullptr, nullptr);
-  SDL_RenderPresent(h.renderer);
+  SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(h.window);
   h.presented = stamp;
 }
+
+// The screen dot under a window position (past the screen's edge when the
+// position is on the border).
+int DotX(const WindowHost& h, int wx) { return static_cast<int>(std::floor(double(wx - h.offsetX) / h.scale)); }
+int DotY(const WindowHost& h, int wy) { return static_cast<int>(std::floor(double(wy - h.offsetY) / h.scale)); }
 
 void ToggleFullscreen(WindowHost& h) {
   h.fullscreen = !h.fullscreen;
@@ -109,12 +131,12 @@ void TakeSample(WindowHost& h) {
   SDL_Event ev = h.samples.front();
   h.samples.pop_front();
   if (ev.type == SDL_MOUSEMOTION) {
-    h.hostX = ev.motion.x;
-    h.hostY = ev.motion.y;
+    h.hostX = DotX(h, ev.motion.x);
+    h.hostY = DotY(h, ev.motion.y);
     DriverMoveTo(m.mouse, h.hostX, h.hostY);
   } else {
-    h.hostX = ev.button.x;
-    h.hostY = ev.button.y;
+    h.hostX = DotX(h, ev.button.x);
+    h.hostY = DotY(h, ev.button.y);
     DriverMoveTo(m.mouse, h.hostX, h.hostY);
     int button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
     if (button >= 0) DriverButton(m.mouse, button, ev.type == SDL_MOUSEBUTTONDOWN);
@@ -129,10 +151,8 @@ void FollowDriver(WindowHost& h) {
   int cy = std::clamp(h.hostY, m.mouse.minpos_y, m.mouse.maxpos_y);
   if (cx == m.mouse.x && cy == m.mouse.y) return;
   // The middle of the dot, in window coordinates (scale and borders included).
-  int wx = 0, wy = 0;
-  SDL_RenderLogicalToWindow(h.renderer, static_cast<float>(m.mouse.x) + 0.5f, static_cast<float>(m.mouse.y) + 0.5f,
-                            &wx, &wy);
-  SDL_WarpMouseInWindow(h.window, wx, wy);
+  SDL_WarpMouseInWindow(h.window, h.offsetX + m.mouse.x * h.scale + h.scale / 2,
+                        h.offsetY + m.mouse.y * h.scale + h.scale / 2);
   h.hostX = m.mouse.x;
   h.hostY = m.mouse.y;
   SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -365,24 +385,17 @@ int main(int argc, char** argv) {
   SDL_Rect usable{0, 0, 1280, 800};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = std::max(1, std::min((usable.w - 32) / kScreenWidth, (usable.h - 64) / kScreenHeight));
-  h.window = SDL_CreateWindow("TESSERKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  // The screen changes only on input, so the software renderer is fast enough,
-  // and it keeps the program small: no graphics driver is loaded. A renderer
-  // named in SDL_RENDER_DRIVER still wins.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The window's own surface takes the frame: with SDL's framebuffer
+  // acceleration off, no renderer or graphics driver is loaded, which keeps
+  // the program small and quick to start.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  h.renderer = h.window ? SDL_CreateRenderer(h.window, -1, 0) : nullptr;
-  if (!h.renderer) {
+  h.window = SDL_CreateWindow("TESSERKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!h.window || !SDL_GetWindowSurface(h.window)) {
     std::fprintf(stderr, "tesserka: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RenderSetLogicalSize(h.renderer, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(h.renderer, SDL_TRUE);
-  h.texture = SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                kScreenHeight);
   SDL_SetWindowMinimumSize(h.window, kScreenWidth, kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -394,8 +407,6 @@ int main(int argc, char** argv) {
   m.host.now = RealTime;
   int status = RunProgram(*program);
   if (h.audio) SDL_CloseAudioDevice(h.audio);
-  SDL_DestroyTexture(h.texture);
-  SDL_DestroyRenderer(h.renderer);
   SDL_DestroyWindow(h.window);
   SDL_Quit();
   return status;
