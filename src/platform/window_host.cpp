@@ -298,8 +298,8 @@ LocalTime RealTime() {
 constexpr const char* kUsage =
     "usage: tesserka [--help] [--version]\n"
     "Opens the editor's window in the working directory.\n"
-    "  --help     show this text and end\n"
-    "  --version  show the program's version and end\n";
+    "  -h, --help  show this text and end\n"
+    "  --version   show the program's version and end\n";
 
 // What the command line asks for; error holds why it cannot be followed.
 struct CommandLine {
