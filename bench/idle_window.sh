@@ -98,6 +98,7 @@ game() {
   s1=$(switches "$pid")
   [ "$(timer_shown)" = 1 ] || { echo "tesserka  game timer: the game ended meanwhile"; return 0; }
   kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   awk -v w=$((s1 - s0)) 'BEGIN { printf "tesserka  game timer running 10 s: %5.1f wake-ups/s\n", w / 10 }'
 }
 

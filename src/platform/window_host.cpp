@@ -221,6 +221,7 @@ void WaitForEvent(WindowHost& h) {
 // spin.
 void Step(WindowHost& h, bool pointerPoll) {
   Machine& m = MachineOf(h);
+  size_t waiting = m.keys.size();
   FollowDriver(h);
   if (pointerPoll) {
     h.pointerPolled = true;
@@ -234,15 +235,14 @@ void Step(WindowHost& h, bool pointerPoll) {
       TakeSample(h);
     }
   } else {
-    size_t waiting = m.keys.size();
     Pump(h);
     if (!h.pointerPolled && m.keys.empty() && m.closeRequests == 0) {
       ++h.emptyPolls;
       WaitForEvent(h);
     }
-    if (m.keys.size() != waiting) h.emptyPolls = 0;
     h.pointerPolled = false;
   }
+  if (m.keys.size() > waiting) h.emptyPolls = 0;  // typing is input too
   Present(h);
 }
 
