@@ -137,6 +137,23 @@ TEST_F(DisplayTest, PaintAreaIsBoundedByADiagonalLine) {
   EXPECT_EQ(Count(6, {0, 0, 639, 49}) + Count(6, {0, 151, 639, 399}), 0);
 }
 
+TEST_F(DisplayTest, PaintAreaStaysWholeOverManyFillsAsItsVisitedMarksWrap) {
+  // A diamond filled 600 times in turn with two colours: every fill, those
+  // after the marks' generation wraps included, paints the whole inside.
+  DrawLine(d, 100, 50, 150, 100, 3);
+  DrawLine(d, 150, 100, 100, 150, 3);
+  DrawLine(d, 100, 150, 50, 100, 3);
+  DrawLine(d, 50, 100, 100, 50, 3);
+  PaintArea(d, 100, 100, 6, 3);
+  const int inside = Count(6);
+  ASSERT_GT(inside, 2000);
+  for (int k = 1; k <= 600; ++k) {
+    const int colour = k % 2 ? 5 : 6;
+    PaintArea(d, 100, 100, colour, 3);
+    ASSERT_EQ(Count(colour), inside) << "fill " << k;
+  }
+}
+
 TEST_F(DisplayTest, PaintAreaPaintsThroughOtherColoursAndItsOwn) {
   DrawBox(d, 10, 10, 60, 60, 3);
   FillBox(d, 20, 11, 24, 59, 6);  // a band of the fill colour splits the box
