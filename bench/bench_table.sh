@@ -79,7 +79,7 @@ if [ -x "$build/tesserka" ] && command -v xvfb-run >/dev/null; then
       [ "$name" = tesserka ] && mine=1
       case $what in
         idle)
-          row "$name idle $a s on the start screen under Xvfb: share of one core" "$b" "%" "${mine:+< 0.05 %}"
+          row "$name idle $a s under Xvfb (tesserka on its start screen): share of one core" "$b" "%" "${mine:+< 0.05 %}"
           row "$name idle: resident memory" "$c" "MB" "${mine:+< 14 MB}"
           row "$name idle: wake-ups (voluntary context switches) per second" "$d" "/s" "${mine:+<= 0 /s}"
           ;;
@@ -131,8 +131,8 @@ awk -F'|' '
   BEGIN { print "| Measure | Result | Goal | |"; print "|---|---:|---|---|" }
   {
     label = $1; value = $2; unit = $3; goal = $4; verdict = ""
-    shown = (value ~ /^[0-9.]+$/) ? value " " unit : value
-    if (goal != "" && value ~ /^[0-9.]+$/) {
+    shown = (value ~ /^-?[0-9.]+$/) ? value " " unit : value
+    if (goal != "" && value ~ /^-?[0-9.]+$/) {
       split(goal, g, " ")
       v = value
       if (g[3] == "ms" && (unit == "ns" || unit == "us" || unit == "s" || unit == "ms")) v = value * scale(unit)

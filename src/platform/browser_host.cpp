@@ -328,7 +328,8 @@ void Present(BrowserHost& h) {
   Machine& m = MachineOf(h);
   FrameStamp stamp = FrameStampOf(m.display, m.mouse);
   if (stamp == h.presented) return;
-  bool samePointer = stamp.pointerShown == h.presented.pointerShown && stamp.x == h.presented.x && stamp.y == h.presented.y;
+  bool samePointer =
+      stamp.pointerShown == h.presented.pointerShown && stamp.x == h.presented.x && stamp.y == h.presented.y;
   h.presented = stamp;
   ComposeFrame(m.display, m.mouse, h.dots.data());
   if (samePointer && h.dots == h.shownDots) return;

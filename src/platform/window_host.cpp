@@ -55,7 +55,8 @@ void Present(WindowHost& h, bool force = false) {
   for (int c = 0; c < 8; ++c) colours[c] = SDL_MapRGB(surface->format, kPalette[c][0], kPalette[c][1], kPalette[c][2]);
   ComposeFrame(m.display, m.mouse, h.dots.data());
   SDL_LockSurface(surface);
-  if (force || stamp.version != h.presented.version || h.presented.version == ~0ull) SDL_FillRect(surface, nullptr, colours[0]);
+  // The borders are painted when the window's size may have changed.
+  if (force || h.presented.version == ~0ull) SDL_FillRect(surface, nullptr, colours[0]);
   auto* base = static_cast<uint8_t*>(surface->pixels);
   int width = std::min(kScreenWidth, (surface->w - h.offsetX) / h.scale);
   int height = std::min(kScreenHeight, (surface->h - h.offsetY) / h.scale);
@@ -66,7 +67,8 @@ void Present(WindowHost& h, bool force = false) {
       uint32_t colour = colours[h.dots[static_cast<size_t>(y * kScreenWidth + x)] & 7];
       for (int k = 0; k < h.scale; ++k, out += bpp) std::memcpy(out, &colour, static_cast<size_t>(bpp));
     }
-    for (int k = 1; k < h.scale; ++k) std::memcpy(row + static_cast<ptrdiff_t>(k) * surface->pitch, row, static_cast<size_t>(out - row));
+    for (int k = 1; k < h.scale; ++k)
+      std::memcpy(row + static_cast<ptrdiff_t>(k) * surface->pitch, row, static_cast<size_t>(out - row));
   }
   SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(h.window);
