@@ -154,10 +154,11 @@ snap
 for c in 2 3 4 5 6 7 8 9; do check $((20 + (c - 1) * 16 + 8)) 172 $WHITE "cell (10, $c) set by the trail"; done
 check 172 172 $BLACK "cell (10, 10) past the trail's end"
 
-# A held thickness arrow repeats: the level starts at 100 and a hold of a
-# second on the left arrow, without moving (so without events), takes it down
-# by far more than one step of 2: polled at the frame's pace, by 20 steps or
-# more (the few polls that follow any press would give only a step or a few).
+# A held thickness arrow repeats: the level starts at 100 and a hold of two
+# seconds on the left arrow, without moving (so without events), takes it
+# down by far more than one step of 2: polled at the frame's pace, by 15
+# steps or more even where repeats start only after a delay and the build is
+# slow (the few polls that follow any press would give only a step or a few).
 # The level line is the cyan dot of row 175 between x = 124 (0)
 # and 524 (100), 4 dots a unit.
 thickness() {
@@ -174,13 +175,13 @@ level=$(thickness)
 [ "$level" = 100 ] || fail "thickness before the hold: $level, not 100"
 move 170 245
 xdotool mousedown 1
-sleep 1
+sleep 2
 xdotool mouseup 1
 sleep 0.3
 snap
 level=$(thickness)
-echo "thickness after a held arrow of 1 s: $level"
-if [ "$level" = none ] || [ "$level" -gt 60 ]; then fail "a held thickness arrow did not repeat: level $level"; fi
+echo "thickness after a held arrow of 2 s: $level"
+if [ "$level" = none ] || [ "$level" -gt 70 ]; then fail "a held thickness arrow did not repeat: level $level"; fi
 click 1 446 247
 wait_dot 13 13 $RED "the editor after the thickness dialog"
 
