@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every speed and size figure in one table: the Google Benchmark suite
-# (BUILD/tesserka_bench), the window program idle under a virtual X server
-# beside X11's bitmap (bench/idle_window.sh, headless polls per second among
+# (BUILD/tesserka_bench), the window program under a virtual X server beside
+# X11's bitmap: idle share, memory and wake-ups, the game timer's wake-ups,
+# start to first frame (bench/idle_window.sh; headless polls per second among
 # the benchmarks), and the browser build's size, first screen and idle share
-# when it is built (bench/web_bench.mjs). Each figure stands beside its goal.
+# beside a blank page when it is built (bench/web_bench.mjs). Each figure
+# stands beside its goal.
 #
 #   bench/bench_table.sh [BUILD]     (default: build)
 set -uo pipefail
@@ -13,7 +15,8 @@ web_build=${WEB_BUILD:-build-web}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Rows: label|value|unit|goal (goal: "< N unit" or ">= N unit", or empty).
+# Rows: label|value|unit|goal (goal: "< N unit", "<= N unit" or ">= N unit",
+# or empty).
 rows="$work/rows"
 : >"$rows"
 row() { printf '%s|%s|%s|%s\n' "$1" "$2" "$3" "$4" >>"$rows"; }
@@ -68,33 +71,54 @@ else
   row "Google Benchmark suite" "not built" "" ""
 fi
 
-# 2. The window program idle, beside bitmap.
+# 2. The window program idle, its game timer and its start, beside bitmap.
 if [ -x "$build/tesserka" ] && command -v xvfb-run >/dev/null; then
-  echo "measuring the idle window (about 25 s) ..." >&2
+  echo "measuring the idle window beside bitmap (about 90 s) ..." >&2
   bench/idle_window.sh "$build" >"$work/idle.txt" 2>&1
-  while read -r name _ _ _ share _ _ _ rss _; do
-    case $name in tesserka | bitmap) ;; *) continue ;; esac
-    g1="" g2=""
-    [ "$name" = tesserka ] && g1="< 1 %" && g2="< 25 MB"
-    row "$name idle 10 s under Xvfb: processor share of one core" "${share%\%}" "%" "$g1"
-    row "$name idle 10 s under Xvfb: resident memory" "$rss" "MB" "$g2"
-  done <"$work/idle.txt"
+  # Lines: "NAME idle S s: P% of one core, R MB resident, W wake-ups/s",
+  # "tesserka game timer running 10 s: W wake-ups/s",
+  # "NAME start to first frame: T ms (median of 5)".
+  awk '$2 == "idle" { gsub(/%/, "", $5); print $1 "|idle|" $3 "|" $5 "|" $9 "|" $12 }
+       $2 == "game" && $4 == "running" { print $1 "|game|" $7 }
+       $2 == "start" { print $1 "|first|" $6 }' "$work/idle.txt" |
+    while IFS='|' read -r name what a b c d; do
+      mine=""
+      [ "$name" = tesserka ] && mine=1
+      case $what in
+        idle)
+          row "$name idle $a s under Xvfb (tesserka on its start screen): share of one core" "$b" "%" "${mine:+< 0.05 %}"
+          row "$name idle: resident memory" "$c" "MB" "${mine:+< 14 MB}"
+          row "$name idle: wake-ups (voluntary context switches) per second" "$d" "/s" "${mine:+<= 0 /s}"
+          ;;
+        game)
+          # Each second: the wake-up for the clock, and the wait for the X
+          # server's answer to the drawing of the new second.
+          row "tesserka while the game's timer runs: voluntary context switches per second (wake-up + X reply)" "$a" "/s" "<= 2 /s"
+          ;;
+        first) row "$name: start to first frame (median of 5)" "$a" "ms" "${mine:+< 100 ms}" ;;
+      esac
+    done
+  grep -q 'not started\|ended meanwhile\|not measured' "$work/idle.txt" && grep 'not started\|ended meanwhile\|not measured' "$work/idle.txt" >&2
 else
   row "Window program idle" "not measured (no $build/tesserka or xvfb-run)" "" ""
 fi
 
 # 3. The browser build, where built.
 if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-core ] && command -v node >/dev/null; then
-  echo "measuring the browser build (about 30 s) ..." >&2
+  echo "measuring the browser build (about 90 s) ..." >&2
   node bench/web_bench.mjs >"$work/web.txt" 2>&1 || echo "web_bench failed: $(tail -3 "$work/web.txt")" >&2
   awk '/^compressed total:/ { gsub(/[()]/, ""); print "size|" $5 }
        /^navigation to first editor screen:/ { print "first|" $7 }
-       /^idle for/ { print "idle|" $7 }' "$work/web.txt" |
+       /^blank page idle for/ { print "blank|" $9 }
+       /^idle for/ { print "idle|" $7 }
+       /^idle page minus blank page:/ { print "minus|" $6 }' "$work/web.txt" |
     while IFS='|' read -r what value; do
       case $what in
         size) row "Browser build: .wasm + .js compressed" "$value" "MiB" "< 1.5 MiB" ;;
         first) row "Browser build: navigation to first editor screen (median)" "$value" "ms" "< 1000 ms" ;;
-        idle) row "Browser build: idle page, whole browser, share of one core" "${value%\%}" "%" "< 3 %" ;;
+        blank) row "Browser: blank page idle 30 s, whole browser, share of one core" "${value%\%}" "%" "" ;;
+        idle) row "Browser build: idle page 30 s, whole browser, share of one core" "${value%\%}" "%" "" ;;
+        minus) row "Browser build: idle page minus the blank page" "$value" "%" "< 0.1 %" ;;
       esac
     done
 else
@@ -114,12 +138,12 @@ awk -F'|' '
   BEGIN { print "| Measure | Result | Goal | |"; print "|---|---:|---|---|" }
   {
     label = $1; value = $2; unit = $3; goal = $4; verdict = ""
-    shown = (value ~ /^[0-9.]+$/) ? value " " unit : value
-    if (goal != "" && value ~ /^[0-9.]+$/) {
+    shown = (value ~ /^-?[0-9.]+$/) ? value " " unit : value
+    if (goal != "" && value ~ /^-?[0-9.]+$/) {
       split(goal, g, " ")
       v = value
       if (g[3] == "ms" && (unit == "ns" || unit == "us" || unit == "s" || unit == "ms")) v = value * scale(unit)
-      ok = (g[1] == "<") ? (v < g[2]) : (v >= g[2])
+      ok = (g[1] == "<") ? (v < g[2]) : (g[1] == "<=") ? (v <= g[2]) : (v >= g[2])
       verdict = ok ? "met" : "NOT MET"
     }
     printf "| %s | %s | %s | %s |\n", label, shown, goal, verdict

@@ -4,7 +4,8 @@
 // - the time from navigation to the first drawn editor screen in headless
 //   chromium, each run in a fresh context (nothing cached);
 // - the processor time the whole browser (all its processes) uses while the
-//   editor waits for input, as a share of one core.
+//   editor waits for input, as a share of one core, beside a blank page
+//   measured the same way in the same run, and the difference of the two.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -15,7 +16,7 @@ import { chromiumPath, kWebDir, readScreen, waitForEditor } from '../tests/web/e
 import { serve } from '../web/serve.mjs';
 
 const runs = Number(process.argv[2] || 7);
-const idleSeconds = Number(process.argv[3] || 10);
+const idleSeconds = Number(process.argv[3] || 30);
 
 // Compressed as `gzip -9` does (node's own zlib, when gzip is missing,
 // compresses less well).
@@ -94,6 +95,37 @@ try {
   console.log(`navigation to first editor screen: median ${median(times).toFixed(0)} ms, ` +
     `min ${Math.min(...times).toFixed(0)} ms, max ${Math.max(...times).toFixed(0)} ms over ${runs} runs`);
 
+  // idle(page): the whole browser's share of one core, by process kind,
+  // and the page's main thread, while the page sits for idleSeconds.
+  const pid = browserServer.process().pid;
+  async function idle(page) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    const ticks0 = treeTicks(pid);
+    const task0 = await metric('TaskDuration');
+    const start = Date.now();
+    await page.waitForTimeout(idleSeconds * 1000);
+    const wall = (Date.now() - start) / 1000;
+    const ticks1 = treeTicks(pid);
+    const share = (kind) => (((ticks1[kind] || 0) - (ticks0[kind] || 0)) / kTicksPerSecond / wall) * 100;
+    const kinds = Object.keys(ticks1).filter((k) => k !== 'all').sort();
+    return {
+      wall,
+      all: share('all'),
+      kinds: kinds.map((k) => `${k} ${share(k).toFixed(2)}%`).join(', '),
+      page: (((await metric('TaskDuration')) - task0) / wall) * 100,
+    };
+  }
+
+  const blankContext = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const blank = await blankContext.newPage();
+  await blank.goto('about:blank');
+  await blank.waitForTimeout(2000);
+  const quiet = await idle(blank);
+  await blankContext.close();
+  console.log(`blank page idle for ${quiet.wall.toFixed(1)} s: whole browser ${quiet.all.toFixed(2)}% of one core (${quiet.kinds})`);
+
   const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
   const page = await context.newPage();
   await page.goto(url);
@@ -101,23 +133,12 @@ try {
   const box = await page.locator('#screen').boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForTimeout(2000);
-  const pid = browserServer.process().pid;
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-  const ticks0 = treeTicks(pid);
-  const task0 = await metric('TaskDuration');
-  const start = Date.now();
-  await page.waitForTimeout(idleSeconds * 1000);
-  const wall = (Date.now() - start) / 1000;
-  const ticks1 = treeTicks(pid);
-  const share = (kind) => ((((ticks1[kind] || 0) - (ticks0[kind] || 0)) / kTicksPerSecond / wall) * 100).toFixed(2);
-  const pageShare = (((await metric('TaskDuration')) - task0) / wall) * 100;
-  const presents = await page.evaluate(() => Module.host.presents);
-  const kinds = Object.keys(ticks1).filter((k) => k !== 'all').sort();
-  console.log(`idle for ${wall.toFixed(1)} s: whole browser ${share('all')}% of one core ` +
-    `(${kinds.map((k) => `${k} ${share(k)}%`).join(', ')}); page's main thread ${pageShare.toFixed(2)}%; ` +
-    `pictures put on the canvas ${presents}`);
+  const presents0 = await page.evaluate(() => Module.host.presents);
+  const editor = await idle(page);
+  const presents = (await page.evaluate(() => Module.host.presents)) - presents0;
+  console.log(`idle for ${editor.wall.toFixed(1)} s: whole browser ${editor.all.toFixed(2)}% of one core ` +
+    `(${editor.kinds}); page's main thread ${editor.page.toFixed(2)}%; pictures put on the canvas meanwhile ${presents}`);
+  console.log(`idle page minus blank page: ${(editor.all - quiet.all).toFixed(2)} % of one core`);
   await context.close();
 } finally {
   await browser.close();

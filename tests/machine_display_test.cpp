@@ -22,6 +22,13 @@ struct DisplayTest : ::testing::Test {
       for (int x = r.x1; x <= r.x2; ++x) n += At(x, y, page) == colour;
     return n;
   }
+  // A closed diamond of diagonal lines of colour 3 around (100, 100).
+  void DrawDiamond() {
+    DrawLine(d, 100, 50, 150, 100, 3);
+    DrawLine(d, 150, 100, 100, 150, 3);
+    DrawLine(d, 100, 150, 50, 100, 3);
+    DrawLine(d, 50, 100, 100, 50, 3);
+  }
   // The dots of a horizontal run as a string of colour digits.
   std::string Run(int x1, int x2, int y) const {
     std::string s;
@@ -122,10 +129,7 @@ TEST_F(DisplayTest, BoxIncludesItsCornersAndTakesTheMask) {
 
 TEST_F(DisplayTest, PaintAreaIsBoundedByADiagonalLine) {
   // A closed diamond of diagonal lines: 4-connected filling stays inside.
-  DrawLine(d, 100, 50, 150, 100, 3);
-  DrawLine(d, 150, 100, 100, 150, 3);
-  DrawLine(d, 100, 150, 50, 100, 3);
-  DrawLine(d, 50, 100, 100, 50, 3);
+  DrawDiamond();
   PaintArea(d, 100, 100, 6, 3);
   EXPECT_EQ(At(100, 100), 6);
   EXPECT_EQ(At(100, 52), 6);
@@ -135,6 +139,20 @@ TEST_F(DisplayTest, PaintAreaIsBoundedByADiagonalLine) {
   EXPECT_EQ(At(100, 49), 0);
   EXPECT_EQ(At(0, 0), 0);
   EXPECT_EQ(Count(6, {0, 0, 639, 49}) + Count(6, {0, 151, 639, 399}), 0);
+}
+
+TEST_F(DisplayTest, PaintAreaStaysWholeOverManyFillsAsItsVisitedMarksWrap) {
+  // A diamond filled 600 times in turn with two colours: every fill, those
+  // after the marks' generation wraps included, paints the whole inside.
+  DrawDiamond();
+  PaintArea(d, 100, 100, 6, 3);
+  const int inside = Count(6);
+  ASSERT_GT(inside, 2000);
+  for (int k = 1; k <= 600; ++k) {
+    const int colour = k % 2 ? 5 : 6;
+    PaintArea(d, 100, 100, colour, 3);
+    ASSERT_EQ(Count(colour), inside) << "fill " << k;
+  }
 }
 
 TEST_F(DisplayTest, PaintAreaPaintsThroughOtherColoursAndItsOwn) {

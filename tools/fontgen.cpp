@@ -1,6 +1,9 @@
 // Turns a Unifont .hex file ("CODE:HEXBITS" per line, 32 hex digits for an
 // 8 x 16 glyph, 64 for a 16 x 16 one) into a C++ source file holding a sorted
 // table, so the program carries its font and reads no font file at run time.
+// A small index of runs of 64 glyphs comes with it: a lookup searches the
+// index, then one run of codes, and reads the glyph's bits, so it touches a
+// few pages of the table instead of pages all over it.
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +12,13 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// Glyphs a run of the index covers (at most 64: one bit each in its mask).
+constexpr unsigned kRunLength = 64;
+struct FontRunText {
+  uint32_t first, offset;
+  uint64_t wide;
+};
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -43,14 +53,21 @@ int main(int argc, char** argv) {
   std::fprintf(out, "const uint32_t kCodes[] = {\n");
   int n = 0;
   for (auto& [code, bits] : glyphs) std::fprintf(out, "%u,%s", code, (++n % 16) ? "" : "\n");
-  std::fprintf(out, "};\nconst uint32_t kOffsets[] = {\n");
+  // The index: for each run, its first code, where its glyphs' bits start and
+  // which of its glyphs are 16 dots wide.
+  std::fprintf(out, "};\nconst unsigned kRunLength = %u;\nconst FontRun kRuns[] = {\n", kRunLength);
   uint32_t offset = 0;
   n = 0;
+  FontRunText run{0, 0, 0};
   for (auto& [code, bits] : glyphs) {
-    std::fprintf(out, "%u,%s", offset, (++n % 16) ? "" : "\n");
+    if (n % kRunLength == 0) run = {code, offset, 0};
+    if (bits.size() == 64) run.wide |= uint64_t{1} << (n % kRunLength);
     offset += static_cast<uint32_t>(bits.size() / 2);
+    if (++n % kRunLength == 0 || n == static_cast<int>(glyphs.size()))
+      std::fprintf(out, "{%u,%u,0x%llxu},\n", run.first, run.offset, static_cast<unsigned long long>(run.wide));
   }
-  std::fprintf(out, "%u};\nconst unsigned char kBits[] =\n\"", offset);
+  std::fprintf(out, "};\nconst unsigned kRunCount = %zu;\n", (glyphs.size() + kRunLength - 1) / kRunLength);
+  std::fprintf(out, "const unsigned char kBits[] =\n\"");
   n = 0;
   for (auto& [code, bits] : glyphs) {
     for (size_t i = 0; i < bits.size(); i += 2) {

@@ -77,6 +77,7 @@ void GamePoll(Program& p) {
   PrintAt(d, 24, 37, readout);
   g.NowSecond = ClockSecond(p);
   if (g.NowSecond < ReferenceSecond(g)) g.NowSecond += 86400.0f;  // the day has changed
+  p.machine.clockShown = g.TimerStarted == 1;
   if (g.TimerStarted == 1) {
     const std::string timer = "0000" + NumberText(g.NowSecond - g.StartSecond).substr(1);
     PrintAt(d, 20, 39, timer.substr(timer.size() - 4));
@@ -124,6 +125,7 @@ void EndGame(Program& p) {
   Display& d = Screen(p);
   GameState& g = p.game;
   PrintAt(d, 20, 39, "    ");
+  p.machine.clockShown = false;
   g.ElapsedSeconds = g.NowSecond - ReferenceSecond(g);
   ShowOutcome(p);
   ShowScores(p);

@@ -87,6 +87,9 @@ EM_JS(void, HostInstall, (), {
   canvas.addEventListener("pointerup", pointer);
   canvas.addEventListener("pointercancel", pointer);
   canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+  // The page shown again, a file dropped or uploaded: the program polls at once.
+  document.addEventListener("visibilitychange", wake);
+  window.addEventListener("drop", wake);
   // Buttons held when the page loses the focus are let go.
   window.addEventListener("blur", function() {
     for (var b = 0; b < 2; ++b)
@@ -176,6 +179,7 @@ EM_JS(void, HostInstall, (), {
   // written is copied once it is closed). The look at the directory costs a
   // few microseconds, so every poll makes it; the page calls it after an upload.
   h.syncFiles = function() {
+    wake();
     var dir = Module.workDir;
     if (!dir || h.syncing) return;
     var stamp = "";
@@ -199,6 +203,7 @@ EM_JS(void, HostInstall, (), {
       h.syncing = false;
       h.filesStamp = stamp;
       if (Module.onFilesSynced) Module.onFilesSynced(!failure);
+      wake();  // the next poll copies what changed meanwhile
     });
   };
   if (Module.onHostReady) Module.onHostReady();
@@ -229,16 +234,24 @@ EM_JS(int, HostTakeKey, (char* out, int size), {
   return stringToUTF8(k, out, size);
 });
 
-// Gives control to the browser until an input event arrives or ms have passed
-// (listed among the link's ASYNCIFY_IMPORTS).
+// Gives control to the browser until an input event arrives or ms have
+// passed; ms < 0 sets no timer at all, except that while the keyboard is
+// with the name field, the wait ends when the focus check is due (listed
+// among the link's ASYNCIFY_IMPORTS).
 EM_JS(void, HostWait, (int ms), {
   var h = Module.host;
+  if (ms < 0 && h.textWanted) ms = Math.max(0, 1000 - (performance.now() - h.keyPolled)) + 1;
   Asyncify.handleSleep(function(wakeUp) {
-    var timer = setTimeout(finish, ms);
-    function finish() { clearTimeout(timer); h.wake = null; wakeUp(); }
+    var timer = ms >= 0 ? setTimeout(finish, ms) : 0;
+    function finish() { if (timer) clearTimeout(timer); h.wake = null; wakeUp(); }
     h.wake = finish;
   });
 });
+
+// Milliseconds until the local clock's next whole second, and a little more.
+EM_JS(int, HostMsToNextSecond, (), { return 1001 - Date.now() % 1000; });
+
+EM_JS(int, HostSounding, (), { return Module.host.tones > 0 ? 1 : 0; });
 
 // Puts 640 x 400 RGBA dots on the canvas.
 EM_JS(void, HostShowPicture, (const uint32_t* pixels), {
@@ -289,21 +302,18 @@ EM_JS(void, HostEnded, (int status), {
 
 namespace {
 
-// A poll that finds nothing waits at most this long for input: one frame.
+// A poll that finds nothing waits at most this long for input while
+// something can change without it: one frame.
 constexpr int kFrameMs = 16;
-// Once nothing has happened for a while (no input, no button held, no change
-// on the screen), the waits grow to this: input still ends them at once, and
-// the idle page wakes the browser ten times a second instead of sixty.
-constexpr int kIdleWaitMs = 100;
-constexpr double kQuietMs = 1000.0;
+// Empty pointer polls that still wait only a frame once input has stopped:
+// the program's passes right after an input run as they always have.
+constexpr int kSettlePolls = 3;
 
 struct BrowserHost {
   Program* program = nullptr;
-  uint64_t presentedVersion = ~0ull;
-  int presentedX = -1, presentedY = -1;
-  bool presentedPointer = false;
+  FrameStamp presented;   // what the canvas shows
   int emptyKeyPolls = 0;  // key polls that found nothing since the last wait or pointer poll
-  double lastActivity = 0.0;  // when input last arrived or the screen last changed (ms)
+  int emptyPolls = 0;     // pointer polls in a row that found no sample
   std::vector<uint8_t> dots = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
   std::vector<uint8_t> shownDots = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0xFF);
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
@@ -316,31 +326,26 @@ Machine& MachineOf(BrowserHost& h) { return h.program->machine; }
 // composed screen is compared before it is converted and sent.
 void Present(BrowserHost& h) {
   Machine& m = MachineOf(h);
-  bool shown = PointerShown(m.mouse);
+  FrameStamp stamp = FrameStampOf(m.display, m.mouse);
+  if (stamp == h.presented) return;
   bool samePointer =
-      h.presentedPointer == shown && (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y));
-  if (samePointer && h.presentedVersion == m.display.version) return;
-  h.presentedVersion = m.display.version;
-  ComposeShown(m.display, h.dots.data());
+      stamp.pointerShown == h.presented.pointerShown && stamp.x == h.presented.x && stamp.y == h.presented.y;
+  h.presented = stamp;
+  ComposeFrame(m.display, m.mouse, h.dots.data());
   if (samePointer && h.dots == h.shownDots) return;
   h.shownDots = h.dots;
-  h.presentedPointer = shown;
-  h.presentedX = m.mouse.x;
-  h.presentedY = m.mouse.y;
-  if (shown) DrawPointerArrow(h.dots.data(), m.mouse.x, m.mouse.y);
   for (size_t i = 0; i < h.dots.size(); ++i) {
     const uint8_t* rgb = kPalette[h.dots[i] & 7];
     h.pixels[i] = 0xFF000000u | (uint32_t(rgb[2]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[0];
   }
   HostShowPicture(h.pixels.data());
-  h.lastActivity = emscripten_get_now();
 }
 
 void TakeKeys(BrowserHost& h) {
   char text[16];
   for (int n; (n = HostTakeKey(text, sizeof text)) >= 0;) {
     PushHostKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
-    h.lastActivity = emscripten_get_now();
+    h.emptyPolls = 0;
   }
 }
 
@@ -350,19 +355,20 @@ void TakeSample(BrowserHost& h) {
   Machine& m = MachineOf(h);
   int s[4];
   if (!HostTakeSample(s)) return;
-  h.lastActivity = emscripten_get_now();
   if (s[0] >= 0) DriverMoveTo(m.mouse, s[0], s[1]);
   if (s[2] >= 0) DriverButton(m.mouse, s[2], s[3] != 0);
 }
 
-// Shows the screen, then lets the browser run until input arrives or a frame
-// has passed (longer once the page is quiet).
+// Shows the screen, then lets the browser run until input arrives: within a
+// frame while a button is held, a key waits, a tone sounds or input has just
+// stopped; else until the clock's next second while the screen shows it;
+// else with no timer at all.
 void WaitForInput(BrowserHost& h) {
   Present(h);
-  const MouseDriver& mouse = MachineOf(h).mouse;
-  bool quiet = !mouse.down[0] && !mouse.down[1] && emscripten_get_now() - h.lastActivity > kQuietMs;
+  const Machine& m = MachineOf(h);
+  bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || HostSounding() || h.emptyPolls <= kSettlePolls;
   HostCheckKeyFocus();
-  HostWait(quiet ? kIdleWaitMs : kFrameMs);
+  HostWait(busy ? kFrameMs : m.clockShown ? HostMsToNextSecond() : -1);
   TakeKeys(h);
   h.emptyKeyPolls = 0;
 }
@@ -377,10 +383,18 @@ void Step(BrowserHost& h, bool pointerPoll) {
   if (pointerPoll) {
     h.emptyKeyPolls = 0;
     if (!HostHasSample()) WaitForInput(h);
-    TakeSample(h);
+    if (HostHasSample()) {
+      h.emptyPolls = 0;
+      TakeSample(h);
+    } else {
+      ++h.emptyPolls;
+    }
   } else {
     HostKeysPolled();
-    if (MachineOf(h).keyboard.keys.empty() && ++h.emptyKeyPolls >= 2) WaitForInput(h);
+    if (MachineOf(h).keyboard.keys.empty() && ++h.emptyKeyPolls >= 2) {
+      ++h.emptyPolls;
+      WaitForInput(h);
+    }
   }
 }
 
@@ -389,6 +403,7 @@ void WaitResponsive(BrowserHost& h, double seconds) {
   Present(h);
   int ms = static_cast<int>(seconds * 1000.0 + 0.5);
   emscripten_sleep(static_cast<unsigned>(ms > 0 ? ms : 0));
+  h.emptyPolls = 0;
 }
 
 void PlayTone(BrowserHost& h, int hz, double seconds) {

@@ -262,8 +262,8 @@ void PaintArea(Display& d, int x, int y, int colour, int border) {
     std::fill(d.fillStamp.begin(), d.fillStamp.end(), 0);
     d.fillGeneration = 1;
   }
-  const uint32_t gen = d.fillGeneration;
-  uint32_t* stamp = d.fillStamp.data();
+  const uint8_t gen = d.fillGeneration;
+  uint8_t* stamp = d.fillStamp.data();
   auto open = [&](int px, int py) {
     int i = py * kScreenWidth + px;
     return stamp[i] != gen && dots[i] != edge;

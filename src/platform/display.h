@@ -45,8 +45,10 @@ struct Display {
   bool cursorShown = false;
   bool functionKeyLine = true;
   uint64_t version = 0;  // grows with every change a host would have to present
-  std::vector<uint32_t> fillStamp;  // PaintArea's visited marks, one per dot
-  uint32_t fillGeneration = 0;
+  // PaintArea's visited marks, one byte per dot: a dot is visited by the
+  // current fill when its mark is fillGeneration (cleared when it wraps).
+  std::vector<uint8_t> fillStamp;
+  uint8_t fillGeneration = 0;
   std::vector<std::pair<int, int>> fillSeeds;  // PaintArea's work list, kept to spare an allocation per fill
 };
 

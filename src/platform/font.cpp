@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 bool IsWideRange(char32_t c) {
@@ -11,13 +12,25 @@ bool IsWideRange(char32_t c) {
 const unsigned char kEmpty[32] = {};
 }  // namespace
 
+// The glyph's place in the table, found through the index of runs: only the
+// index, one run of codes and the glyph's own bits are read.
 FontGlyph GlyphOf(char32_t code) {
-  const uint32_t* end = font_data::kCodes + font_data::kGlyphCount;
-  const uint32_t* it = std::lower_bound(font_data::kCodes, end, static_cast<uint32_t>(code));
-  if (it != end && *it == code) {
-    size_t i = static_cast<size_t>(it - font_data::kCodes);
-    uint32_t size = font_data::kOffsets[i + 1] - font_data::kOffsets[i];
-    return {font_data::kBits + font_data::kOffsets[i], size == 32 ? 16 : 8};
+  using namespace font_data;
+  const uint32_t key = static_cast<uint32_t>(code);
+  const FontRun* next =
+      std::upper_bound(kRuns, kRuns + kRunCount, key, [](uint32_t k, const FontRun& r) { return k < r.first; });
+  if (next != kRuns) {
+    const FontRun& run = next[-1];
+    size_t first = static_cast<size_t>(&run - kRuns) * kRunLength;
+    const uint32_t* end = kCodes + std::min<size_t>(first + kRunLength, kGlyphCount);
+    const uint32_t* it = std::lower_bound(kCodes + first, end, key);
+    if (it != end && *it == key) {
+      unsigned k = static_cast<unsigned>(it - (kCodes + first));
+      uint64_t before = run.wide & ((uint64_t{1} << k) - 1);
+      bool wide = (run.wide >> k) & 1;
+      size_t offset = run.offset + 16u * k + 16u * static_cast<unsigned>(std::popcount(before));
+      return {kBits + offset, wide ? 16 : 8};
+    }
   }
   return {kEmpty, IsWideRange(code) ? 16 : 8};
 }

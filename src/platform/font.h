@@ -3,10 +3,20 @@
 #pragma once
 #include <cstdint>
 
+// A run of kRunLength consecutive glyphs of the table: its first code, where
+// its glyphs' bits start in kBits, and a bit for each glyph 16 dots wide.
+struct FontRun {
+  uint32_t first;
+  uint32_t offset;
+  uint64_t wide;
+};
+
 namespace font_data {
 extern const unsigned kGlyphCount;
-extern const uint32_t kCodes[];
-extern const uint32_t kOffsets[];  // kGlyphCount + 1 entries
+extern const uint32_t kCodes[];  // sorted
+extern const unsigned kRunLength;
+extern const unsigned kRunCount;
+extern const FontRun kRuns[];
 extern const unsigned char kBits[];
 }  // namespace font_data
 

@@ -82,6 +82,9 @@ struct Machine {
   std::string title;      // the title last set
   std::string clipboard;  // the in-memory clipboard
   std::deque<DroppedFile> drops;
+  // The screen shows the clock's running seconds (a timed game): a host that
+  // sleeps while nothing happens wakes at each new second of the clock.
+  bool clockShown = false;
 };
 
 void InitMachine(Machine& m, DriverKind driver);

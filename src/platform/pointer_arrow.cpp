@@ -23,3 +23,13 @@ void DrawPointerArrow(uint8_t* dots, int x, int y) {
     }
   }
 }
+
+FrameStamp FrameStampOf(const Display& d, const MouseDriver& mouse) {
+  bool shown = PointerShown(mouse);
+  return {d.version, shown, shown ? mouse.x : -1, shown ? mouse.y : -1};
+}
+
+void ComposeFrame(const Display& d, const MouseDriver& mouse, uint8_t* dots) {
+  ComposeShown(d, dots);
+  if (PointerShown(mouse)) DrawPointerArrow(dots, mouse.x, mouse.y);
+}

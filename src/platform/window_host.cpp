@@ -1,17 +1,20 @@
 // The window host: shows the machine's screen in an SDL window, turns mouse
 // and keyboard events into driver and keyboard state, paces the polls and
-// plays tones.
+// plays tones. While the program cannot change anything without input, a
+// poll sleeps until the next event instead of waking every frame.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "platform/pointer_arrow.h"
 #include "shell/startup.h"
 
@@ -20,45 +23,62 @@ namespace {
 struct WindowHost {
   Program* program = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;
   bool audioTried = false;         // the sound device is opened at the first tone
   bool pointerPolled = false;      // a pointer poll came since the last key poll
   std::deque<SDL_Event> samples;  // pointer motion and button events not yet taken
   int hostX = 320, hostY = 200;   // last position the host reported to the driver
-  uint64_t presentedVersion = ~0ull;
-  int presentedX = -1, presentedY = -1;
-  bool presentedPointer = false;
+  FrameStamp presented;            // what the window shows
   bool fullscreen = false;
+  int emptyPolls = 0;              // pointer polls in a row that found no sample
+  Uint64 audioDrainedAt = 0;       // when the open sound device's queue was first found empty
   std::vector<uint8_t> dots = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  int scale = 1, offsetX = 0, offsetY = 0;  // where the screen sits in the window
 };
 
 Machine& MachineOf(WindowHost& h) { return h.program->machine; }
 
+// Puts the frame into the window's own surface, scaled by the largest whole
+// number that fits and centred on black: no texture or picture besides the
+// frame's colour numbers is kept.
 void Present(WindowHost& h, bool force = false) {
   Machine& m = MachineOf(h);
-  bool shown = PointerShown(m.mouse);
-  if (!force && h.presentedVersion == m.display.version && h.presentedPointer == shown &&
-      (!shown || (h.presentedX == m.mouse.x && h.presentedY == m.mouse.y)))
-    return;
-  ComposeShown(m.display, h.dots.data());
-  if (shown) DrawPointerArrow(h.dots.data(), m.mouse.x, m.mouse.y);
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-    const uint8_t* rgb = kPalette[h.dots[static_cast<size_t>(i)] & 7];
-    h.pixels[static_cast<size_t>(i)] = 0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
+  FrameStamp stamp = FrameStampOf(m.display, m.mouse);
+  if (!force && stamp == h.presented) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(h.window);
+  if (!surface) return;
+  int bpp = surface->format->BytesPerPixel;
+  h.scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
+  h.offsetX = std::max(0, (surface->w - kScreenWidth * h.scale) / 2);
+  h.offsetY = std::max(0, (surface->h - kScreenHeight * h.scale) / 2);
+  uint32_t colours[8];
+  for (int c = 0; c < 8; ++c) colours[c] = SDL_MapRGB(surface->format, kPalette[c][0], kPalette[c][1], kPalette[c][2]);
+  ComposeFrame(m.display, m.mouse, h.dots.data());
+  SDL_LockSurface(surface);
+  // The borders are painted when the window's size may have changed.
+  if (force || h.presented.version == ~0ull) SDL_FillRect(surface, nullptr, colours[0]);
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  int width = std::min(kScreenWidth, (surface->w - h.offsetX) / h.scale);
+  int height = std::min(kScreenHeight, (surface->h - h.offsetY) / h.scale);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = base + static_cast<ptrdiff_t>(h.offsetY + y * h.scale) * surface->pitch + h.offsetX * bpp;
+    uint8_t* out = row;
+    for (int x = 0; x < width; ++x) {
+      uint32_t colour = colours[h.dots[static_cast<size_t>(y * kScreenWidth + x)] & 7];
+      for (int k = 0; k < h.scale; ++k, out += bpp) std::memcpy(out, &colour, static_cast<size_t>(bpp));
+    }
+    for (int k = 1; k < h.scale; ++k)
+      std::memcpy(row + static_cast<ptrdiff_t>(k) * surface->pitch, row, static_cast<size_t>(out - row));
   }
-  SDL_UpdateTexture(h.texture, nullptr, h.pixels.data(), kScreenWidth * 4);
-  SDL_SetRenderDrawColor(h.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(h.renderer);
-  SDL_RenderCopy(h.renderer, h.texture, nullptr, nullptr);
-  SDL_RenderPresent(h.renderer);
-  h.presentedVersion = m.display.version;
-  h.presentedPointer = shown;
-  h.presentedX = m.mouse.x;
-  h.presentedY = m.mouse.y;
+  SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(h.window);
+  h.presented = stamp;
 }
+
+// The screen dot under a window position (past the screen's edge when the
+// position is on the border).
+int DotX(const WindowHost& h, int wx) { return static_cast<int>(std::floor(double(wx - h.offsetX) / h.scale)); }
+int DotY(const WindowHost& h, int wy) { return static_cast<int>(std::floor(double(wy - h.offsetY) / h.scale)); }
 
 void ToggleFullscreen(WindowHost& h) {
   h.fullscreen = !h.fullscreen;
@@ -113,12 +133,12 @@ void TakeSample(WindowHost& h) {
   SDL_Event ev = h.samples.front();
   h.samples.pop_front();
   if (ev.type == SDL_MOUSEMOTION) {
-    h.hostX = ev.motion.x;
-    h.hostY = ev.motion.y;
+    h.hostX = DotX(h, ev.motion.x);
+    h.hostY = DotY(h, ev.motion.y);
     DriverMoveTo(m.mouse, h.hostX, h.hostY);
   } else {
-    h.hostX = ev.button.x;
-    h.hostY = ev.button.y;
+    h.hostX = DotX(h, ev.button.x);
+    h.hostY = DotY(h, ev.button.y);
     DriverMoveTo(m.mouse, h.hostX, h.hostY);
     int button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
     if (button >= 0) DriverButton(m.mouse, button, ev.type == SDL_MOUSEBUTTONDOWN);
@@ -133,10 +153,8 @@ void FollowDriver(WindowHost& h) {
   int cy = std::clamp(h.hostY, m.mouse.minpos_y, m.mouse.maxpos_y);
   if (cx == m.mouse.x && cy == m.mouse.y) return;
   // The middle of the dot, in window coordinates (scale and borders included).
-  int wx = 0, wy = 0;
-  SDL_RenderLogicalToWindow(h.renderer, static_cast<float>(m.mouse.x) + 0.5f, static_cast<float>(m.mouse.y) + 0.5f,
-                            &wx, &wy);
-  SDL_WarpMouseInWindow(h.window, wx, wy);
+  SDL_WarpMouseInWindow(h.window, h.offsetX + m.mouse.x * h.scale + h.scale / 2,
+                        h.offsetY + m.mouse.y * h.scale + h.scale / 2);
   h.hostX = m.mouse.x;
   h.hostY = m.mouse.y;
   SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -145,34 +163,88 @@ void FollowDriver(WindowHost& h) {
                   h.samples.end());
 }
 
-// Presents what changed, then waits at most one frame for the next event.
-void WaitOneFrame(WindowHost& h) {
+// Empty pointer polls that still wait only a frame once input has stopped:
+// the program's passes right after an input run as they always have.
+constexpr int kSettlePolls = 3;
+// The sound device is closed once its queue has been empty this long, so no
+// sound thread keeps waking the idle program.
+constexpr Uint64 kAudioLingerMs = 250;
+
+// Whether a tone is still sounding; an open device whose queue has run dry
+// for a while is closed (the next tone opens it again).
+bool Sounding(WindowHost& h) {
+  if (!h.audio) return false;
+  Uint64 now = SDL_GetTicks64();
+  if (SDL_GetQueuedAudioSize(h.audio) > 0) {
+    h.audioDrainedAt = 0;
+    return true;
+  }
+  if (h.audioDrainedAt == 0) h.audioDrainedAt = now;
+  if (now - h.audioDrainedAt < kAudioLingerMs) return true;
+  SDL_CloseAudioDevice(h.audio);
+  h.audio = 0;
+  h.audioTried = false;
+  return false;
+}
+
+// Milliseconds until the local clock's next whole second, and a little more,
+// so that the clock read after the wait shows the new second.
+int MsToNextSecond() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return static_cast<int>(1000 - ms % 1000) + 1;
+}
+
+// How long the next wait for an event may last: a frame while a button is
+// held, a key waits, a tone sounds or input has just stopped; else until the
+// clock's next second while the screen shows it; else for ever (-1).
+int WaitLimitMs(WindowHost& h) {
+  Machine& m = MachineOf(h);
+  bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || h.emptyPolls <= kSettlePolls;
+  if (Sounding(h) || busy) return 16;
+  return m.clockShown ? MsToNextSecond() : -1;
+}
+
+// Presents what changed, then waits for the next event as long as WaitLimitMs
+// allows, and takes it with whatever else is queued.
+void WaitForEvent(WindowHost& h) {
   Present(h);
+  int limit = WaitLimitMs(h);
   SDL_Event ev;
-  if (SDL_WaitEventTimeout(&ev, 16)) {
+  if (limit < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, limit)) {
     Handle(h, ev);
     Pump(h);
   }
 }
 
-// One poll. A pointer poll takes the next sample, waiting at most one frame
-// for one. A key poll only gathers what is waiting, except in a loop that
-// polls nothing but keys: there it waits at most one frame too, so such a
-// loop does not spin.
+// One poll. A pointer poll takes the next sample, waiting for one (see
+// WaitForEvent). A key poll only gathers what is waiting, except in a loop
+// that polls nothing but keys: there it waits too, so such a loop does not
+// spin.
 void Step(WindowHost& h, bool pointerPoll) {
   Machine& m = MachineOf(h);
+  size_t waiting = m.keyboard.keys.size();
   FollowDriver(h);
   if (pointerPoll) {
     h.pointerPolled = true;
     // The wait takes what is already queued as well.
-    if (h.samples.empty()) WaitOneFrame(h);
+    if (h.samples.empty()) WaitForEvent(h);
     else Pump(h);
-    if (!h.samples.empty()) TakeSample(h);
+    if (h.samples.empty()) {
+      ++h.emptyPolls;
+    } else {
+      h.emptyPolls = 0;
+      TakeSample(h);
+    }
   } else {
     Pump(h);
-    if (!h.pointerPolled && m.keyboard.keys.empty() && m.closeRequests == 0) WaitOneFrame(h);
+    if (!h.pointerPolled && m.keyboard.keys.empty() && m.closeRequests == 0) {
+      ++h.emptyPolls;
+      WaitForEvent(h);
+    }
     h.pointerPolled = false;
   }
+  if (m.keyboard.keys.size() > waiting) h.emptyPolls = 0;  // typing is input too
   Present(h);
 }
 
@@ -184,9 +256,10 @@ void WaitResponsive(WindowHost& h, double seconds) {
     Uint64 now = SDL_GetTicks64();
     if (now >= end) break;
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<Uint64>(end - now, 16)))) Handle(h, ev);
+    if (SDL_WaitEventTimeout(&ev, static_cast<int>(end - now))) Handle(h, ev);
     Present(h);
   }
+  h.emptyPolls = 0;
 }
 
 // Opens the sound device once, at the first tone; without one, tones are
@@ -200,6 +273,7 @@ void OpenAudio(WindowHost& h) {
   want.channels = 1;
   want.samples = 1024;
   h.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  h.audioDrainedAt = 0;
   if (h.audio) SDL_PauseAudioDevice(h.audio, 0);
 }
 
@@ -223,11 +297,88 @@ LocalTime RealTime() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+constexpr const char* kUsage =
+    "usage: tesserka [--help] [--version]\n"
+    "Opens the editor's window in the working directory.\n"
+    "  -h, --help  show this text and end\n"
+    "  --version   show the program's version and end\n";
+
+// What the command line asks for; error holds why it cannot be followed.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+  std::string error;
+};
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine c;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc && c.error.empty(); ++i) {
+    std::string arg = argv[i];
+    if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") c.files.push_back(arg);
+    else if (arg == "--") optionsEnd = true;
+    else if (arg == "--help" || arg == "-h") c.help = true;
+    else if (arg == "--version") c.version = true;
+    else c.error = "unknown option " + arg;
+  }
+  if (c.error.empty() && !c.files.empty()) c.error = "unexpected argument " + c.files.front() + " (no files are taken)";
+  return c;
+}
+
+// SDL's video drivers that show nothing: taken only when SDL_VIDEODRIVER
+// names them.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+
+// Starts SDL's video on a driver that shows a window. SDL would otherwise
+// fall back to a driver that shows nothing when no display can be opened,
+// and the program would run unseen. Fills reason when none starts.
+bool StartVideo(std::string& reason) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason = SDL_GetError();
+    return false;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || ShowsNothing(name)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    reason += (reason.empty() ? "" : "; ") + std::string(SDL_GetError());
+  }
+  if (reason.empty()) reason = "no video driver";
+  return false;
+}
+
 }  // namespace
 
-int main(int, char**) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "tesserka: cannot open the display: %s\n", SDL_GetError());
+int main(int argc, char** argv) {
+  CommandLine command = ParseCommandLine(argc, argv);
+  if (!command.error.empty()) {
+    std::fprintf(stderr, "tesserka: %s\n%s", command.error.c_str(), kUsage);
+    return 2;
+  }
+  if (command.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command.version) {
+    std::printf("tesserka %s\n", TESSERKA_VERSION);
+    return 0;
+  }
+  std::string reason;
+  if (!StartVideo(reason)) {
+    std::fprintf(stderr, "tesserka: cannot open a window: %s\n", reason.c_str());
+    SDL_Quit();
     return 1;
   }
   auto program = std::make_unique<Program>();
@@ -236,24 +387,17 @@ int main(int, char**) {
   SDL_Rect usable{0, 0, 1280, 800};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = std::max(1, std::min((usable.w - 32) / kScreenWidth, (usable.h - 64) / kScreenHeight));
-  h.window = SDL_CreateWindow("TESSERKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  // The screen changes only on input, so the software renderer is fast enough,
-  // and it keeps the program small: no graphics driver is loaded. A renderer
-  // named in SDL_RENDER_DRIVER still wins.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The window's own surface takes the frame: with SDL's framebuffer
+  // acceleration off, no renderer or graphics driver is loaded, which keeps
+  // the program small and quick to start.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  h.renderer = h.window ? SDL_CreateRenderer(h.window, -1, 0) : nullptr;
-  if (!h.renderer) {
+  h.window = SDL_CreateWindow("TESSERKA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!h.window || !SDL_GetWindowSurface(h.window)) {
     std::fprintf(stderr, "tesserka: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RenderSetLogicalSize(h.renderer, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(h.renderer, SDL_TRUE);
-  h.texture = SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                kScreenHeight);
   SDL_SetWindowMinimumSize(h.window, kScreenWidth, kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -266,8 +410,6 @@ int main(int, char**) {
   m.host.png = LibPngCodec();
   int status = RunProgram(*program);
   if (h.audio) SDL_CloseAudioDevice(h.audio);
-  SDL_DestroyTexture(h.texture);
-  SDL_DestroyRenderer(h.renderer);
   SDL_DestroyWindow(h.window);
   SDL_Quit();
   return status;

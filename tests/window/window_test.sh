@@ -3,6 +3,9 @@
 # drives it with xdotool (clicks of both buttons, a shift, the file dialog
 # with a typed name, " QUIT " and "Do it!"), then checks the saved file's
 # bytes and the dots of a screenshot of the window (ImageMagick's import).
+# Between, it checks that the idle window sleeps (its voluntary context
+# switches over 5 s) and that a held button still repeats: a trail drawn
+# with the left button held, and a held thickness arrow.
 #
 # Usage: window_test.sh BUILD     (re-runs itself under xvfb-run)
 set -euo pipefail
@@ -129,6 +132,58 @@ check 60 268 $WHITE "cell (16, 3) set"
 check 204 220 $BLACK "cell (13, 12) reset"
 check 491 13 $RED "shift mark (0, -1) of grid 2"
 check 38 304 $CYAN "left FILE box"
+
+# Idle: once input has stopped, the program sleeps until the next event. Its
+# voluntary context switches (all threads) over 5 s count its wake-ups.
+switches() { cat /proc/"$pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+sleep 1
+before=$(switches)
+sleep 5
+idle=$(($(switches) - before))
+echo "idle on the editor screen for 5 s: $idle voluntary context switches"
+[ "$idle" -le 10 ] || fail "the idle editor woke $idle times in 5 s"
+
+# A trail drawn with the left button held: cells (10, 2) to (10, 9).
+move 44 172
+xdotool mousedown 1
+for x in 60 76 92 108 124 140 156; do move "$x" 172; done
+xdotool mouseup 1
+move 600 380
+sleep 0.3
+snap
+for c in 2 3 4 5 6 7 8 9; do check $((20 + (c - 1) * 16 + 8)) 172 $WHITE "cell (10, $c) set by the trail"; done
+check 172 172 $BLACK "cell (10, 10) past the trail's end"
+
+# A held thickness arrow repeats: the level starts at 100 and a hold of two
+# seconds on the left arrow, without moving (so without events), takes it
+# down by far more than one step of 2: polled at the frame's pace, by 15
+# steps or more even where repeats start only after a delay and the build is
+# slow (the few polls that follow any press would give only a step or a few).
+# The level line is the cyan dot of row 175 between x = 124 (0)
+# and 524 (100), 4 dots a unit.
+thickness() {
+  local x0 len
+  x0=$(wx 124)
+  len=$((400 * scale + 1))
+  convert "$shot" -crop "${len}x1+${x0}+$(wy 175)" +repage txt:- |
+    awk -F'[,:]' -v s="$scale" '/#00FFFF/ { d = int($1 / s); if (d > m) m = d; found = 1 }
+      END { if (found) print m / 4; else print "none" }'
+}
+click 1 266 343
+wait_dot 300 175 $GREEN "the thickness dialog"
+level=$(thickness)
+[ "$level" = 100 ] || fail "thickness before the hold: $level, not 100"
+move 170 245
+xdotool mousedown 1
+sleep 2
+xdotool mouseup 1
+sleep 0.3
+snap
+level=$(thickness)
+echo "thickness after a held arrow of 2 s: $level"
+if [ "$level" = none ] || [ "$level" -gt 70 ]; then fail "a held thickness arrow did not repeat: level $level"; fi
+click 1 446 247
+wait_dot 13 13 $RED "the editor after the thickness dialog"
 
 # " QUIT " and "Do it!".
 click 3 318 343
