@@ -9,10 +9,10 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libben
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
-# real window under test (a virtual X server, input by xdotool, screenshots
-# by ImageMagick's import), and the font tools the converter's fonts are
+# real window under test (a virtual X server, input by xdotool, its title
+# read by xprop, screenshots by ImageMagick's import), and the font tools the converter's fonts are
 # checked with (bdftopcf and fonttosfnt, and fontTools to read them back).
-TEST_PACKAGES := x11-apps dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
+TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools
 
 # Installs the missing ones of a list of Debian packages (through sudo when

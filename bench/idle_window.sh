@@ -66,7 +66,7 @@ game() {
   local pid=$!
   pids+=("$pid")
   local wid
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^TESSERKA$' | head -1)
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1)
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   local scale=$((WIDTH / 640 < HEIGHT / 400 ? WIDTH / 640 : HEIGHT / 400))
   local offx=$(((WIDTH - 640 * scale) / 2)) offy=$(((HEIGHT - 400 * scale) / 2))

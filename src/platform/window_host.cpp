@@ -4,7 +4,10 @@
 // poll sleeps until the next event instead of waking every frame.
 #include <SDL.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/pointer_arrow.h"
 #include "shell/startup.h"
 
@@ -80,6 +84,48 @@ void Present(WindowHost& h, bool force = false) {
 int DotX(const WindowHost& h, int wx) { return static_cast<int>(std::floor(double(wx - h.offsetX) / h.scale)); }
 int DotY(const WindowHost& h, int wy) { return static_cast<int>(std::floor(double(wy - h.offsetY) / h.scale)); }
 
+// The control characters of the editor's Ctrl keys (SDL sends no text for a
+// Ctrl combination); Ctrl+Shift+Z redoes as Ctrl+Y does.
+const char* ControlKey(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) != 0) return nullptr;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  switch (key.sym) {
+    case SDLK_z: return shift ? "\x19" : "\x1a";
+    case SDLK_y: return "\x19";
+    case SDLK_c: return "\x03";
+    case SDLK_v: return "\x16";
+    case SDLK_u: return "\x15";
+    default: return nullptr;
+  }
+}
+
+// A file dropped on the window, at the screen dot under the pointer (SDL's
+// drop event carries no position).
+void TakeDrop(WindowHost& h, const char* file) {
+  if (!file) return;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(h.window, &wx, &wy);
+  PushDrop(MachineOf(h), {DotX(h, gx - wx), DotY(h, gy - wy), file});
+  h.emptyPolls = 0;
+}
+
+// The system clipboard, as text.
+void SetClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+std::string GetClipboard() {
+  char* text = SDL_GetClipboardText();
+  std::string copy = text ? text : "";
+  SDL_free(text);
+  return copy;
+}
+
+// Called by the signal-watching thread: ends the wait for the next event.
+void WakeForSignal() {
+  SDL_Event ev{};
+  ev.type = SDL_USEREVENT;
+  SDL_PushEvent(&ev);
+}
+
 void ToggleFullscreen(WindowHost& h) {
   h.fullscreen = !h.fullscreen;
   SDL_SetWindowFullscreen(h.window, h.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -112,9 +158,19 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
         PushHostKey(m, std::string(Keyboard::kLeft));
       } else if (k == SDLK_RIGHT) {
         PushHostKey(m, std::string(Keyboard::kRight));
+      } else if (k == SDLK_HOME) {
+        PushHostKey(m, std::string(Keyboard::kHome));
+      } else if (k == SDLK_END) {
+        PushHostKey(m, std::string(Keyboard::kEnd));
+      } else if (const char* control = ControlKey(ev.key.keysym)) {
+        PushHostKey(m, control);
       }
       break;
     }
+    case SDL_DROPFILE:
+      TakeDrop(h, ev.drop.file);
+      SDL_free(ev.drop.file);
+      break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Present(h, true);
       break;
@@ -223,6 +279,7 @@ void WaitForEvent(WindowHost& h) {
 // spin.
 void Step(WindowHost& h, bool pointerPoll) {
   Machine& m = MachineOf(h);
+  if (EndSignalled()) throw ProgramEnd{0, true};
   size_t waiting = m.keyboard.keys.size();
   FollowDriver(h);
   if (pointerPoll) {
@@ -298,8 +355,9 @@ LocalTime RealTime() {
 }
 
 constexpr const char* kUsage =
-    "usage: tesserka [--help] [--version]\n"
-    "Opens the editor's window in the working directory.\n"
+    "usage: tesserka [--help] [--version] [FILE1 [FILE2]]\n"
+    "Opens the editor's window in the working directory; FILE1 and FILE2 are\n"
+    "loaded into the two grids at start.\n"
     "  -h, --help  show this text and end\n"
     "  --version   show the program's version and end\n";
 
@@ -322,7 +380,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (arg == "--version") c.version = true;
     else c.error = "unknown option " + arg;
   }
-  if (c.error.empty() && !c.files.empty()) c.error = "unexpected argument " + c.files.front() + " (no files are taken)";
+  if (c.error.empty() && c.files.size() > 2) c.error = "at most two files: " + c.files[2] + " is a third";
   return c;
 }
 
@@ -375,6 +433,15 @@ int main(int argc, char** argv) {
     std::printf("tesserka %s\n", TESSERKA_VERSION);
     return 0;
   }
+  // The title is UTF-8 (an em dash, file names); X turns it into the window
+  // manager's texts only under a UTF-8 character type, so one is chosen when
+  // the user's locale has none. Only the character type changes.
+  if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  // SIGINT, SIGTERM and SIGHUP end the program as a confirmed QUIT does; SDL
+  // would turn them into a close request that waits for an answer.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  WatchEndSignals(WakeForSignal);
   std::string reason;
   if (!StartVideo(reason)) {
     std::fprintf(stderr, "tesserka: cannot open a window: %s\n", reason.c_str());
@@ -408,7 +475,11 @@ int main(int argc, char** argv) {
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
   m.host.png = LibPngCodec();
-  int status = RunProgram(*program);
+  m.host.title = [&h](const std::string& text) { SDL_SetWindowTitle(h.window, text.c_str()); };
+  m.host.setClipboard = SetClipboard;
+  m.host.getClipboard = GetClipboard;
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  int status = RunProgram(*program, command.files);
   if (h.audio) SDL_CloseAudioDevice(h.audio);
   SDL_DestroyWindow(h.window);
   SDL_Quit();

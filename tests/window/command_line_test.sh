@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window program's command line and its start without a display: --help
-# and --version answer on standard output with status 0, a bad option or an
-# argument is refused with status 2 and says which, and with no display to
+# and --version answer on standard output with status 0, a bad option or a
+# third file is refused with status 2 and says which, and with no display to
 # open the program ends at once with status 1 and the reason, instead of
 # running unseen on a driver that shows nothing.
 #
@@ -36,8 +36,8 @@ expect version 0 out '^tesserka [0-9]+\.[0-9]+'
 run option --frobnicate
 expect option 2 err '^tesserka: unknown option --frobnicate$'
 [ -s "$work/option.out" ] && fail "option: wrote to standard output"
-run argument one two
-expect argument 2 err '^tesserka: unexpected argument one'
+run argument one two three
+expect argument 2 err '^tesserka: at most two files: three is a third$'
 
 # No display: the usual drivers fail, and the ones that show nothing are not
 # taken.

@@ -12,7 +12,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 program="$build/tesserka"
 [ -x "$program" ] || { echo "no $program: build first"; exit 1; }
-for tool in xvfb-run xdotool import convert; do
+for tool in xvfb-run xdotool xprop import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (make deps)"; exit 1; }
 done
 if [ -z "${TESSERKA_UNDER_XVFB:-}" ]; then
@@ -36,7 +36,7 @@ cd scratch
 SDL_AUDIODRIVER=dummy "$program" >"$work/output.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^TESSERKA$' | head -1) || true
+wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
 [ -n "$wid" ] || { echo "FAIL: no TESSERKA window appeared"; cat "$work/output.txt"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The screen is scaled by a whole number and centred with black borders.
@@ -45,6 +45,9 @@ offx=$(((WIDTH - 640 * scale) / 2))
 offy=$(((HEIGHT - 400 * scale) / 2))
 echo "window $wid: ${WIDTH}x${HEIGHT}, scale $scale"
 [ "$scale" -ge 1 ] || { echo "FAIL: window smaller than the screen"; exit 1; }
+
+# The window's title as the window manager reads it (UTF-8).
+window_title() { xprop -id "$wid" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 
 # Window position of screen dot (x, y): the middle of its scaled square.
 wx() { echo $((offx + $1 * scale + scale / 2)); }
@@ -154,6 +157,40 @@ snap
 for c in 2 3 4 5 6 7 8 9; do check $((20 + (c - 1) * 16 + 8)) 172 $WHITE "cell (10, $c) set by the trail"; done
 check 172 172 $BLACK "cell (10, 10) past the trail's end"
 
+# The line tool (l) and a drag on grid 2 from cell (2, 2) to (8, 8); Ctrl+Z
+# takes the line back, Ctrl+Y and Ctrl+Shift+Z bring it again. The title
+# names the tool.
+cx() { echo $((363 + ($1 - 1) * 16 + 8)); }
+cy() { echo $((20 + ($1 - 1) * 16 + 8)); }
+line_is() {  # line_is COLOUR WHAT: cells (2, 2), (5, 5), (8, 8) show COLOUR
+  wait_dot "$(cx 2)" "$(cy 2)" "$1" "cell (2, 2) $2"
+  check "$(cx 5)" "$(cy 5)" "$1" "cell (5, 5) $2"
+  check "$(cx 8)" "$(cy 8)" "$1" "cell (8, 8) $2"
+}
+xdotool key --window "$wid" l
+sleep 0.2
+move "$(cx 2)" "$(cy 2)"
+xdotool mousedown 1
+sleep 0.1
+move "$(cx 5)" "$(cy 6)"
+move "$(cx 8)" "$(cy 8)"
+sleep 0.1
+xdotool mouseup 1
+move 600 380
+line_is $WHITE "on the line"
+check "$(cx 8)" "$(cy 2)" $BLACK "cell (2, 8) off the line"
+title=$(window_title)
+case "$title" in *" — line") ;; *) fail "the title does not name the line tool: $title" ;; esac
+xdotool key --window "$wid" ctrl+z
+line_is $BLACK "after Ctrl+Z"
+xdotool key --window "$wid" ctrl+y
+line_is $WHITE "after Ctrl+Y"
+xdotool key --window "$wid" ctrl+z
+line_is $BLACK "after a second Ctrl+Z"
+xdotool key --window "$wid" ctrl+shift+z
+line_is $WHITE "after Ctrl+Shift+Z"
+xdotool key --window "$wid" p
+
 # A held thickness arrow repeats: the level starts at 100 and a hold of two
 # seconds on the left arrow, without moving (so without events), takes it
 # down by far more than one step of 2: polled at the frame's pace, by 15
@@ -211,6 +248,29 @@ if [ ! -f glyph.pat ]; then
 else
   [ "$(od -An -c glyph.pat)" = "$expected" ] || { fail "glyph.pat holds other bytes:"; od -c glyph.pat | head -20; }
   [ "$(stat -c %s glyph.pat)" = 288 ] || fail "glyph.pat is not 288 bytes"
+fi
+# A file named on the command line is loaded into grid 1 at start, and
+# SIGTERM ends the program at once with status 0.
+if [ -f glyph.pat ]; then
+  SDL_AUDIODRIVER=dummy "$program" glyph.pat >>"$work/output.txt" 2>&1 &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
+  [ -n "$wid" ] || { echo "FAIL: no second TESSERKA window appeared"; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  move 600 380
+  wait_dot 108 76 $WHITE "cell (4, 6) of glyph.pat loaded at start"
+  title=$(window_title)
+  case "$title" in "TESSERKA — glyph.pat | untitled — pen") ;; *) fail "the title after the start file: $title" ;; esac
+  kill -TERM "$pid"
+  status=0
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "SIGTERM did not end the program"
+  else
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
+  fi
 fi
 [ -s "$work/output.txt" ] && { echo "program output:"; cat "$work/output.txt"; }
 if [ "$failures" -gt 0 ]; then echo "window test: $failures failures"; exit 1; fi
