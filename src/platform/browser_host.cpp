@@ -189,7 +189,8 @@ EM_JS(void, HostInstall, (), {
   // keys while the program reads a name (they come before the field has the
   // keyboard); the field takes the name editor's keys.
   function editingKey(e, onCanvas) {
-    if (e.isComposing || e.metaKey || (e.altKey && !e.getModifierState("AltGraph"))) return;
+    if (typeof e.key != "string" || e.isComposing || e.metaKey || (e.altKey && !e.getModifierState("AltGraph")))
+      return;
     var reading = !onCanvas || h.textWanted;
     var text;
     if (e.ctrlKey) {

@@ -287,6 +287,15 @@ test('a file dropped on a grid goes into the working directory and loads into th
   await page.keyboard.press('Control+z');
   await waitForCells(page, 1, []);
 
+  // A name the directory cannot take is told and nothing reaches the editor;
+  // the other file of the same drop loads.
+  await drop(page, ...cell(1, 3, 3), [['..', patternText(16, [[5, 5]])], ['dot.pat', patternText(16, [[6, 6]])]]);
+  await page.waitForFunction(() => document.getElementById('message').textContent.includes('Not stored'));
+  assert.equal(await page.textContent('#message'), 'Dropped dot.pat; Not stored: .. (unusable name)');
+  await waitForCells(page, 1, [[6, 6]]);
+  await page.keyboard.press('Control+z');
+  await waitForCells(page, 1, []);
+
   // The same name again replaces the stored file only when the reader agrees.
   const read = () => page.evaluate(() => Module.FS.readFile(Module.workDir + '/star.pat', { encoding: 'utf8' }));
   const asked = page.waitForEvent('dialog');
