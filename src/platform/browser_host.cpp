@@ -439,7 +439,7 @@ void Present(BrowserHost& h) {
 }
 
 // Takes the keys and the dropped files that wait on the page.
-void TakeKeys(BrowserHost& h) {
+void TakeKeysAndDrops(BrowserHost& h) {
   char text[16];
   for (int n; (n = HostTakeKey(text, sizeof text)) >= 0;) {
     PushHostKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
@@ -481,7 +481,7 @@ void WaitForInput(BrowserHost& h) {
   bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || HostSounding() || h.emptyPolls <= kSettlePolls;
   HostCheckKeyFocus();
   HostWait(busy ? kFrameMs : m.clockShown ? HostMsToNextSecond() : -1);
-  TakeKeys(h);
+  TakeKeysAndDrops(h);
   h.emptyKeyPolls = 0;
 }
 
@@ -491,7 +491,7 @@ void WaitForInput(BrowserHost& h) {
 // then waits on every second poll instead of holding the browser.
 void Step(BrowserHost& h, bool pointerPoll) {
   HostSyncFiles();
-  TakeKeys(h);
+  TakeKeysAndDrops(h);
   if (pointerPoll) {
     h.emptyKeyPolls = 0;
     if (!HostHasSample()) WaitForInput(h);
