@@ -1,7 +1,8 @@
 // The browser host: shows the machine's screen on the page's canvas, turns
 // pointer and key events into driver and keyboard state, paces the polls by
-// giving control back to the browser (Asyncify), plays tones through Web Audio
-// and keeps the working directory in the browser's storage (IDBFS).
+// giving control back to the browser (Asyncify), plays tones through Web Audio,
+// keeps the working directory in the browser's storage (IDBFS), exchanges
+// text with the system clipboard, takes dropped files and shows the title.
 #include <emscripten.h>
 
 #include <memory>
@@ -35,6 +36,8 @@ EM_JS(void, HostInstall, (), {
   var h = {
     samples: [],       // pointer samples not yet taken: {x, y, b (-1 motion, 0 left, 1 right), d (down)}
     keys: [],          // key texts not yet taken
+    drops: [],         // dropped files stored but not yet taken: {name, x, y}
+    pasted: "",        // the text of the last paste on the canvas
     wake: null,        // ends the wait in progress
     buttons: 0,        // pointer buttons held, bit 0 left, bit 1 right
     context: canvas.getContext("2d", {alpha: false}),
@@ -87,9 +90,30 @@ EM_JS(void, HostInstall, (), {
   canvas.addEventListener("pointerup", pointer);
   canvas.addEventListener("pointercancel", pointer);
   canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
-  // The page shown again, a file dropped or uploaded: the program polls at once.
+  // The page shown again: the program polls at once.
   document.addEventListener("visibilitychange", wake);
-  window.addEventListener("drop", wake);
+  // Files dropped anywhere on the page go into the working directory the way
+  // the page's Upload puts them there (Module.storeFiles), then reach the
+  // program as drops at the screen dot under the drop point (a drop beside
+  // the canvas is at the nearest dot of its edge, on no grid). Without the
+  // page's storing, drops are left to the browser.
+  function carriesFiles(e) {
+    return Module.storeFiles && e.dataTransfer && Array.from(e.dataTransfer.types).indexOf("Files") >= 0;
+  }
+  window.addEventListener("dragover", function(e) {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = "copy";
+  });
+  window.addEventListener("drop", function(e) {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    var at = dotOf(e);
+    Module.storeFiles(Array.from(e.dataTransfer.files)).then(function(names) {
+      names.forEach(function(name) { h.drops.push({name: name, x: at.x, y: at.y}); });
+      wake();
+    });
+  });
   // Buttons held when the page loses the focus are let go.
   window.addEventListener("blur", function() {
     for (var b = 0; b < 2; ++b)
@@ -136,17 +160,46 @@ EM_JS(void, HostInstall, (), {
   };
   var named = {
     Backspace: String.fromCharCode(8), Enter: String.fromCharCode(13), Escape: String.fromCharCode(27),
-    Delete: String.fromCharCode(0, 83), ArrowLeft: String.fromCharCode(0, 75), ArrowRight: String.fromCharCode(0, 77)
+    Delete: String.fromCharCode(0, 83), ArrowLeft: String.fromCharCode(0, 75), ArrowRight: String.fromCharCode(0, 77),
+    Home: String.fromCharCode(0, 71), End: String.fromCharCode(0, 79)
   };
+  // The control character of Ctrl with a letter (Ctrl+Z is 26).
+  function control(letter) { return String.fromCharCode(letter.charCodeAt(0) - 96); }
+  // Ctrl combinations the program takes: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z
+  // redo, Ctrl+C copy and, while a name is read, Ctrl+U clearing it. Ctrl+V
+  // comes from the paste that follows it; every other one stays the
+  // browser's. The letter is the key's own, or on a layout without Latin
+  // letters the one at the key's place.
+  function controlKey(e, reading) {
+    function latin(c) { return c.length == 1 && c >= "a" && c <= "z" ? c : ""; }
+    var letter = latin(e.key.toLowerCase()) || (e.code.indexOf("Key") == 0 ? latin(e.code.slice(3).toLowerCase()) : "");
+    if (letter == "z") return control(e.shiftKey ? "y" : "z");
+    if (e.shiftKey) return undefined;
+    if (letter == "y" || letter == "c" || (letter == "u" && reading)) return control(letter);
+    return undefined;
+  }
   function key(text) {
     h.keys.push(text);
     startAudio();
     wake();
   }
-  function editingKey(e, printableToo) {
-    if (e.isComposing || e.ctrlKey || e.metaKey || (e.altKey && !e.getModifierState("AltGraph"))) return;
-    var text = named[e.key];
-    if (text === undefined && printableToo && Array.from(e.key).length == 1) text = e.key;
+  // The keys the program takes are kept from the browser, all others are left
+  // to it. On the canvas these are the editor's: printable keys (the tools'
+  // letters), Escape and the Ctrl combinations above, and the name editor's
+  // keys while the program reads a name (they come before the field has the
+  // keyboard); the field takes the name editor's keys.
+  function editingKey(e, onCanvas) {
+    if (typeof e.key != "string" || e.isComposing || e.metaKey || (e.altKey && !e.getModifierState("AltGraph")))
+      return;
+    var reading = !onCanvas || h.textWanted;
+    var text;
+    if (e.ctrlKey) {
+      if (!e.altKey) text = controlKey(e, reading);
+    } else {
+      text = named[e.key];
+      if (text !== undefined && !reading && e.key != "Escape") text = undefined;
+      if (text === undefined && onCanvas && Array.from(e.key).length == 1) text = e.key;
+    }
     if (text === undefined) return;
     e.preventDefault();
     key(text);
@@ -170,10 +223,29 @@ EM_JS(void, HostInstall, (), {
     takeText(field.value);
     field.value = "";
   });
+  // A paste on the canvas is the program's Ctrl+V with the pasted text as the
+  // clipboard's, or while a name is read, typed text as in the field.
   canvas.addEventListener("paste", function(e) {
     e.preventDefault();
-    if (e.clipboardData) takeText(e.clipboardData.getData("text"));
+    var text = e.clipboardData ? e.clipboardData.getData("text") : "";
+    if (h.textWanted) {
+      takeText(text);
+      return;
+    }
+    h.pasted = text;
+    key(control("v"));
   });
+  // The program's copy: written within the key's activation; the page hears
+  // whether the browser took it.
+  h.copy = function(text) {
+    function told(copied) { if (Module.onCopied) Module.onCopied(copied); }
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return told(false);
+    navigator.clipboard.writeText(text).then(function() { told(true); }, function() { told(false); });
+  };
+  h.title = function(text) {
+    document.title = text;
+    if (Module.onTitle) Module.onTitle(text);
+  };
   // Copies the working directory to the browser's storage when it changed
   // since the last copy and no file in it is open for writing (a file being
   // written is copied once it is closed). The look at the directory costs a
@@ -221,6 +293,31 @@ EM_JS(int, HostTakeSample, (int* out), {
 });
 
 EM_JS(int, HostHasSample, (), { return Module.host.samples.length > 0 ? 1 : 0; });
+
+// The UTF-8 length of the oldest dropped file's name; -1 when none waits.
+EM_JS(int, HostDropNameSize, (), {
+  var d = Module.host.drops[0];
+  return d ? lengthBytesUTF8(d.name) : -1;
+});
+
+// Takes the oldest dropped file: its name into out (size bytes, room for the
+// terminator), its dot into xy; the name's length in bytes.
+EM_JS(int, HostTakeDrop, (char* out, int size, int* xy), {
+  var d = Module.host.drops.shift();
+  HEAP32[xy >> 2] = d.x;
+  HEAP32[(xy >> 2) + 1] = d.y;
+  return stringToUTF8(d.name, out, size);
+});
+
+EM_JS(int, HostPastedSize, (), { return lengthBytesUTF8(Module.host.pasted); });
+
+// The last pasted text into out (size bytes, room for the terminator); its
+// length in bytes.
+EM_JS(int, HostPasted, (char* out, int size), { return stringToUTF8(Module.host.pasted, out, size); });
+
+EM_JS(void, HostCopy, (const char* text, int length), { Module.host.copy(UTF8ToString(text, length)); });
+
+EM_JS(void, HostTitle, (const char* text, int length), { Module.host.title(UTF8ToString(text, length)); });
 
 EM_JS(void, HostKeysPolled, (), { Module.host.keysPolled(); });
 
@@ -341,12 +438,27 @@ void Present(BrowserHost& h) {
   HostShowPicture(h.pixels.data());
 }
 
-void TakeKeys(BrowserHost& h) {
+// Takes the keys and the dropped files that wait on the page.
+void TakeKeysAndDrops(BrowserHost& h) {
   char text[16];
   for (int n; (n = HostTakeKey(text, sizeof text)) >= 0;) {
     PushHostKey(MachineOf(h), std::string(text, static_cast<size_t>(n)));
     h.emptyPolls = 0;
   }
+  for (int size; (size = HostDropNameSize()) >= 0;) {
+    std::string name(static_cast<size_t>(size) + 1, '\0');
+    int xy[2];
+    name.resize(static_cast<size_t>(HostTakeDrop(name.data(), size + 1, xy)));
+    PushDrop(MachineOf(h), DroppedFile{xy[0], xy[1], std::move(name)});
+    h.emptyPolls = 0;
+  }
+}
+
+std::string PastedText() {
+  const int size = HostPastedSize();
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  text.resize(static_cast<size_t>(HostPasted(text.data(), size + 1)));
+  return text;
 }
 
 // Applies one pointer sample to the driver; a release without a position
@@ -369,7 +481,7 @@ void WaitForInput(BrowserHost& h) {
   bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || HostSounding() || h.emptyPolls <= kSettlePolls;
   HostCheckKeyFocus();
   HostWait(busy ? kFrameMs : m.clockShown ? HostMsToNextSecond() : -1);
-  TakeKeys(h);
+  TakeKeysAndDrops(h);
   h.emptyKeyPolls = 0;
 }
 
@@ -379,7 +491,7 @@ void WaitForInput(BrowserHost& h) {
 // then waits on every second poll instead of holding the browser.
 void Step(BrowserHost& h, bool pointerPoll) {
   HostSyncFiles();
-  TakeKeys(h);
+  TakeKeysAndDrops(h);
   if (pointerPoll) {
     h.emptyKeyPolls = 0;
     if (!HostHasSample()) WaitForInput(h);
@@ -432,6 +544,9 @@ int main() {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
+  m.host.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
+  m.host.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
+  m.host.getClipboard = PastedText;
   int status = RunProgram(*program);
   Present(h);
   HostSyncFiles();
