@@ -31,7 +31,8 @@ EM_ASYNC_JS(int, HostMountFiles, (), {
 });
 
 // Creates the host's state on the page and starts listening to the canvas.
-EM_JS(void, HostInstall, (), {
+// The scan codes are the second bytes of the machine's two-byte key texts.
+EM_JS(void, HostInstall, (int deleteCode, int leftCode, int rightCode, int homeCode, int endCode), {
   var canvas = Module.canvas;
   var h = {
     samples: [],       // pointer samples not yet taken: {x, y, b (-1 motion, 0 left, 1 right), d (down)}
@@ -160,8 +161,9 @@ EM_JS(void, HostInstall, (), {
   };
   var named = {
     Backspace: String.fromCharCode(8), Enter: String.fromCharCode(13), Escape: String.fromCharCode(27),
-    Delete: String.fromCharCode(0, 83), ArrowLeft: String.fromCharCode(0, 75), ArrowRight: String.fromCharCode(0, 77),
-    Home: String.fromCharCode(0, 71), End: String.fromCharCode(0, 79)
+    Delete: String.fromCharCode(0, deleteCode), ArrowLeft: String.fromCharCode(0, leftCode),
+    ArrowRight: String.fromCharCode(0, rightCode), Home: String.fromCharCode(0, homeCode),
+    End: String.fromCharCode(0, endCode)
   };
   // The control character of Ctrl with a letter (Ctrl+Z is 26).
   function control(letter) { return String.fromCharCode(letter.charCodeAt(0) - 96); }
@@ -534,7 +536,7 @@ LocalTime RealTime() {
 int main() {
   if (!HostMountFiles())
     emscripten_log(EM_LOG_WARN, "tesserka: the browser's storage cannot be read; files last only while the page is open");
-  HostInstall();
+  HostInstall(Keyboard::kDelete[1], Keyboard::kLeft[1], Keyboard::kRight[1], Keyboard::kHome[1], Keyboard::kEnd[1]);
   auto program = std::make_unique<Program>();
   BrowserHost h;
   h.program = program.get();
