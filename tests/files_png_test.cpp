@@ -19,7 +19,7 @@ struct Rgba {
 
 // A PNG of the given type made with libpng; pixel gives each dot's colour
 // as 16-bit samples (grey types take r), palette types index the palette.
-struct PngSpec {
+struct PngRecipe {
   int width = 4, height = 4, colourType = PNG_COLOR_TYPE_GRAY, bitDepth = 8;
   bool interlaced = false;
   std::vector<Rgba> palette{};       // with alpha: a tRNS chunk
@@ -32,7 +32,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t n) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), n);
 }
 
-std::string MakePng(const PngSpec& s) {
+std::string MakePng(const PngRecipe& s) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -168,12 +168,12 @@ TEST(PngDecoder, EveryColourTypeAndBitDepthGivesTheDarkOpaqueDots) {
     for (int depth : t.depths) {
       for (bool interlaced : {false, true}) {
         std::vector<Sample> samples = SamplesFor(t.colourType, depth);
-        PngSpec spec;
-        spec.colourType = t.colourType;
-        spec.bitDepth = depth;
-        spec.interlaced = interlaced;
-        spec.width = 11;  // not a whole number of bytes at any depth below 8
-        spec.height = 9;
+        PngRecipe recipe;
+        recipe.colourType = t.colourType;
+        recipe.bitDepth = depth;
+        recipe.interlaced = interlaced;
+        recipe.width = 11;  // not a whole number of bytes at any depth below 8
+        recipe.height = 9;
         auto sampleAt = [&](int x, int y) -> const Sample& { return samples[static_cast<size_t>(x + 3 * y) % samples.size()]; };
         if (t.colourType == PNG_COLOR_TYPE_PALETTE) {
           // As many entries as the depth holds, with alphas: tRNS gives transparency.
@@ -181,14 +181,14 @@ TEST(PngDecoder, EveryColourTypeAndBitDepthGivesTheDarkOpaqueDots) {
           for (const Sample& s : kAlphaSamples) entries.push_back(s);
           entries.resize(std::min<size_t>(entries.size(), size_t{1} << depth));
           samples = entries;
-          for (const Sample& s : entries) spec.palette.push_back(s.colour);
-          for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x)
-              spec.paletteIndex.push_back(static_cast<unsigned>(x + 3 * y) % static_cast<unsigned>(entries.size()));
+          for (const Sample& s : entries) recipe.palette.push_back(s.colour);
+          for (int y = 0; y < recipe.height; ++y)
+            for (int x = 0; x < recipe.width; ++x)
+              recipe.paletteIndex.push_back(static_cast<unsigned>(x + 3 * y) % static_cast<unsigned>(entries.size()));
         } else {
-          spec.pixel = [&](int x, int y) { return sampleAt(x, y).colour; };
+          recipe.pixel = [&](int x, int y) { return sampleAt(x, y).colour; };
         }
-        const Decoded d = Decode(MakePng(spec));
+        const Decoded d = Decode(MakePng(recipe));
         const std::string what = "type " + std::to_string(t.colourType) + " depth " + std::to_string(depth) +
                                  (interlaced ? " interlaced" : "");
         ASSERT_TRUE(d.ok) << what;
@@ -206,21 +206,21 @@ TEST(PngDecoder, EveryColourTypeAndBitDepthGivesTheDarkOpaqueDots) {
 TEST(PngDecoder, ATransparentColourKeyIsBackground) {
   const Rgba black{0, 0, 0, 0xFFFF}, grey{0x2020, 0x2020, 0x2020, 0xFFFF};
   for (int type : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB}) {
-    PngSpec spec;
-    spec.colourType = type;
-    spec.width = spec.height = 2;
-    spec.transparentColour = &black;
-    spec.pixel = [&](int x, int) { return x == 0 ? black : grey; };
-    const Decoded d = Decode(MakePng(spec));
+    PngRecipe recipe;
+    recipe.colourType = type;
+    recipe.width = recipe.height = 2;
+    recipe.transparentColour = &black;
+    recipe.pixel = [&](int x, int) { return x == 0 ? black : grey; };
+    const Decoded d = Decode(MakePng(recipe));
     ASSERT_TRUE(d.ok) << type;
     EXPECT_EQ(d.picture.dots, (std::vector<uint8_t>{0, 1, 0, 1})) << type;
   }
 }
 
 TEST(PngDecoder, DamagedFilesAreRefused) {
-  PngSpec spec;
-  spec.pixel = [](int x, int) { return Rgba{x == 1 ? 0u : 0xFFFFu, 0, 0, 0xFFFF}; };
-  const std::string good = MakePng(spec);
+  PngRecipe recipe;
+  recipe.pixel = [](int x, int) { return Rgba{x == 1 ? 0u : 0xFFFFu, 0, 0, 0xFFFF}; };
+  const std::string good = MakePng(recipe);
   ASSERT_TRUE(Decode(good).ok);
   std::string badCrc = good;
   badCrc[29] = static_cast<char>(badCrc[29] ^ 1);  // the header chunk's CRC
@@ -335,14 +335,14 @@ TEST_F(PngPatterns, MergeSetsTheCellsThePngSets) {
 TEST_F(PngPatterns, PicturesTheEditorCannotTakeAreRefusedWithNothingChanged) {
   SetPicture(e, 1, SamplePicture(16));
   SetPicture(e, 2, SamplePicture(16));
-  PngSpec spec;
-  spec.pixel = [](int, int) { return Rgba{0, 0, 0, 0xFFFF}; };
-  spec.width = 8, spec.height = 9;
-  WriteBytes("tall.png", MakePng(spec));
-  spec.width = spec.height = 65;
-  WriteBytes("huge.png", MakePng(spec));
-  spec.width = spec.height = 8;
-  const std::string good = MakePng(spec);
+  PngRecipe recipe;
+  recipe.pixel = [](int, int) { return Rgba{0, 0, 0, 0xFFFF}; };
+  recipe.width = 8, recipe.height = 9;
+  WriteBytes("tall.png", MakePng(recipe));
+  recipe.width = recipe.height = 65;
+  WriteBytes("huge.png", MakePng(recipe));
+  recipe.width = recipe.height = 8;
+  const std::string good = MakePng(recipe);
   WriteBytes("cut.png", good.substr(0, good.size() - 20));
   WriteBytes("good.png", good);
   const std::string before = DumpState(p);
@@ -367,12 +367,12 @@ TEST_F(PngPatterns, PicturesTheEditorCannotTakeAreRefusedWithNothingChanged) {
 
 TEST(PngPatternDialog, TheDialogLoadsAPngAndRefusesANonSquareOne) {
   ScratchDir dir;
-  PngSpec spec;
-  spec.width = spec.height = 24;
-  spec.pixel = [](int x, int y) { return x == y ? Rgba{0, 0, 0, 0xFFFF} : Rgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}; };
-  WriteBytes("diagonal.png", MakePng(spec));
-  spec.width = 23;
-  WriteBytes("narrow.png", MakePng(spec));
+  PngRecipe recipe;
+  recipe.width = recipe.height = 24;
+  recipe.pixel = [](int x, int y) { return x == y ? Rgba{0, 0, 0, 0xFFFF} : Rgba{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}; };
+  WriteBytes("diagonal.png", MakePng(recipe));
+  recipe.width = 23;
+  WriteBytes("narrow.png", MakePng(recipe));
   auto s = StartedSession(kLoadClick + "type diagonal.png\nkey enter\n");
   ASSERT_EQ(RunDialog(*s, 2), -1);
   EXPECT_EQ(s->program.editor.MeshSize, 24);
