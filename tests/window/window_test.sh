@@ -72,6 +72,19 @@ wait_dot() {
   exit 1
 }
 
+# ends_well WHAT: the program ends within 10 s of WHAT, with status 0.
+ends_well() {
+  local status=0
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "the program did not end after $1"
+    return
+  fi
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "exit status $status after $1"
+}
+
 CYAN=00FFFF BLACK=000000 GREEN=00FF00 RED=FF0000 WHITE=FFFFFF YELLOW=FFFF00 MAGENTA=FF00FF
 
 wait_dot 13 13 $RED "the editor screen"
@@ -226,15 +239,7 @@ wait_dot 13 13 $RED "the editor after the thickness dialog"
 click 3 318 343
 wait_dot 319 264 $MAGENTA "the confirmation dialog"
 click 3 318 263
-status=0
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "the program did not end after Do it!"
-else
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" = 0 ] || fail "exit status $status"
-fi
+ends_well "Do it!"
 
 # The saved pattern text: 16 lines of 16 symbols with CR LF.
 expected=$(for r in $(seq 1 16); do
@@ -262,15 +267,7 @@ if [ -f glyph.pat ]; then
   title=$(window_title)
   case "$title" in "TESSERKA — glyph.pat | untitled — pen") ;; *) fail "the title after the start file: $title" ;; esac
   kill -TERM "$pid"
-  status=0
-  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "SIGTERM did not end the program"
-  else
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
-  fi
+  ends_well "SIGTERM"
 fi
 [ -s "$work/output.txt" ] && { echo "program output:"; cat "$work/output.txt"; }
 if [ "$failures" -gt 0 ]; then echo "window test: $failures failures"; exit 1; fi
