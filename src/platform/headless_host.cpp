@@ -199,7 +199,8 @@ bool ParseDrop(const ScriptVerb& verb, std::string_view arguments, std::vector<S
   const std::vector<std::string_view> words = Words(arguments);
   int x = 0, y = 0;
   if (words.size() < 3 || !Integer(words[0], x) || !Integer(words[1], y)) return false;
-  const size_t name = arguments.find(words[2].data()[0], static_cast<size_t>(words[2].data() - arguments.data()));
+  // The file's name is the rest of the line from its first character.
+  const size_t name = static_cast<size_t>(words[2].data() - arguments.data());
   out.push_back(Command(verb.word, x, y, 0, std::string(arguments.substr(name))));
   return true;
 }
