@@ -17,8 +17,6 @@ const KeyAction kKeyTable[4] = {
     {"\x16", PasteGrid}, // Ctrl+V
 };
 
-int GridUnderPointer(const Program& p) { return InGrid(2, p.editor.PointerX, p.editor.PointerY) ? 2 : 1; }
-
 bool HandleKeys(Program& p) {
   const std::string key = TakeWaitingKey(p.machine);
   if (key.empty()) return false;
@@ -34,7 +32,7 @@ bool HandleKeys(Program& p) {
 
 void CopyGrid(Program& p) {
   std::string text;
-  for (const std::string& line : PatternTextLines(p.editor, GridUnderPointer(p))) text += line + "\n";
+  for (const std::string& line : PatternTextLines(p.editor, TargetGrid(p.editor.PointerX, p.editor.PointerY))) text += line + "\n";
   SetClipboardText(p.machine, text);
 }
 
@@ -59,7 +57,7 @@ char32_t SingleCharacter(const std::string& text) {
 // X BitMap loads as a file does; anything else beeps.
 void PasteGrid(Program& p) {
   const std::string text = ClipboardText(p.machine);
-  const int grid = GridUnderPointer(p);
+  const int grid = TargetGrid(p.editor.PointerX, p.editor.PointerY);
   RecordChange(p, [&] {
     if (const char32_t code = SingleCharacter(text)) {
       if (!LoadGlyph(p, grid, code)) Beep(p);

@@ -13,8 +13,6 @@ extern const KeyAction kKeyTable[4];
 
 // Takes one waiting key, if any, and acts on it; false when none waited.
 bool HandleKeys(Program& p);
-// The grid under the pointer, grid 1 when it is on neither.
-int GridUnderPointer(const Program& p);
 // The grid's pattern as pattern text, each line ended by LF, onto the
 // clipboard.
 void CopyGrid(Program& p);

@@ -163,7 +163,7 @@ void ShowStatus(Program& p) {
   MoveTextCursor(d, 20, 37);
   SetTextColour(d, 11);
   int x = e.PointerX, y = e.PointerY;
-  int grid = InGrid(1, x, y) ? 1 : InGrid(2, x, y) ? 2 : 0;
+  int grid = GridAt(x, y);
   if (grid) {
     CellIndex c = CellAt(e, grid, x, y);
     std::snprintf(text, sizeof text, "[%3d,%3d]", c.row, c.column);

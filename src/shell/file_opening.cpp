@@ -21,8 +21,6 @@ bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
   return loaded;
 }
 
-int GridAt(int x, int y) { return InGrid(2, x, y) ? 2 : 1; }
-
 }  // namespace
 
 std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
@@ -54,7 +52,7 @@ void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostr
 bool HandleDrops(Program& p) {
   const std::optional<DroppedFile> drop = TakeDrop(p.machine);
   if (!drop) return false;
-  const int grid = GridAt(drop->x, drop->y);
+  const int grid = TargetGrid(drop->x, drop->y);
   RecordChange(p, [&] {
     const std::string failure = OpenPatternFile(p, grid, drop->name);
     if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);

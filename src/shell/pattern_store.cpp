@@ -55,3 +55,7 @@ bool InGrid(int grid, int x, int y) {
   int x0 = GridOrigin(grid);
   return x >= x0 && x <= x0 + 255 && y >= 20 && y <= 275;
 }
+
+int GridAt(int x, int y) { return InGrid(1, x, y) ? 1 : InGrid(2, x, y) ? 2 : 0; }
+
+int TargetGrid(int x, int y) { return GridAt(x, y) == 2 ? 2 : 1; }

@@ -24,3 +24,8 @@ Dot CellCentre(const EditorState& e, int grid, int row, int column);
 // The offset of grid line i (1..N+1) from the grid's top or left edge.
 int GridLine(const EditorState& e, int i);
 bool InGrid(int grid, int x, int y);  // inside the 256 x 256 dots of the grid
+// The grid holding the dot, 0 on neither.
+int GridAt(int x, int y);
+// The grid a paste or a dropped file at the dot goes into: the one under it,
+// grid 1 when it is on neither.
+int TargetGrid(int x, int y);
