@@ -196,27 +196,23 @@ bool AskOverData(Program& p, DialogRun& run) {
 // reads the file here, so that a file that cannot be written or read is
 // reported while the dialog is still open; nothing else has changed then.
 void ConfirmFile(Program& p, DialogRun& run) {
-  const FileInfo file = InspectFile(run.name);
-  const bool present = file.kind == FileKind::Regular && file.length > 0;
-  if (IsSave(run.action)) {
-    if (file.kind == FileKind::Directory) return Refuse(p, run, " cannot be written!");
-    if (present && !AskOverwrite(p, run)) return;
-    const std::string written = run.name;
-    if (!WritePattern(p, run.name, run.grid, run.action)) {
-      if (present) ClearConfirmation(p, 574);
-      Refuse(p, run, " cannot be written!");
-    } else if (run.action != FileAction::SaveSprite) {
-      NoteGridFile(p, run.grid, written);
-    }
+  if (!IsSave(run.action)) {
+    if (const std::string failure = ReadLoadableFile(p, run.name, run.fileLines); !failure.empty())
+      return Refuse(p, run, failure);
+    if (run.hasData != 0) AskOverData(p, run);
     return;
   }
-  if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable)
-    return Refuse(p, run, " cannot be read!");
-  if (!present) return Refuse(p, run, " is not existing!");
-  std::string refusal;
-  if (!ReadPatternFile(p, run.name, run.fileLines, refusal)) return Refuse(p, run, " cannot be read!");
-  if (!refusal.empty() || DecodePattern(p, run.fileLines) == 0) return Refuse(p, run, " is not a pattern!");
-  if (run.hasData != 0) AskOverData(p, run);
+  const FileInfo file = InspectFile(run.name);
+  const bool present = file.kind == FileKind::Regular && file.length > 0;
+  if (file.kind == FileKind::Directory) return Refuse(p, run, " cannot be written!");
+  if (present && !AskOverwrite(p, run)) return;
+  const std::string written = run.name;
+  if (!WritePattern(p, run.name, run.grid, run.action)) {
+    if (present) ClearConfirmation(p, 574);
+    Refuse(p, run, " cannot be written!");
+  } else if (run.action != FileAction::SaveSprite) {
+    NoteGridFile(p, run.grid, written);
+  }
 }
 
 void EnterName(Program& p, DialogRun& run) {

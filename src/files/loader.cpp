@@ -54,6 +54,16 @@ int DecodePattern(Program& p, const std::vector<std::string>& lines) {
   return fileSize;
 }
 
+std::string ReadLoadableFile(Program& p, const std::string& name, std::vector<std::string>& lines) {
+  const FileInfo file = InspectFile(name);
+  if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable) return " cannot be read!";
+  if (file.kind != FileKind::Regular || file.length == 0) return " is not existing!";
+  std::string refusal;
+  if (!ReadPatternFile(p, name, lines, refusal)) return " cannot be read!";
+  if (!refusal.empty() || DecodePattern(p, lines) == 0) return " is not a pattern!";
+  return "";
+}
+
 bool IsXBitMap(const std::vector<std::string>& lines) {
   return !lines.empty() && lines[0].find("#define") != std::string::npos;
 }

@@ -54,6 +54,10 @@ bool PngPatternBytes(const PngCodec& codec, EditorState& e, int grid, std::strin
 // when the file cannot be read. A PNG the loader cannot take gives no lines,
 // which the loader refuses, and refusal says why.
 bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::string>& lines, std::string& refusal);
+// Reads a file to load or merge, with the file dialog's checks: "" with its
+// lines, or the message the dialog shows for it (" cannot be read!",
+// " is not existing!", " is not a pattern!"), nothing changed.
+std::string ReadLoadableFile(Program& p, const std::string& name, std::vector<std::string>& lines);
 
 // Writes the grid in the format of the save action (Save Pattern of a name
 // ending in ".png" writes PNG); for X BitMap the name then becomes its

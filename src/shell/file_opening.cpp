@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kNotAPattern = " is not a pattern!";
-
 bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
   HidePointer(PointerOf(p));
   const bool loaded = LoadPattern(p, grid, LoadMode::Load, lines);
@@ -24,13 +22,9 @@ bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
-  const FileInfo file = InspectFile(name);
-  if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable) return " cannot be read!";
-  if (file.kind != FileKind::Regular || file.length == 0) return " is not existing!";
   std::vector<std::string> lines;
-  std::string refusal;
-  if (!ReadPatternFile(p, name, lines, refusal)) return " cannot be read!";
-  if (!refusal.empty() || !LoadLines(p, grid, lines)) return kNotAPattern;
+  if (std::string failure = ReadLoadableFile(p, name, lines); !failure.empty()) return failure;
+  if (!LoadLines(p, grid, lines)) return " is not a pattern!";
   NoteGridFile(p, grid, name);
   return "";
 }
