@@ -68,6 +68,10 @@ bool IsXBitMap(const std::vector<std::string>& lines) {
   return !lines.empty() && lines[0].find("#define") != std::string::npos;
 }
 
+bool ReadsOnPastRow64(const std::vector<std::string>& lines) {
+  return IsXBitMap(lines) && lines.size() >= static_cast<size_t>(kRows);
+}
+
 bool LoadPattern(Program& p, int grid, LoadMode loadMode, const std::vector<std::string>& lines) {
   EditorState& e = p.editor;
   // The format and size; the rows are decoded before anything changes, so a

@@ -71,6 +71,9 @@ bool WritePattern(Program& p, std::string& name, int grid, FileAction action);
 int DecodePattern(Program& p, const std::vector<std::string>& lines);
 // Whether the lines are an X BitMap file: its first line holds "#define".
 bool IsXBitMap(const std::vector<std::string>& lines);
+// A pattern text ends at its 64th line, an X BitMap is read to its end: true
+// when the lines, read to the 64th, are an X BitMap that may go on.
+bool ReadsOnPastRow64(const std::vector<std::string>& lines);
 // Puts ScratchRows 1..MeshSize into the grid: a load replaces each row, a
 // merge sets the cells the rows set.
 void ApplyRows(EditorState& e, int grid, LoadMode loadMode);

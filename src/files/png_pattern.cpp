@@ -43,10 +43,8 @@ bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::strin
   std::string bytes;
   if (!ReadFileBytes(name, 8, bytes)) return false;
   if (!HasPngSignature(bytes)) {
-    // A pattern text ends at its 64th line; an X BitMap is read to its end.
     if (!ReadTextFile(name, kRows, lines)) return false;
-    if (!IsXBitMap(lines) || lines.size() < static_cast<size_t>(kRows)) return true;
-    return ReadTextFile(name, SIZE_MAX, lines);
+    return !ReadsOnPastRow64(lines) || ReadTextFile(name, SIZE_MAX, lines);
   }
   if (!ReadFileBytes(name, kMaxPngBytes + 1, bytes)) return false;
   refusal = PngPatternLines(p.machine.host.png, bytes, lines);

@@ -30,9 +30,8 @@ std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
 }
 
 bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
-  // As from a file: a pattern text to its 64th line, an X BitMap to its end.
   std::vector<std::string> lines = SplitTextLines(bytes, kRows);
-  if (IsXBitMap(lines) && lines.size() == static_cast<size_t>(kRows)) lines = SplitTextLines(bytes, SIZE_MAX);
+  if (ReadsOnPastRow64(lines)) lines = SplitTextLines(bytes, SIZE_MAX);
   return LoadLines(p, grid, lines);
 }
 
