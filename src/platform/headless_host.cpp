@@ -297,6 +297,33 @@ std::string WriteBytes(const std::string& path, const std::string& data) {
   return reason;
 }
 
+// The whole file's bytes; false, with the system's reason (or folderReason
+// for a folder), when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason, const char* folderReason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return reason = std::strerror(errno), false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    reason = folderReason;
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 std::string Screenshot(HeadlessSession& s, const ScriptCommand& c) {
   std::vector<uint8_t> dots(kScreenWidth * kScreenHeight);
   ComposeShown(s.program.machine.display, dots.data());
@@ -311,15 +338,8 @@ std::string Text(HeadlessSession& s, const ScriptCommand& c) {
 std::string Dump(HeadlessSession& s, const ScriptCommand& c) { return WriteBytes(c.text, DumpState(s.program)); }
 
 std::string SetClipboard(HeadlessSession& s, const ScriptCommand& c) {
-  std::string bytes;
-  errno = 0;
-  std::FILE* f = std::fopen(c.text.c_str(), "rb");
-  if (f == nullptr) return SystemReason();
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return "read failed";
+  std::string bytes, reason;
+  if (!ReadWholeFile(c.text, bytes, reason, "is a folder")) return reason;
   SetClipboardText(s.program.machine, bytes);
   return {};
 }
@@ -554,28 +574,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& reason)
     text = all.str();
     return true;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return reason = std::strerror(errno), false;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    reason = "is a folder, not a script";
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
+  return ReadWholeFile(path, text, reason, "is a folder, not a script");
 }
 
 }  // namespace
