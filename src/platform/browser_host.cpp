@@ -404,9 +404,6 @@ namespace {
 // A poll that finds nothing waits at most this long for input while
 // something can change without it: one frame.
 constexpr int kFrameMs = 16;
-// Empty pointer polls that still wait only a frame once input has stopped:
-// the program's passes right after an input run as they always have.
-constexpr int kSettlePolls = 3;
 
 struct BrowserHost {
   Program* program = nullptr;
@@ -480,7 +477,7 @@ void TakeSample(BrowserHost& h) {
 void WaitForInput(BrowserHost& h) {
   Present(h);
   const Machine& m = MachineOf(h);
-  bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || HostSounding() || h.emptyPolls <= kSettlePolls;
+  bool busy = PollsAtFramePace(m, h.emptyPolls) || HostSounding();
   HostCheckKeyFocus();
   HostWait(busy ? kFrameMs : m.clockShown ? HostMsToNextSecond() : -1);
   TakeKeysAndDrops(h);

@@ -17,6 +17,10 @@ void PollHost(Machine& m, bool pointerPoll) {
   if (m.host.step) m.host.step(pointerPoll);
 }
 
+bool PollsAtFramePace(const Machine& m, int emptyPolls) {
+  return m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || emptyPolls <= kSettlePolls;
+}
+
 bool TakeCloseRequest(Machine& m) {
   const bool asked = m.closeRequests != 0;
   m.closeRequests = 0;

@@ -94,6 +94,14 @@ void InitMachine(Machine& m, DriverKind driver);
 void PollHost(Machine& m, bool pointerPoll);
 // True, once, when the host's window was asked to close since the last look.
 bool TakeCloseRequest(Machine& m);
+// For a host that sleeps until its next event: whether the program may change
+// something before then, so the host polls at the frame's pace instead. It may
+// while a button is held (held actions repeat), a key waits, or for the first
+// kSettlePolls empty pointer polls after input (emptyPolls counts them).
+// Empty pointer polls that still wait only a frame once input has stopped:
+// the program's passes right after an input run as they always have.
+constexpr int kSettlePolls = 3;
+bool PollsAtFramePace(const Machine& m, int emptyPolls);
 
 // Never waits: the next key's text, or "" when none.
 std::string ReadKey(Machine& m);

@@ -219,9 +219,6 @@ void FollowDriver(WindowHost& h) {
                   h.samples.end());
 }
 
-// Empty pointer polls that still wait only a frame once input has stopped:
-// the program's passes right after an input run as they always have.
-constexpr int kSettlePolls = 3;
 // The sound device is closed once its queue has been empty this long, so no
 // sound thread keeps waking the idle program.
 constexpr Uint64 kAudioLingerMs = 250;
@@ -256,8 +253,7 @@ int MsToNextSecond() {
 // clock's next second while the screen shows it; else for ever (-1).
 int WaitLimitMs(WindowHost& h) {
   Machine& m = MachineOf(h);
-  bool busy = m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || h.emptyPolls <= kSettlePolls;
-  if (Sounding(h) || busy) return 16;
+  if (Sounding(h) || PollsAtFramePace(m, h.emptyPolls)) return 16;
   return m.clockShown ? MsToNextSecond() : -1;
 }
 
