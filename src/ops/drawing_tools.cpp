@@ -66,8 +66,9 @@ void DragShape(Program& p, int grid, int mode) {
     ReadPointerState(p);
     ShowStatus(p);
     const bool inside = InGrid(grid, e.PointerX, e.PointerY);
-    if (inside && CellAt(e, grid, e.PointerX, e.PointerY) != end) {
-      end = CellAt(e, grid, e.PointerX, e.PointerY);
+    const CellIndex under = CellAt(e, grid, e.PointerX, e.PointerY);
+    if (inside && under != end) {
+      end = under;
       RestoreCells(p, grid, shown);
       shown = ShapeCells(tool, start, end);
       ShowPreview(p, grid, shown);
