@@ -10,10 +10,11 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libben
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
 # real window under test (a virtual X server, input by xdotool, its title
-# read by xprop, screenshots by ImageMagick's import), and the font tools the converter's fonts are
-# checked with (bdftopcf and fonttosfnt, and fontTools to read them back).
+# read by xprop, screenshots by ImageMagick's import), the font tools the
+# converter's fonts are checked with (bdftopcf and fonttosfnt, and fontTools
+# to read them back) and Python for the include-graph check.
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
-  xfonts-utils python3-fonttools
+  xfonts-utils python3-fonttools python3
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
