@@ -73,6 +73,13 @@ std::string CodeText(char32_t code) {
   return text;
 }
 
+// The converter's pattern is size x size: its mesh size, with the cell size
+// the editor's screen would give it.
+void UseSize(EditorState& e, int size) {
+  e.MeshSize = static_cast<int16_t>(size);
+  e.CellSize = 256.0f / static_cast<float>(size);
+}
+
 // Reads the pattern file into grid 1 at its own size.
 bool ReadInput(Program& p, const std::string& name, std::string& error) {
   EditorState& e = p.editor;
@@ -87,8 +94,7 @@ bool ReadInput(Program& p, const std::string& name, std::string& error) {
   const int size = DecodePattern(p, lines);
   if (size == 0) return error = name + ": not a pattern text, X BitMap or PNG file", false;
   BlankGrid(e, 1);
-  e.MeshSize = static_cast<int16_t>(size);
-  e.CellSize = 256.0f / static_cast<float>(size);
+  UseSize(e, size);
   ApplyRows(e, 1, LoadMode::Load);
   return true;
 }
@@ -97,10 +103,8 @@ bool ReadInput(Program& p, const std::string& name, std::string& error) {
 void ResampleTo(Program& p, int size) {
   EditorState& e = p.editor;
   if (size == 0 || size == e.MeshSize) return;
-  e.TargetMesh = static_cast<int16_t>(size);
-  ResampleGrid(p, 1);
-  e.MeshSize = static_cast<int16_t>(size);
-  e.CellSize = 256.0f / static_cast<float>(size);
+  ResampleGridBetween(p, 1, e.MeshSize, size);
+  UseSize(e, size);
 }
 
 // Writes grid 1 with the editor's writer of the format. An X BitMap's

@@ -33,15 +33,8 @@ bool LoadGlyph(Program& p, int grid, char32_t code) {
   BlankGrid(e, grid);
   for (int r = 1; r <= 16; ++r) GridRow(e, grid, r).replace(0, 16, glyph[static_cast<size_t>(r - 1)]);
   if (e.MeshSize != 16) {
-    // The resampling reads a 16 x 16 pattern and writes one of the mesh size.
-    const int16_t mesh = e.MeshSize;
-    const float cellSize = e.CellSize;
-    e.MeshSize = 16;
-    e.CellSize = 16.0f;
-    e.TargetMesh = mesh;
-    ResampleGrid(p, grid);
-    e.MeshSize = mesh;
-    e.CellSize = cellSize;
+    const int mesh = e.MeshSize;
+    ResampleGridBetween(p, grid, 16, mesh);
     // Below 16 the glyph's cells beyond the mesh are not part of the pattern.
     for (int r = 1; r <= kRows; ++r)
       for (int c = mesh + 1; c <= kRows; ++c) GridCell(e, grid, r, c) = '-';

@@ -54,6 +54,18 @@ void ApplyMesh(Program& p) {
   RedrawCells(p, 2, true);
 }
 
+void ResampleGridBetween(Program& p, int grid, int from, int to) {
+  EditorState& e = p.editor;
+  const int16_t mesh = e.MeshSize;
+  const float cellSize = e.CellSize;
+  e.MeshSize = static_cast<int16_t>(from);
+  e.CellSize = 256.0f / static_cast<float>(from);
+  e.TargetMesh = static_cast<int16_t>(to);
+  ResampleGrid(p, grid);
+  e.MeshSize = mesh;
+  e.CellSize = cellSize;
+}
+
 void ResampleGrid(Program& p, int grid) {
   EditorState& e = p.editor;
   const int n = e.MeshSize, m = e.TargetMesh;
