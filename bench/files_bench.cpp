@@ -8,13 +8,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/startup.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "files/file_dialog.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "platform/headless_host.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
-#include "shell/startup.h"
+#include "hosts/headless_host.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
+#include "hosts/headless_host.h"
 #include "ops/mesh_change.h"
 #include "ops/region_copy.h"
 #include "ops/region_transform.h"
-#include "platform/headless_host.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
-#include "shell/startup.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <memory>
 
+#include "app/startup.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
+#include "hosts/headless_host.h"
 #include "ops/cell_edit.h"
 #include "ops/drawing_tools.h"
 #include "ops/fill.h"
 #include "ops/shapes.h"
-#include "platform/headless_host.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
-#include "shell/startup.h"
 
 namespace {
 

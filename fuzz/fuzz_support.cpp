@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
+#include "app/startup.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "fuzz_targets.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
-#include "shell/startup.h"
 
 namespace {
 

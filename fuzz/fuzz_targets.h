@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 // The bytes as a pattern file, loaded and merged into a grid at each of the
 // five mesh sizes.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_screen.h"
 #include "files/listing.h"
 #include "files/name_cells.h"
 #include "files/name_editor.h"
 #include "fuzz_targets.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

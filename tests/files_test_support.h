@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "files/file_dialog.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 #include "test_support.h"
 
 inline void WriteBytes(const std::string& name, const std::string& bytes) {

@@ -2,9 +2,9 @@
 #include <set>
 #include <utility>
 
+#include "editor/editor_screen.h"
 #include "game/glyphs.h"
 #include "game_test_support.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/glyphs.h"
+#include "editor/editor_screen.h"
 #include "game_test_support.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

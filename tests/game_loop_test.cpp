@@ -1,9 +1,9 @@
 #include <filesystem>
 
+#include "app/editor_loop.h"
+#include "editor/editor_screen.h"
 #include "game/game_loop.h"
 #include "game_test_support.h"
-#include "shell/editor_loop.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/program.h"
 #include "ops/mesh_change.h"
 #include "ops/resample.h"
-#include "shell/program.h"
 
 namespace {
 

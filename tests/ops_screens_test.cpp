@@ -4,11 +4,11 @@
 
 #include <sstream>
 
+#include "app/editor_help.h"
+#include "editor/previews.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 #include "ops_support.h"
-#include "shell/editor_help.h"
-#include "shell/previews.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/editor_loop.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "ops/region_select.h"
-#include "shell/editor_loop.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 #include "test_support.h"
 
 namespace ops_test {

@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/headless_host.h"
-#include "shell/startup.h"
+#include "app/startup.h"
+#include "hosts/headless_host.h"
 
 // A program fed by the script text (script commands, one a line).
 inline std::unique_ptr<HeadlessSession> Session(const std::string& script, HeadlessOptions options = {}) {

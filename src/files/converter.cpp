@@ -5,12 +5,12 @@
 #include <map>
 #include <ostream>
 
+#include "editor/pattern_store.h"
 #include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
-#include "shell/pattern_store.h"
 
 const char kConvertUsage[] =
     "usage: tesserka-convert [--size N] [--thickness T] IN OUT\n"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 struct ConvertOptions {
   int size = 0;          // --size: 1..64, 0 keeps the size

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
+#include "editor/grid_files.h"
+#include "editor/pattern_store.h"
+#include "editor/previews.h"
 #include "files/listing.h"
 #include "files/name_editor.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
-#include "shell/previews.h"
-#include "shell/window_title.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 void FileDialog(Program& p, int grid);
 // The dialog's page with the message "File : NAME" + what for a file that

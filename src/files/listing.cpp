@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "editor/dialogs.h"
 #include "files/name_cells.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialogs.h"
-#include "shell/program.h"
+#include "editor/dialogs.h"
+#include "editor/program.h"
 
 // The up and the down arrow of the listing; their click rectangles react also
 // when the arrows are not drawn.

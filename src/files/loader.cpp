@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "ops/mesh_change.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
 #include "files/listing.h"
 #include "files/name_cells.h"
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 // The one-line name editor of the file dialog, starting at the text cursor:
 // returns with the name confirmed by Enter, or emptied by Cancel.

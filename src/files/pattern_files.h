@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 // What the file dialog was asked to do: the three saves, the two reads and
 // Cancel.

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/pattern_store.h"
 #include "files/pattern_files.h"
-#include "shell/pattern_store.h"
 
 std::vector<std::string> PatternTextLines(const EditorState& e, int grid) {
   std::vector<std::string> lines;

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "shell/pattern_store.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/pattern_store.h"
 #include "files/pattern_files.h"
-#include "shell/pattern_store.h"
 
 std::vector<std::string> SpriteTextLines(const EditorState& e, int grid) {
   const int n = e.MeshSize;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/pattern_store.h"
 #include "files/pattern_files.h"
-#include "shell/pattern_store.h"
 
 namespace {
 

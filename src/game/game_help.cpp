@@ -1,7 +1,7 @@
 #include "game/game_help.h"
 
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 // The rules of the game on page 1, until "OK" is clicked.
 void ShowGameHelp(Program& p);

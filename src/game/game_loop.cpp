@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
 #include "game/game_help.h"
 #include "game/mine_field.h"
 #include "game/scores.h"
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

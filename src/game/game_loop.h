@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 // The hidden game; ends the program through its own QUIT.
 [[noreturn]] void PlayMineSweeper(Program& p);

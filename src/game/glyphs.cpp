@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/pattern_store.h"
+#include "editor/pattern_store.h"
 
 namespace {
 

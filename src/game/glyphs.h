@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 void CaptureGlyphs(Program& p);
 void DrawGlyph(Program& p, int row, int column, int glyph);

@@ -7,7 +7,7 @@
 //   -109 .. -101    marked mine, the unmarked value negated (glyph 12)
 //   -1090 .. -1010  the mine stepped on, its unmarked value times -10 (glyph 11)
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 constexpr int kBoardSize = 16;
 constexpr float kMineThreshold = 0.9f;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 void ReadScores(Program& p);
 void WriteScores(Program& p);

@@ -1,8 +1,8 @@
 #include "ops/cell_edit.h"
 
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "ops/shapes.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 
 namespace {
 

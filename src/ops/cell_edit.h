@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "shell/pattern_store.h"
-#include "shell/program.h"
+#include "editor/pattern_store.h"
+#include "editor/program.h"
 
 enum EditMode { kSet = 1, kReset = 2 };
 

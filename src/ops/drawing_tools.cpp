@@ -1,26 +1,11 @@
 #include "ops/drawing_tools.h"
 
+#include "editor/editor_screen.h"
 #include "ops/cell_edit.h"
 #include "ops/fill.h"
 #include "ops/shapes.h"
-#include "shell/editor_screen.h"
 
 namespace {
-
-struct ToolKey {
-  Tool tool;
-  std::string_view key, name;
-};
-
-const ToolKey kTools[] = {
-    {Tool::Pen, "p", "pen"},
-    {Tool::Line, "l", "line"},
-    {Tool::Rectangle, "r", "rectangle"},
-    {Tool::FilledRectangle, "R", "filled-rectangle"},
-    {Tool::Ellipse, "c", "ellipse"},
-    {Tool::FilledEllipse, "C", "filled-ellipse"},
-    {Tool::Fill, "g", "fill"},
-};
 
 const std::string_view kEscapeKey = "\x1b";
 
@@ -29,18 +14,6 @@ bool Held(const EditorState& e, int mode) { return (mode == kSet ? e.LeftButton 
 bool operator!=(CellIndex a, CellIndex b) { return a.row != b.row || a.column != b.column; }
 
 }  // namespace
-
-std::string_view ToolName(Tool tool) {
-  for (const ToolKey& t : kTools)
-    if (t.tool == tool) return t.name;
-  return "pen";
-}
-
-std::optional<Tool> ToolOfKey(std::string_view key) {
-  for (const ToolKey& t : kTools)
-    if (t.key == key) return t.tool;
-  return std::nullopt;
-}
 
 void UseTool(Program& p, int grid, int mode) {
   switch (p.tools.tool) {

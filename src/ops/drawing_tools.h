@@ -5,13 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/pattern_store.h"
-
-// "pen", "line", "rectangle", "filled-rectangle", "ellipse",
-// "filled-ellipse", "fill".
-std::string_view ToolName(Tool tool);
-// The tool a key chooses: p l r R c C g.
-std::optional<Tool> ToolOfKey(std::string_view key);
+#include "editor/pattern_store.h"
+#include "editor/tool_table.h"
 
 // The action of a button pressed on a grid, with the tool in use.
 void UseTool(Program& p, int grid, int mode);

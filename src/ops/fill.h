@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "shell/pattern_store.h"
+#include "editor/pattern_store.h"
 
 // The 4-connected area of the start cell within the grid's N x N cells:
 // every cell reached through cells of the start cell's state (set "#", or

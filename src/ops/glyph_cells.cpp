@@ -1,9 +1,9 @@
 #include "ops/glyph_cells.h"
 
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "input/services.h"
 #include "ops/mesh_change.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 
 bool GlyphCells(char32_t code, std::array<std::string, 16>& rows) {
   const FontGlyph glyph = GlyphOf(code);

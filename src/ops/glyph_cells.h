@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 // The character's 16 x 16 glyph from the text layer's font as 16 rows of 16
 // cells, "#" set and "-" not; an 8 x 16 glyph is centred (4 empty columns on

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "editor/editor_screen.h"
 #include "ops/resample.h"
-#include "shell/editor_screen.h"
 
 namespace {
 

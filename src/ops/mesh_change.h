@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 void MeshChange(Program& p);
 void ApplyMesh(Program& p);

@@ -1,9 +1,9 @@
 #include "ops/region_copy.h"
 
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "ops/region_select.h"
 #include "ops/resample.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 
 namespace {
 

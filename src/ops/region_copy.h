@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 enum class CopyKind { Copy, SprImp, Shrink };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Dragging a rectangle of cells in either grid, shared by the region operations.
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 // Rows r1..r2 and columns c1..c2 of one grid; w and h count its cells.
 struct Region {

@@ -1,8 +1,8 @@
 #include "ops/region_transform.h"
 
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "ops/region_select.h"
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "shell/program.h"
+#include "editor/program.h"
 
 // Weight that source cell (sr, sc) gives target cell (tr, tc): 1 / the
 // distance of their centres in dots, 1 where the centres coincide. ps is the

@@ -1,7 +1,7 @@
 #include "ops/rotate.h"
 
-#include "shell/editor_screen.h"
-#include "shell/pattern_store.h"
+#include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 
 void Rotate(Program& p, int grid) {
   EditorState& e = p.editor;

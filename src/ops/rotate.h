@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 // Turns the visible pattern of the grid 90 degrees counter-clockwise.
 void Rotate(Program& p, int grid);

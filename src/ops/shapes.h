@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "shell/pattern_store.h"
+#include "editor/pattern_store.h"
 
 // The integer Bresenham line from a to b, both ends included.
 std::vector<CellIndex> LineCells(CellIndex a, CellIndex b);

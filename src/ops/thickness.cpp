@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "shell/dialogs.h"
-#include "shell/editor_screen.h"
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
 
 namespace {
 

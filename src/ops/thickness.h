@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/program.h"
+#include "editor/program.h"
 
 void ThicknessDialog(Program& p);
 // The resampling threshold's weights for the current Thickness (0..100).

@@ -1,0 +1,4 @@
+#pragma once
+#include "editor/program.h"
+
+void ShowEditorHelp(Program& p);

@@ -1,0 +1,54 @@
+#include "app/file_opening.h"
+
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
+#include "editor/grid_files.h"
+#include "editor/history.h"
+#include "editor/pattern_store.h"
+#include "files/file_dialog.h"
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+
+namespace {
+
+bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
+  HidePointer(PointerOf(p));
+  const bool loaded = LoadPattern(p, grid, LoadMode::Load, lines);
+  if (loaded) RedrawCells(p, grid, true);
+  ShowPointer(PointerOf(p));
+  return loaded;
+}
+
+}  // namespace
+
+std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
+  std::vector<std::string> lines;
+  if (std::string failure = ReadLoadableFile(p, name, lines); !failure.empty()) return failure;
+  if (!LoadLines(p, grid, lines)) return " is not a pattern!";
+  NoteGridFile(p, grid, name);
+  return "";
+}
+
+bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
+  std::vector<std::string> lines = SplitTextLines(bytes, kRows);
+  if (ReadsOnPastRow64(lines)) lines = SplitTextLines(bytes, SIZE_MAX);
+  return LoadLines(p, grid, lines);
+}
+
+void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
+  for (size_t k = 0; k < names.size() && k < 2; ++k) {
+    const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    if (!failure.empty()) errors << "tesserka: " << names[k] << failure << "\n";
+  }
+}
+
+bool HandleDrops(Program& p) {
+  const std::optional<DroppedFile> drop = TakeDrop(p.machine);
+  if (!drop) return false;
+  const int grid = TargetGrid(drop->x, drop->y);
+  RecordChange(p, [&] {
+    const std::string failure = OpenPatternFile(p, grid, drop->name);
+    if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
+  });
+  return true;
+}

@@ -1,0 +1,101 @@
+#include "app/startup.h"
+
+#include <iostream>
+
+#include "app/editor_loop.h"
+#include "app/file_opening.h"
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
+#include "editor/grid_files.h"
+#include "editor/pattern_store.h"
+#include "files/pattern_files.h"
+#include "game/glyphs.h"
+#include "game/scores.h"
+
+namespace {
+
+[[noreturn]] void NoMouseScreen(Program& p) {
+  Display& d = Screen(p);
+  PrintAt(d, 5, 10, "Mouse Driver is NOT Ready.");
+  DrawButton(p, 10, 20, "tesserka.exe", 2);
+  PrintAt(d, 10, 33, "does NOT operate w/o mouse.");
+  PrintAt(d, 15, 30, "Please hit any key...");
+  Beep(p);
+  // Closing the window answers like a key: there is nothing to lose here.
+  while (ReadKey(p.machine).empty() && !TakeCloseRequest(p.machine)) {
+  }
+  MoveTextCursor(d, 18, 1);
+  SetViewport(d, 0, 0, 639, 399);
+  ClearScreen(d, ClearMode::Viewport);
+  throw ProgramEnd{0};
+}
+
+}  // namespace
+
+void StartUp(Program& p) {
+  EditorState& e = p.editor;
+  Display& d = Screen(p);
+  e.CellColours = {7, 0};
+  e.CellSymbols = {"#", "-"};
+  ReadScores(p);
+  for (int r = 1; r <= kRows; ++r) {
+    GridRow(e, 1, r) = std::string(kRows, '-');
+    GridRow(e, 2, r) = std::string(kRows, '-');
+    e.RotateRows[static_cast<size_t>(r - 1)] = std::string(kRows, '-');
+    e.WeightTable[static_cast<size_t>(r - 1)].fill(0.0f);
+  }
+  FillNibblePatterns(e);
+  SetDisplayPages(d, 0, 0);
+  SetViewport(d, 0, 0, 639, 399);
+  ClearScreen(d, ClearMode::All);
+  SetDisplayPages(d, 0, 1);
+  PrintAt(d, 12, 35, "Please wait....");
+  CaptureGlyphs(p);
+  SetDisplayPages(d, 0, 0);
+  ClearScreen(d, ClearMode::All);
+  SetViewport(d, 0, 0, 639, 399, 3);
+  SetViewport(d, 10, 10, 629, 389, 0, 2);
+  e.PointerX = 320;
+  e.PointerY = 200;
+  if (MouseDetect(PointerOf(p)) == 0) NoMouseScreen(p);
+  ResetMouse(PointerOf(p));
+  SelectPointerMode(PointerOf(p), false);
+  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  SetPointerPosition(PointerOf(p), 320, 200);
+  e.MeshSize = 16;
+  e.Thickness = 100.0f;
+  e.ThickWeight = 100.0f;
+  e.ThinWeight = 0.0f;
+  DrawEditorScreen(p);
+  NoteGridFile(p, 1, "");
+  NoteGridFile(p, 2, "");
+}
+
+void ShutDown(Program& p) {
+  if (p.editor.GamePlayed != 0) WriteScores(p);
+  HidePointer(PointerOf(p));
+  ResetMouse(PointerOf(p));
+  ClearScreen(Screen(p), ClearMode::All);
+  MoveTextCursor(Screen(p), 1, 1);
+  SetFunctionKeyLine(Screen(p), true);
+}
+
+int RunProgram(Program& p, const std::vector<std::string>& files) {
+  try {
+    p.editor.DateText = "Apr29/96";
+    p.editor.TitleText = "TESSERKA";
+    SetFunctionKeyLine(Screen(p), false);
+    StartUp(p);
+    OpenStartFiles(p, files, std::cerr);
+    try {
+      RunEditor(p);
+    } catch (const QuitRequest&) {
+      ShutDown(p);
+    }
+  } catch (const ProgramEnd& end) {
+    // A signal ends the program as a confirmed QUIT does, scores kept.
+    if (end.signalled && p.editor.GamePlayed != 0) WriteScores(p);
+    return end.status;
+  }
+  return 0;
+}

@@ -1,0 +1,24 @@
+#include "app/window_title.h"
+
+#include "editor/grid_files.h"
+#include "editor/tool_table.h"
+
+namespace {
+
+const char* const kNoFile = "untitled";
+const char* const kDash = " \xE2\x80\x94 ";  // an em dash between blanks
+
+}  // namespace
+
+std::string WindowTitle(Program& p) {
+  std::string title = "TESSERKA";
+  for (int grid = 1; grid <= 2; ++grid) {
+    const std::string& name = p.gridFiles.names[static_cast<size_t>(grid - 1)];
+    title += grid == 1 ? kDash : " | ";
+    title += name.empty() ? kNoFile : name;
+    if (GridChanged(p, grid)) title += "*";
+  }
+  return title + kDash + std::string(ToolName(p.tools.tool));
+}
+
+void UpdateWindowTitle(Program& p) { SetTitle(p.machine, WindowTitle(p)); }

@@ -1,0 +1,11 @@
+// The window's title: the files of the two grids, whether each changed since,
+// and the tool in use, as "TESSERKA — glyph.pat* | untitled — line".
+#pragma once
+#include <string>
+
+#include "editor/program.h"
+
+std::string WindowTitle(Program& p);
+// Hands the title to the machine's title service (which passes it on only
+// when it changed).
+void UpdateWindowTitle(Program& p);

@@ -1,0 +1,91 @@
+// The plumbing every dialog and click table shares: hit regions and their
+// dispatch, the confirmation, the warning sound, the second graphics page,
+// the arrow buttons and waiting for a click. It sits below the editor loop:
+// ops/, files/ and game/ use it and never include the loop or start-up.
+#pragma once
+#include <cstddef>
+#include <initializer_list>
+
+#include "editor/editor_screen.h"
+#include "editor/program.h"
+
+// True when (x, y) lies in the rectangle, its edges included.
+inline bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
+
+struct HitRegion {
+  Rect area;
+  void (*action)(Program&);
+  // A held button repeats the action on every pass (painting along the
+  // pointer's path); any other action runs once per click: the dispatch waits
+  // for the release, so the click is not taken up again by what lies under
+  // the pointer when the action returns.
+  bool repeatsWhileHeld = false;
+};
+
+// Runs the action of the first region of the table that holds the pointer.
+template <size_t N>
+void Dispatch(Program& p, const HitRegion (&table)[N]) {
+  for (const HitRegion& r : table) {
+    if (Inside(r.area, p.editor.PointerX, p.editor.PointerY)) {
+      r.action(p);
+      if (!r.repeatsWhileHeld) AwaitRelease(p);
+      return;
+    }
+  }
+}
+
+// The two buttons of the confirmation, answered with the right button.
+constexpr Rect kDoItRegion{292, 256, 345, 271};
+constexpr Rect kConfirmCancelRegion{292, 272, 345, 287};
+// Returns ConfirmAnswer: 1 for "Do it!", 0 for "Cancel". While it asks
+// whether to quit, a new close request of the window answers 1.
+int ConfirmDialog(Program& p, bool askingToQuit = false);
+void Beep(Program& p);
+
+// Thrown by Quit; program entry catches it, saves what has to be saved,
+// restores the screen and ends the program.
+struct QuitRequest {};
+[[noreturn]] void Quit(Program& p);
+// Asks the QUIT confirmation when the window was asked to close since the
+// last look; quits on "Do it!".
+void HandleCloseRequest(Program& p);
+
+// A full-screen dialog on graphics page 1: the pointer hidden and free over
+// the whole frame, the page shown and cleared as clear says.
+void EnterSecondPage(Program& p, ClearMode clear);
+// Back to page 0: page 1 cleared, the panel redrawn, the editor's pointer
+// range, the pointer shown.
+void LeaveSecondPage(Program& p, ClearMode clear);
+
+// The "OK" of both help pages; it reaches 10 dots above its box.
+constexpr Rect kOkRegion{596, 342, 617, 367};
+// The "   Cancel   " of the file dialog and of its name editor.
+constexpr Rect kCancelRegion{508, 272, 609, 287};
+// Polls until a left click falls in one of the rectangles; returns its index.
+int WaitForClick(Program& p, std::initializer_list<Rect> areas);
+
+// An arrow button: its click rectangle, its closed outline (last point =
+// first) and the dot its inside is filled from.
+struct Arrow {
+  Rect area;
+  int points[8][2];
+  int fill[2];
+};
+// The outline in colour 7, filled with colour 3.
+void DrawArrow(Program& p, const Arrow& a);
+
+// A held arrow repeats like a key: it acts at the first poll of the press
+// and, while the button stays down on it, again at every poll from the
+// kArrowRepeatPoll-th on.
+constexpr int kArrowRepeatPoll = 20;
+struct ArrowRepeat {
+  int arrow = -1;   // the arrow held at the last poll, -1 for none
+  int polls = 0;    // polls it has been held for
+};
+// Called at every poll with the pointer state just read: the index of the
+// arrow that acts at this poll, -1 for none.
+int ArrowToAct(ArrowRepeat& r, const Arrow* arrows, size_t count, const EditorState& e);
+template <size_t N>
+int ArrowToAct(ArrowRepeat& r, const Arrow (&arrows)[N], const EditorState& e) {
+  return ArrowToAct(r, arrows, N, e);
+}

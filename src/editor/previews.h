@@ -1,0 +1,5 @@
+#pragma once
+#include "editor/program.h"
+
+// The grid's pattern as a 32 x 32 dot image in a frame anchored at (x, y).
+void DrawPreview(Program& p, int grid, int x, int y);

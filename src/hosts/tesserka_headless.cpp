@@ -1,0 +1,3 @@
+#include "hosts/headless_host.h"
+
+int main(int argc, char** argv) { return HeadlessMain(argc, argv); }

@@ -1,4 +1,0 @@
-#pragma once
-#include "shell/program.h"
-
-void ShowEditorHelp(Program& p);

@@ -1,3 +1,0 @@
-#include "platform/headless_host.h"
-
-int main(int argc, char** argv) { return HeadlessMain(argc, argv); }
