@@ -3,19 +3,7 @@
 #include <string>
 #include <vector>
 
-// One glyph: its code point and size x size rows of cell symbols, a cell set
-// where NeitherDashDotNorBlank holds.
-struct PatternGlyph {
-  char32_t code = 0;
-  std::vector<std::string> rows;
-};
-
-// A font of square glyphs, all of one size, sorted by code point.
-struct PatternFont {
-  std::string family;  // the XLFD family name
-  int size = 16;
-  std::vector<PatternGlyph> glyphs;
-};
+#include "editor/pattern_font.h"
 
 // Whether a family name can stand in an XLFD font name: printable ASCII
 // without "-", "?", "*", ",", '"', not empty.
