@@ -125,6 +125,16 @@ struct OpenFont {
   unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
 };
 
+// The Characters page while it is shown: the first code point of its table,
+// the text typed into its "Code :" entry, the line that tells what went
+// wrong, and whether an action has left the page.
+struct CharactersPage {
+  char32_t first = 0xE000;
+  std::string entry;
+  std::string message;
+  bool left = false;
+};
+
 struct Program {
   Machine machine;
   MouseAdapter adapter;
@@ -135,6 +145,7 @@ struct Program {
   History history;
   GridFiles gridFiles;
   OpenFont font;
+  CharactersPage charactersPage;
 };
 
 inline Pointer PointerOf(Program& p) { return Pointer{p.machine, p.adapter}; }
