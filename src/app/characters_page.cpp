@@ -342,17 +342,19 @@ void ShowCharactersPage(Program& p) {
   ShowPointer(PointerOf(p));
   const EditorState& e = p.editor;
   ArrowRepeat held;
-  while (!page.left) {
-    ReadPointerState(p);
-    HandlePageKeys(p);
-    if (page.left) break;
-    const int arrow = ArrowToAct(held, kPageArrows, e);
-    if (arrow >= 0) {
-      StepPage(p, arrow == 0 ? -1 : 1);
-    } else if (e.LeftButton == -1) {
-      Dispatch(p, kCharactersLeftTable);
-    } else if (e.RightButton == -1) {
-      Dispatch(p, kCharactersRightTable);
+  RunModal(p, [&] {
+    while (!page.left) {
+      ReadPointerState(p);
+      HandlePageKeys(p);
+      if (page.left) break;
+      const int arrow = ArrowToAct(held, kPageArrows, e);
+      if (arrow >= 0) {
+        StepPage(p, arrow == 0 ? -1 : 1);
+      } else if (e.LeftButton == -1) {
+        Dispatch(p, kCharactersLeftTable);
+      } else if (e.RightButton == -1) {
+        Dispatch(p, kCharactersRightTable);
+      }
     }
-  }
+  });
 }
