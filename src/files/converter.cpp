@@ -82,7 +82,7 @@ std::string CannotWrite(const std::string& name) { return name + ": cannot be wr
 // the editor's screen would give it.
 void UseSize(EditorState& e, int size) {
   e.MeshSize = static_cast<int16_t>(size);
-  e.CellSize = 256.0f / static_cast<float>(size);
+  UpdateCellSize(e);
 }
 
 // Reads the pattern file into grid 1 at its own size.
@@ -263,8 +263,7 @@ void PrepareConverter(Program& p) {
   BlankGrid(e, 1);
   BlankGrid(e, 2);
   FillNibblePatterns(e);
-  e.MeshSize = 16;
-  e.CellSize = 16.0f;
+  UseSize(e, 16);
   e.Thickness = 100.0f;
   SetThicknessWeights(e);
 }
