@@ -3,6 +3,7 @@
 #include "app/editor_help.h"
 #include "app/editor_keys.h"
 #include "app/file_opening.h"
+#include "app/font_session.h"
 #include "app/window_title.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
@@ -22,8 +23,8 @@
 const HitRegion kLeftButtonTable[15] = {
     {{20, 20, 275, 275}, [](Program& p) { UseTool(p, 1, kSet); }, true},
     {{363, 20, 618, 275}, [](Program& p) { UseTool(p, 2, kSet); }, true},
-    {{38, 304, 73, 319}, [](Program& p) { FileDialog(p, 1); }},
-    {{566, 304, 601, 319}, [](Program& p) { FileDialog(p, 2); }},
+    {{38, 304, 73, 319}, [](Program& p) { FileDialog(p, 1); OpenFontFromDialog(p); }},
+    {{566, 304, 601, 319}, [](Program& p) { FileDialog(p, 2); OpenFontFromDialog(p); }},
     {{36, 336, 89, 351}, [](Program& p) { RegionCopy(p, CopyKind::Shrink); }},
     {{116, 336, 169, 351}, [](Program& p) { RegionTransform(p, TransformKind::Mirror); }},
     {{196, 336, 249, 351}, [](Program& p) { RegionCopy(p, CopyKind::Copy); }},
@@ -67,7 +68,7 @@ const HitRegion kRightButtonTable[24] = {
     {{292, 176, 345, 191}, [](Program& p) { ShowPreviews(p); }},
     {{220, 304, 265, 319}, [](Program& p) { if (ConfirmDialog(p) == 1) ClearGrid(p, 1); }},
     {{372, 304, 417, 319}, [](Program& p) { if (ConfirmDialog(p) == 1) ClearGrid(p, 2); }},
-    {{292, 336, 345, 351}, [](Program& p) { if (ConfirmDialog(p, true) == 1) Quit(p); }},
+    {{292, 336, 345, 351}, [](Program& p) { if (ConfirmDialog(p, true) == 1 && MayLeaveCharacter(p)) Quit(p); }},
     {{424, 368, 487, 383}, [](Program& p) { if (p.editor.MeshSize == 16) p.editor.GameArmed = 1; }},
 };
 #undef SHIFT
@@ -97,7 +98,10 @@ void RunEditor(Program& p) {
     }
     if (acted) UpdateWindowTitle(p);
     acted = false;
-    HandleCloseRequest(p);
+    if (TakeCloseRequest(p.machine))
+      RunModal(p, [&] {
+        if (ConfirmDialog(p, true) == 1 && MayLeaveCharacter(p)) Quit(p);
+      });
     if (p.editor.LeaveEditor != 0) break;
   }
   p.editor.GamePlayed = 1;
