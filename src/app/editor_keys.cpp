@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/file_opening.h"
+#include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"
 #include "editor/pattern_store.h"
@@ -12,11 +13,13 @@
 #include "ops/drawing_tools.h"
 #include "ops/glyph_cells.h"
 
-const KeyAction kKeyTable[4] = {
-    {"\x1a", Undo},      // Ctrl+Z
-    {"\x19", Redo},      // Ctrl+Y
-    {"\x03", CopyGrid},  // Ctrl+C
-    {"\x16", PasteGrid}, // Ctrl+V
+const KeyAction kKeyTable[6] = {
+    {"\x1a", Undo},              // Ctrl+Z
+    {"\x19", Redo},              // Ctrl+Y
+    {"\x03", CopyGrid},          // Ctrl+C
+    {"\x16", PasteGrid},         // Ctrl+V
+    {"\x13", SaveCharacterKey},  // Ctrl+S
+    {"\x0f", CharactersKey},     // Ctrl+O
 };
 
 bool HandleKeys(Program& p) {

@@ -9,7 +9,7 @@ struct KeyAction {
   std::string_view key;
   void (*action)(Program&);
 };
-extern const KeyAction kKeyTable[4];
+extern const KeyAction kKeyTable[6];
 
 // Takes one waiting key, if any, and acts on it; false when none waited.
 bool HandleKeys(Program& p);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
 #include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
+#include "files/font_document.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 
@@ -48,7 +50,12 @@ bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
 
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
   for (size_t k = 0; k < names.size() && k < 2; ++k) {
-    const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    std::string failure;
+    if (IsFontFileName(names[k])) {
+      OpenFontFile(p, names[k], failure);
+    } else {
+      failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    }
     if (!failure.empty()) errors << "tesserka: " << names[k] << failure << "\n";
   }
 }
@@ -58,7 +65,12 @@ bool HandleDrops(Program& p) {
   if (!drop) return false;
   const int grid = TargetGrid(drop->x, drop->y);
   RecordChange(p, [&] {
-    const std::string failure = OpenPatternFile(p, grid, drop->name);
+    std::string failure;
+    if (IsFontFileName(drop->name)) {
+      OpenFontDocument(p, drop->name, failure);
+    } else {
+      failure = OpenPatternFile(p, grid, drop->name);
+    }
     if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
   });
   return true;

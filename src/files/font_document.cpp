@@ -147,7 +147,10 @@ Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
 // Writes the text as the font's file and reads it back into the record;
 // false with the reason and the record and file as they were.
 bool WriteFontText(OpenFont& f, const std::string& text, std::string& error) {
+  // A copy of everything but the glyphs, which come from reading the text back.
+  std::vector<PatternGlyph> glyphs = std::move(f.font.glyphs);
   OpenFont written = f;
+  f.font.glyphs = std::move(glyphs);
   written.text = text;
   std::string why;
   const bool read = written.hex ? ReadHexFont(text, written.font, why, &written.spans)
@@ -201,6 +204,7 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
     error = ": the file is larger than 64 MB, not a font of gaiji!";
     return false;
   }
+  f.text.reserve(static_cast<size_t>(file.length));
   if (!ReadFileBytes(path, kLargestFontFile, f.text)) {
     error = " cannot be read!";
     return false;

@@ -168,7 +168,8 @@ EM_JS(void, HostInstall, (int deleteCode, int leftCode, int rightCode, int homeC
   // The control character of Ctrl with a letter (Ctrl+Z is 26).
   function control(letter) { return String.fromCharCode(letter.charCodeAt(0) - 96); }
   // Ctrl combinations the program takes: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z
-  // redo, Ctrl+C copy and, while a name is read, Ctrl+U clearing it. Ctrl+V
+  // redo, Ctrl+C copy, Ctrl+S saving the character and Ctrl+O the characters'
+  // page (on the canvas) and, while a name is read, Ctrl+U clearing it. Ctrl+V
   // comes from the paste that follows it; every other one stays the
   // browser's. The letter is the key's own, or on a layout without Latin
   // letters the one at the key's place.
@@ -178,6 +179,7 @@ EM_JS(void, HostInstall, (int deleteCode, int leftCode, int rightCode, int homeC
     if (letter == "z") return control(e.shiftKey ? "y" : "z");
     if (e.shiftKey) return undefined;
     if (letter == "y" || letter == "c" || (letter == "u" && reading)) return control(letter);
+    if ((letter == "s" || letter == "o") && !reading) return control(letter);
     return undefined;
   }
   function key(text) {

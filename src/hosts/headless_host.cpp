@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/startup.h"
+#include "files/font_document.h"
 #include "ops/drawing_tools.h"
 #include "platform/end_signals.h"
 #include "platform/font_folders.h"
@@ -183,6 +184,8 @@ const KeyName kKeyNames[] = {
     {"ctrl+c", "\x03"},
     {"ctrl+v", "\x16"},
     {"ctrl+u", "\x15"},
+    {"ctrl+s", "\x13"},
+    {"ctrl+o", "\x0f"},
 };
 
 bool ParseKey(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
@@ -361,7 +364,7 @@ const ScriptVerb kVerbs[] = {
     {"click", "left|right X Y", StepKind::Pointer, ParseClick, kMadeOfOthers},
     {"drag", "X1 Y1 X2 Y2", StepKind::Pointer, ParseDrag, kMadeOfOthers},
     {"type", "TEXT", StepKind::Key, ParseType, Type},
-    {"key", "enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u", StepKind::Key,
+    {"key", "enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u|ctrl+s|ctrl+o", StepKind::Key,
      ParseKey, Key},
     {"drop", "X Y FILE", StepKind::Pointer, ParseDrop, Drop},
     {"clipboard", "set|get FILE", StepKind::Output, ParseClipboard, kMadeOfOthers},
@@ -491,6 +494,12 @@ std::string DumpState(const Program& p) {
     for (float w : row) nonZero += w != 0.0f;
   out << "nonzero-weights " << nonZero << "\n";
   out << "tool " << ToolName(p.tools.tool) << "\n";
+  if (!p.font.open) {
+    out << "font none\n";
+  } else {
+    out << "font " << p.font.path << "\n";
+    out << "char " << (p.font.picked ? CodePointName(p.font.code) : "none") << "\n";
+  }
   return out.str();
 }
 

@@ -97,6 +97,8 @@ const char* ControlKey(const SDL_Keysym& key) {
     case SDLK_c: return "\x03";
     case SDLK_v: return "\x16";
     case SDLK_u: return "\x15";
+    case SDLK_s: return "\x13";
+    case SDLK_o: return "\x0f";
     default: return nullptr;
   }
 }
