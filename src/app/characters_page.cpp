@@ -8,7 +8,6 @@
 #include "app/editor_keys.h"
 #include "app/font_session.h"
 #include "editor/editor_screen.h"
-#include "editor/history.h"
 #include "files/font_document.h"
 #include "files/pattern_files.h"
 
@@ -146,12 +145,12 @@ void LeavePage(Program& p) {
 }
 
 // Grid 1 first asks, on the page, when its character has an unsaved change;
-// the page stays on Cancel. Back in the editor, the character goes into the
-// grid as one step.
+// the page stays on Cancel. The character is put into the grid back in the
+// editor, whose page it draws on.
 void PickInto(Program& p, char32_t code, int grid) {
   if (grid == 1 && !MayLeaveCharacter(p)) return;
   LeavePage(p);
-  RecordChange(p, [&] { PickCharacter(p, code, grid); });
+  PickCharacter(p, code, grid);
 }
 
 char32_t CodeUnderPointer(const Program& p) {

@@ -4,6 +4,7 @@
 // click puts it into grid 2; the arrows step through the pages; Delete
 // removes the picked character from the font; "Back" or Escape returns to
 // the editor without picking. Drawn on graphics page 1 like the help page.
+// Whoever shows the page takes what it changes as one step of the history.
 #pragma once
 #include <optional>
 #include <string_view>
