@@ -64,7 +64,7 @@ std::vector<std::string> CellInside(const Program& p, int index) {
   for (int r = 0; r < 32; ++r) {
     std::string row;
     for (int c = 0; c < 32; ++c)
-      row += DotAt(p.machine.display, 1, CellLeft(index % 16) + 1 + c, CellTop(index / 16) + 1 + r) == 7 ? '#' : '-';
+      row += DotAt(p.machine.display, 1, CellLeft(index % 16) + 1 + c, CellTop(index / 16) + 1 + r) == Colour::White ? '#' : '-';
     rows.push_back(row);
   }
   return rows;
@@ -79,9 +79,9 @@ std::vector<std::string> Centred(const std::vector<std::string>& rows) {
 }
 
 // The colour of a cell's frame, checked all round.
-int FrameColour(const Program& p, int index) {
+Colour FrameColour(const Program& p, int index) {
   const int x = CellLeft(index % 16), y = CellTop(index / 16);
-  const int colour = DotAt(p.machine.display, 1, x, y);
+  const Colour colour = DotAt(p.machine.display, 1, x, y);
   for (int k = 0; k < 34; ++k) {
     EXPECT_EQ(DotAt(p.machine.display, 1, x + k, y), colour);
     EXPECT_EQ(DotAt(p.machine.display, 1, x + k, y + 33), colour);
@@ -113,15 +113,15 @@ TEST(CharactersPageTest, DrawsTheFontsFirstPage) {
   EXPECT_EQ(CellInside(p, 5), Centred(kE005.rows));
   EXPECT_EQ(CellInside(p, 1), Centred(Blank(16)));
   EXPECT_EQ(CellInside(p, 127), Centred(Blank(16)));
-  EXPECT_EQ(FrameColour(p, 0), 3);
-  EXPECT_EQ(FrameColour(p, 1), 3);
-  EXPECT_EQ(FrameColour(p, 5), 6);
-  EXPECT_EQ(FrameColour(p, 127), 3);
+  EXPECT_EQ(FrameColour(p, 0), Colour::Cyan);
+  EXPECT_EQ(FrameColour(p, 1), Colour::Cyan);
+  EXPECT_EQ(FrameColour(p, 5), Colour::Yellow);
+  EXPECT_EQ(FrameColour(p, 127), Colour::Cyan);
   // The arrows: white outlines filled cyan.
-  EXPECT_EQ(DotAt(p.machine.display, 1, 26, 375), 3);
-  EXPECT_EQ(DotAt(p.machine.display, 1, 54, 375), 3);
-  EXPECT_EQ(DotAt(p.machine.display, 1, 16, 375), 7);
-  EXPECT_EQ(DotAt(p.machine.display, 1, 64, 375), 7);
+  EXPECT_EQ(DotAt(p.machine.display, 1, 26, 375), Colour::Cyan);
+  EXPECT_EQ(DotAt(p.machine.display, 1, 54, 375), Colour::Cyan);
+  EXPECT_EQ(DotAt(p.machine.display, 1, 16, 375), Colour::White);
+  EXPECT_EQ(DotAt(p.machine.display, 1, 64, 375), Colour::White);
 }
 
 TEST(CharactersPageTest, HeadLineOfANewFontAndOfOneCharacter) {
@@ -208,7 +208,7 @@ TEST(CharactersPageTest, ALeftClickPicksIntoGrid1AndARightClickIntoGrid2) {
     EXPECT_EQ(page.p.font.code, 0xE005u);
     EXPECT_EQ(Grid(page.p, 1), kE005.rows);
     EXPECT_EQ(Grid(page.p, 2), Blank(16));
-    EXPECT_EQ(DotAt(page.p.machine.display, 0, 20 + 16 * 2 + 8, 20 + 16 * 12 + 8), 7) << "grid 1 drawn";
+    EXPECT_EQ(DotAt(page.p.machine.display, 0, 20 + 16 * 2 + 8, 20 + 16 * 12 + 8), Colour::White) << "grid 1 drawn";
   }
   {
     PageSession page("click right " + std::to_string(CellLeft(0)) + " " + std::to_string(CellTop(0)) + "\n");
@@ -301,7 +301,7 @@ TEST(CharactersPageTest, ThePageOfThePickedCharacterComesFirst) {
   page.p.font.code = 0x41;
   page.Show();
   EXPECT_EQ(TextAt(page.p, 24, 10, "U+0000..U+007F"), "U+0000..U+007F");
-  EXPECT_EQ(FrameColour(page.p, 0x41), 6);
+  EXPECT_EQ(FrameColour(page.p, 0x41), Colour::Yellow);
   EXPECT_EQ(CellInside(page.p, 0x41), Centred(kLetterA.rows));
 }
 

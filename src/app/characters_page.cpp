@@ -20,7 +20,7 @@ constexpr int kColumns = 16, kTableRows = 8, kPageSize = kColumns * kTableRows;
 constexpr int kTableX = 52, kTableY = 50, kPitch = 36, kCellSide = 34;
 constexpr Rect kTableArea{kTableX, kTableY, kTableX + (kColumns - 1) * kPitch + kCellSide - 1,
                           kTableY + (kTableRows - 1) * kPitch + kCellSide - 1};
-constexpr int kFrameColour = 3, kPickedFrameColour = 6, kDotColour = 7;
+constexpr Colour kFrameColour = Colour::Cyan, kPickedFrameColour = Colour::Yellow, kDotColour = Colour::White;
 
 constexpr char32_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
@@ -31,8 +31,9 @@ constexpr int kHintRow = 22, kMessageRow = 23, kControlRow = 24;
 constexpr const char* kHints = "Left click: edit in grid 1   Right click: into grid 2   Delete: the picked one";
 constexpr int kRangeColumn = 10, kCodeLabelColumn = 29, kEntryColumn = 36, kEntryCells = 10, kBackColumn = 70;
 constexpr size_t kEntryCharacters = 8;  // "U+10FFFF"
-constexpr int kMessageColour = 4;
-constexpr Rect kBackRegion{8 * kBackColumn - 12, 16 * kControlRow - 16, 8 * (kBackColumn + 6) - 7, 16 * kControlRow - 1};
+constexpr Colour kMessageColour = Colour::Red;
+constexpr const char* kBackLabel = " Back ";
+constexpr Rect kBackRegion = ButtonClickArea(ButtonBox(kControlRow, kBackColumn, 6));
 
 // The previous and the next page.
 const Arrow kPageArrows[2] = {
@@ -118,7 +119,7 @@ void DrawMessage(Program& p) {
   PrintAt(d, kMessageRow, 1, std::string(kTextColumns, ' '));
   SetTextColour(d, kMessageColour);
   PrintAt(d, kMessageRow, 2, p.charactersPage.message);
-  SetTextColour(d, 7);
+  SetTextColour(d, Colour::White);
 }
 
 void RedrawPage(Program& p) {
@@ -283,7 +284,7 @@ std::vector<char32_t> CharacterPageStarts(const OpenFont& font) {
 void DrawCharactersPage(Program& p) {
   Display& d = Screen(p);
   const char32_t first = p.charactersPage.first;
-  SetTextColour(d, 7);
+  SetTextColour(d, Colour::White);
   PrintAt(d, 1, 2, HeadLine(p));
   for (int c = 0; c < kColumns; ++c) PrintAt(d, 3, DigitColumn(c), Hex(static_cast<char32_t>(c), 1));
   for (int r = 0; r < kTableRows; ++r) {
@@ -296,8 +297,8 @@ void DrawCharactersPage(Program& p) {
   for (const Arrow& a : kPageArrows) DrawArrow(p, a);
   PrintAt(d, kControlRow, kRangeColumn, RangeText(first));
   PrintAt(d, kControlRow, kCodeLabelColumn, "Code :");
-  DrawButton(p, kControlRow, kEntryColumn, std::string(kEntryCells, ' '), 2);
-  DrawButton(p, kControlRow, kBackColumn, " Back ", 3);
+  DrawButton(p, kControlRow, kEntryColumn, std::string(kEntryCells, ' '), Colour::Green);
+  DrawButton(p, kControlRow, kBackColumn, kBackLabel, Colour::Cyan);
   DrawMessage(p);
   DrawEntry(p);
 }
@@ -350,9 +351,9 @@ void ShowCharactersPage(Program& p) {
       const int arrow = ArrowToAct(held, kPageArrows, e);
       if (arrow >= 0) {
         StepPage(p, arrow == 0 ? -1 : 1);
-      } else if (e.LeftButton == -1) {
+      } else if (e.LeftButton) {
         Dispatch(p, kCharactersLeftTable);
-      } else if (e.RightButton == -1) {
+      } else if (e.RightButton) {
         Dispatch(p, kCharactersRightTable);
       }
     }
