@@ -43,7 +43,7 @@ std::vector<std::string> BitmapSample(int n) {
 
 std::vector<std::string> PngDots(const std::string& file) {
   DotPicture picture;
-  if (!DecodePngDots(FileBytes(file), picture)) return {"not a PNG"};
+  if (DecodePngDots(FileBytes(file), kPngMaxSide, picture) != PngDecoding::Decoded) return {"not a PNG"};
   std::vector<std::string> rows;
   for (int r = 0; r < picture.height; ++r) {
     std::string row;
