@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/mouse_adapter.h"
+#include "editor/pattern_font.h"
 #include "input/services.h"
 
 constexpr int kRows = 64;  // rows and columns held per grid, whatever the mesh size
@@ -111,6 +112,27 @@ struct GridFiles {
   std::string shownTitle;
 };
 
+// Where one glyph's block stands in a BDF file's bytes: from the start of its
+// STARTCHAR line to just past the end of its ENDCHAR line.
+struct GlyphSpan {
+  size_t start = 0, end = 0;
+};
+
+// The font open as the document: its file, its glyphs in code order, the
+// character picked into grid 1 and the glyph it was picked with.
+struct OpenFont {
+  bool open = false;
+  std::string path;               // the file as named; its stem names the TrueType, WOFF2 and CSS beside it
+  bool isNew = false;             // no file yet: written at the first save, at the mesh size then
+  bool hex = false;               // a GNU Unifont .hex file rather than BDF
+  PatternFont font;               // the glyphs as saved, in code order
+  std::string text;               // the file's bytes as last read or written
+  std::vector<GlyphSpan> spans;   // per glyph of font.glyphs (BDF): its block in text
+  bool picked = false;            // a character is picked into grid 1
+  char32_t code = 0;              // the picked code point
+  unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
+};
+
 struct Program {
   Machine machine;
   MouseAdapter adapter;
@@ -120,6 +142,7 @@ struct Program {
   ToolState tools;
   History history;
   GridFiles gridFiles;
+  OpenFont font;
 };
 
 inline Pointer PointerOf(Program& p) { return Pointer{p.machine, p.adapter}; }
