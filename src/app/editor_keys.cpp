@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/file_opening.h"
+#include "app/font_opening.h"
 #include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"

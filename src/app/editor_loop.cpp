@@ -3,6 +3,7 @@
 #include "app/editor_help.h"
 #include "app/editor_keys.h"
 #include "app/file_opening.h"
+#include "app/font_opening.h"
 #include "app/font_session.h"
 #include "app/window_title.h"
 #include "editor/dialogs.h"
@@ -23,8 +24,8 @@
 const HitRegion kLeftButtonTable[15] = {
     {GridArea(1), [](Program& p) { UseTool(p, 1, EditMode::Set); }, true},
     {GridArea(2), [](Program& p) { UseTool(p, 2, EditMode::Set); }, true},
-    {PanelClickArea(PanelButton::File1), [](Program& p) { FileDialog(p, 1); OpenFontFromDialog(p); }},
-    {PanelClickArea(PanelButton::File2), [](Program& p) { FileDialog(p, 2); OpenFontFromDialog(p); }},
+    {PanelClickArea(PanelButton::File1), [](Program& p) { FileDialog(p, 1); OpenWaitingFont(p); }},
+    {PanelClickArea(PanelButton::File2), [](Program& p) { FileDialog(p, 2); OpenWaitingFont(p); }},
     {PanelClickArea(PanelButton::Shrink), [](Program& p) { RegionCopy(p, CopyKind::Shrink); }},
     {PanelClickArea(PanelButton::Mirror), [](Program& p) { RegionTransform(p, TransformKind::Mirror); }},
     {PanelClickArea(PanelButton::Copy), [](Program& p) { RegionCopy(p, CopyKind::Copy); }},
@@ -85,6 +86,7 @@ void RunEditor(Program& p) {
     ShowStatus(p);
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
+    OpenWaitingFont(p);
     if (p.editor.LeftButton) {
       BeginStep(p);
       Dispatch(p, kLeftButtonTable);

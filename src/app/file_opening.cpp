@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
@@ -66,8 +65,8 @@ bool HandleDrops(Program& p) {
   const int grid = TargetGrid(drop->x, drop->y);
   RecordChange(p, [&] {
     std::string failure;
-    if (IsFontFileName(drop->name)) {
-      OpenFontDocument(p, drop->name, failure);
+    if (OpenFont font; IsFontFileName(drop->name)) {
+      if (ReadFontFile(drop->name, p.editor.MeshSize, font, failure)) p.files.FontToOpen = drop->name;
     } else {
       failure = OpenPatternFile(p, grid, drop->name);
     }

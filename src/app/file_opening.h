@@ -23,7 +23,7 @@ bool LoadPatternBytes(Program& p, int grid, std::string_view bytes);
 // is named on errors and skipped.
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors);
 // Takes one dropped file, if any, and loads it into the grid it was dropped
-// on (grid 1 when on neither) as one undo step, or opens it when it is a
-// font; a file that cannot be loaded
+// on (grid 1 when on neither) as one undo step; a font is read and left in
+// FileState::FontToOpen for the editor to open; a file that cannot be loaded
 // is refused on the file dialog's page. False when no file was dropped.
 bool HandleDrops(Program& p);

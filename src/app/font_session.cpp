@@ -1,9 +1,7 @@
 #include "app/font_session.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "app/characters_page.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/history.h"
@@ -31,7 +29,7 @@ const AnswerButton kAnswerButtons[] = {
 };
 
 Rect ButtonArea(int row, int column, const char* label) {
-  return {8 * column - 12, 16 * row - 16, 8 * (column + TextCells(label)) - 6, 16 * row};
+  return ButtonClickArea(ButtonBox(row, column, TextCells(label)));
 }
 
 // What the question covers: the dots of the shown page under the box and the
@@ -56,17 +54,16 @@ void Uncover(Display& d, const Covered& c) {
   ++d.version;
 }
 
-void DrawQuestion(Program& p, const std::string& message, int colour) {
+// The box with the message in red on its middle row.
+void DrawQuestion(Program& p, const std::string& message) {
   Display& d = Screen(p);
   const Rect& a = kQuestionArea;
-  const Rect saved = d.viewport;
-  SetViewport(d, a.x1, a.y1, a.x2, a.y2, 0, -1);
-  SetViewport(d, saved.x1, saved.y1, saved.x2, saved.y2);
-  DrawBox(d, a.x1 + 2, a.y1 + 2, a.x2 - 2, a.y2 - 2, 4);
+  FillBox(d, a.x1, a.y1, a.x2, a.y2, Colour::Black);
+  DrawBox(d, a.x1 + 2, a.y1 + 2, a.x2 - 2, a.y2 - 2, Colour::Red);
   for (int row = kFirstTextRow; row <= kLastTextRow; ++row) PrintAt(d, row, 20, std::string(42, ' '));
-  SetTextColour(d, colour);
-  PrintAt(d, kQuestionRow, 41 - TextCells(message) / 2, message);
-  SetTextColour(d, 7);
+  SetTextColour(d, Colour::Red);
+  PrintAt(d, kQuestionRow, std::max(20, 41 - TextCells(message) / 2), message);
+  SetTextColour(d, Colour::White);
 }
 
 // Polls until a button is clicked (Escape answers Cancel; other keys are
@@ -78,7 +75,7 @@ Answer AwaitAnswer(Program& p) {
     ReadPointerState(p);
     const std::string key = TakeWaitingKey(p.machine);
     if (key == "\x1b") return Answer::Cancel;
-    if (e.LeftButton != -1) continue;
+    if (!e.LeftButton) continue;
     for (const AnswerButton& b : kAnswerButtons)
       if (Inside(ButtonArea(kButtonRow, b.column, b.label), e.PointerX, e.PointerY)) return b.answer;
   }
@@ -89,7 +86,7 @@ void AwaitAcknowledgement(Program& p) {
   AwaitRelease(p);
   for (;;) {
     ReadPointerState(p);
-    if (!TakeWaitingKey(p.machine).empty() || p.editor.LeftButton == -1) return;
+    if (!TakeWaitingKey(p.machine).empty() || p.editor.LeftButton) return;
   }
 }
 
@@ -100,8 +97,8 @@ bool MayLeaveCharacter(Program& p) {
   Display& d = Screen(p);
   HidePointer(PointerOf(p));
   const Covered covered = Cover(d);
-  DrawQuestion(p, "Character " + CodePointName(p.font.code) + " is changed!", 4);
-  for (const AnswerButton& b : kAnswerButtons) DrawButton(p, kButtonRow, b.column, b.label, 3);
+  DrawQuestion(p, "Character " + CodePointName(p.font.code) + " is changed!");
+  for (const AnswerButton& b : kAnswerButtons) DrawButton(p, kButtonRow, b.column, b.label, Colour::Cyan);
   Beep(p);
   ShowPointer(PointerOf(p));
   const Answer answer = AwaitAnswer(p);
@@ -111,7 +108,7 @@ bool MayLeaveCharacter(Program& p) {
     mayLeave = SaveCharacter(p, error);
     if (!mayLeave) {
       HidePointer(PointerOf(p));
-      DrawQuestion(p, "File : " + p.font.path + error, 4);
+      DrawQuestion(p, "File : " + p.font.path + error);
       Beep(p);
       ShowPointer(PointerOf(p));
       AwaitAcknowledgement(p);
@@ -124,31 +121,8 @@ bool MayLeaveCharacter(Program& p) {
   return mayLeave;
 }
 
-bool OpenFontDocument(Program& p, const std::string& path, std::string& error) {
-  OpenFont font;
-  if (!ReadFontFile(path, p.editor.MeshSize, font, error)) return false;
-  error.clear();
-  if (!MayLeaveCharacter(p)) return false;
-  font.opening = p.font.opening + 1;
-  p.font = std::move(font);
-  ShowCharactersPage(p);
-  return true;
-}
-
-void OpenFontFromDialog(Program& p) {
-  if (p.files.FontToOpen.empty()) return;
-  const std::string path = std::exchange(p.files.FontToOpen, "");
-  std::string error;
-  if (!OpenFontDocument(p, path, error) && !error.empty()) RefuseFile(p, 1, path, error);
-}
-
 void SaveCharacterKey(Program& p) {
   if (!p.font.open) return Beep(p);
   std::string error;
   if (!SaveCharacter(p, error)) RefuseFile(p, 1, p.font.path, error);
-}
-
-void CharactersKey(Program& p) {
-  if (!p.font.open) return Beep(p);
-  RecordChange(p, [&] { RunModal(p, [&] { ShowCharactersPage(p); }); });
 }
