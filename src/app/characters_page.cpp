@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <string>
 
 #include "app/font_session.h"
@@ -92,7 +91,7 @@ void DrawCell(Program& p, int index) {
   const char32_t code = p.charactersPage.first + static_cast<char32_t>(index);
   const int x = CellX(index % kColumns), y = CellY(index / kColumns);
   DrawBox(d, x, y, x + kCellSide - 1, y + kCellSide - 1, IsPicked(p.font, code) ? kPickedFrameColour : kFrameColour);
-  if (const PatternGlyph* glyph = code <= kLastCodePoint ? GlyphOf(p.font, code) : nullptr)
+  if (const PatternGlyph* glyph = GlyphOf(p.font, code))
     DrawMiniature(d, MiniatureOf(*glyph), x + 1, y + 1);
 }
 
@@ -158,11 +157,7 @@ char32_t CodeUnderPointer(const Program& p) {
   return p.charactersPage.first + static_cast<char32_t>(row * kColumns + column);
 }
 
-void PickClicked(Program& p, int grid) {
-  const char32_t code = CodeUnderPointer(p);
-  if (code > kLastCodePoint) return Beep(p);
-  PickInto(p, code, grid);
-}
+void PickClicked(Program& p, int grid) { PickInto(p, CodeUnderPointer(p), grid); }
 
 void PickEntered(Program& p) {
   const std::optional<char32_t> code = CodeOfEntry(p.charactersPage.entry);
