@@ -77,6 +77,10 @@ BENCHMARK(BM_OpenFontOf6400Glyphs64)->Unit(benchmark::kMillisecond);
 // the check that the file reads back, the temporary file and its rename.
 void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
   const std::string name = Folder().font.string();
+  // With its TrueType beside it (range 1), which every save writes anew.
+  const fs::path ttf = Folder().path / "gaiji.ttf";
+  fs::remove(ttf);
+  if (state.range(0) != 0) WriteFileBytes(ttf.string(), "a TrueType to replace");
   auto s = Started();
   Program& p = s->program;
   std::string error;
@@ -89,6 +93,6 @@ void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
     if (!SaveCharacter(p, error)) state.SkipWithError(error.c_str());
   }
 }
-BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

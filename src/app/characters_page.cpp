@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/editor_keys.h"
 #include "app/font_session.h"
 #include "editor/editor_screen.h"
 #include "editor/history.h"
