@@ -46,6 +46,7 @@ describe() {
     BM_OpenFontOf6400Glyphs64*) echo "Opening a BDF font of 6,400 glyphs of 64 x 64|< 100 ms" ;;
     BM_SaveCharacterInto6400Glyphs/0*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64|< 1000 ms" ;;
     BM_SaveCharacterInto6400Glyphs/1*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType beside it|< 1000 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/2*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType and WOFF2 beside it (the editor waits)|" ;;
     *) echo "$1|" ;;
   esac
 }

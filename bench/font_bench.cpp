@@ -2,6 +2,7 @@
 // 64 x 64 glyphs, and saving a character into it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +21,27 @@ namespace fs = std::filesystem;
 
 constexpr int kGlyphs = 6400;  // U+E000..U+F8FF
 
-// A folder with gaiji.bdf: 6,400 glyphs of 64 x 64 scattered dots.
+// A glyph drawn as a character is: six strokes 4 dots thick, across or down,
+// at places that differ from glyph to glyph.
+PatternGlyph StrokeGlyph(char32_t code, unsigned& seed) {
+  PatternGlyph g{code, std::vector<std::string>(64, std::string(64, '-'))};
+  auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int k = 0; k < 6; ++k) {
+    const bool across = next(2) == 0;
+    const unsigned at = 4 + next(56), from = 4 + next(24), length = 16 + next(36);
+    for (unsigned t = 0; t < 4; ++t)
+      for (unsigned u = from; u < from + length && u < 60; ++u) {
+        const unsigned row = across ? at + t : u, column = across ? u : at + t;
+        g.rows[std::min(row, 63u)][std::min(column, 63u)] = '#';
+      }
+  }
+  return g;
+}
+
+// A folder with gaiji.bdf: 6,400 glyphs of 64 x 64, each of a few strokes.
 struct FontFolder {
   fs::path path, font;
   FontFolder() {
@@ -31,15 +52,7 @@ struct FontFolder {
     f.family = "Bench";
     f.size = 64;
     unsigned seed = 1;
-    for (int k = 0; k < kGlyphs; ++k) {
-      PatternGlyph g{static_cast<char32_t>(0xE000 + k), std::vector<std::string>(64, std::string(64, '-'))};
-      for (auto& row : g.rows)
-        for (char& c : row) {
-          seed = seed * 1103515245u + 12345u;
-          if ((seed >> 16) % 3 == 0) c = '#';
-        }
-      f.glyphs.push_back(std::move(g));
-    }
+    for (int k = 0; k < kGlyphs; ++k) f.glyphs.push_back(StrokeGlyph(static_cast<char32_t>(0xE000 + k), seed));
     font = path / "gaiji.bdf";
     WriteFileBytes(font.string(), BdfText(f));
   }
@@ -77,10 +90,13 @@ BENCHMARK(BM_OpenFontOf6400Glyphs64)->Unit(benchmark::kMillisecond);
 // the check that the file reads back, the temporary file and its rename.
 void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
   const std::string name = Folder().font.string();
-  // With its TrueType beside it (range 1), which every save writes anew.
-  const fs::path ttf = Folder().path / "gaiji.ttf";
+  // With its TrueType beside it (range 1), and its WOFF2 too (range 2),
+  // which every save writes anew.
+  const fs::path ttf = Folder().path / "gaiji.ttf", woff2 = Folder().path / "gaiji.woff2";
   fs::remove(ttf);
-  if (state.range(0) != 0) WriteFileBytes(ttf.string(), "a TrueType to replace");
+  fs::remove(woff2);
+  if (state.range(0) >= 1) WriteFileBytes(ttf.string(), "a TrueType to replace");
+  if (state.range(0) >= 2) WriteFileBytes(woff2.string(), "a WOFF2 to replace");
   auto s = Started();
   Program& p = s->program;
   std::string error;
@@ -93,6 +109,6 @@ void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
     if (!SaveCharacter(p, error)) state.SkipWithError(error.c_str());
   }
 }
-BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
