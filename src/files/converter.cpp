@@ -1,6 +1,7 @@
 #include "files/converter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -11,22 +12,7 @@
 #include "files/text_file.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
-
-const char kConvertUsage[] =
-    "usage: tesserka-convert [--size N] [--thickness T] IN OUT\n"
-    "       tesserka-convert [--size N] [--thickness T] [--name NAME] IN... OUT.bdf|OUT.hex\n"
-    "\n"
-    "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
-    "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
-    "sprite.sty picture, .png PNG. With OUT ending in .bdf or .hex, builds a font of all\n"
-    "the INs: a file whose name starts with a Private Use Area code point (E001.pat,\n"
-    "uE001.xbm, U+E001.png) gives that character, the others take the next free code\n"
-    "points from U+E000 in the order given.\n"
-    "\n"
-    "  --size N       resample to N x N cells (1..64); a font takes the first IN's size\n"
-    "  --thickness T  thickness of the resampling, 0..100 (default 100)\n"
-    "  --name NAME    the font's family name (default: OUT's name without extension)\n"
-    "  --help         print this and exit\n";
+#include "platform/command_line.h"
 
 namespace {
 
@@ -84,12 +70,13 @@ void UseSize(EditorState& e, int size) {
 bool ReadInput(Program& p, const std::string& name, std::string& error) {
   EditorState& e = p.editor;
   const FileInfo info = InspectFile(name);
-  if (info.kind == FileKind::Absent) return error = name + ": no such file", false;
   if (info.kind == FileKind::Directory) return error = name + ": is a folder", false;
   if (info.kind == FileKind::Special) return error = name + ": is not a regular file", false;
   std::vector<std::string> lines;
   std::string refusal;
-  if (!ReadPatternFile(p, name, lines, refusal)) return error = name + ": cannot be read", false;
+  errno = 0;
+  // A missing file fails here too, with the system's reason.
+  if (!ReadPatternFile(p, name, lines, refusal)) return error = FileProblem(name, errno != 0 ? errno : EIO), false;
   if (!refusal.empty()) return error = name + ": " + refusal, false;
   const int size = DecodePattern(p, lines);
   if (size == 0) return error = name + ": not a pattern text, X BitMap or PNG file", false;
@@ -188,58 +175,57 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
 
 }  // namespace
 
-bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error) {
-  options = ConvertOptions{};
-  std::vector<std::string> names;
-  bool named = false, optionsEnd = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    if (optionsEnd || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      names.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    if (arg == "--help") {
-      options.help = true;
-      return true;
-    }
-    const size_t equals = arg.find('=');
-    const bool inline_value = equals != std::string::npos;
-    if (inline_value) {
-      value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-    }
-    if (arg != "--size" && arg != "--thickness" && arg != "--name") return error = "unknown option " + args[i], false;
-    if (!inline_value) {
-      if (i + 1 == args.size()) return error = arg + " needs a value", false;
-      value = args[++i];
-    }
-    if (arg == "--size" && !ParseNumber(value, 1, kRows, options.size))
-      return error = "--size " + value + ": the size is a whole number from 1 to 64", false;
-    if (arg == "--thickness" && !ParseNumber(value, 0, 100, options.thickness))
-      return error = "--thickness " + value + ": the thickness is a whole number from 0 to 100", false;
-    if (arg == "--name") {
-      options.family = value;
-      named = true;
-    }
-  }
-  if (names.size() < 2) return error = "an input and an output file are needed", false;
+namespace {
+
+// The options' table; named is set when --name is given.
+CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
+  return {
+      "tesserka-convert",
+      "tesserka-convert [--size N] [--thickness T] IN OUT\n"
+      "       tesserka-convert [--size N] [--thickness T] [--name NAME] IN... OUT.bdf|OUT.hex\n",
+      "\n"
+      "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
+      "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
+      "sprite.sty picture, .png PNG. With OUT ending in .bdf or .hex, builds a font of all\n"
+      "the INs: a file whose name starts with a Private Use Area code point (E001.pat,\n"
+      "uE001.xbm, U+E001.png) gives that character, the others take the next free code\n"
+      "points from U+E000 in the order given.",
+      {
+          {"--size", "N", "resample to N x N cells (1..64); a font takes the first IN's size",
+           [&options](const std::string& v) {
+             return ParseNumber(v, 1, kRows, options.size) ? "" : "the size is a whole number from 1 to 64";
+           }},
+          {"--thickness", "T", "thickness of the resampling, 0..100 (default 100)",
+           [&options](const std::string& v) {
+             return ParseNumber(v, 0, 100, options.thickness) ? "" : "the thickness is a whole number from 0 to 100";
+           }},
+          {"--name", "NAME", "the font's family name (default: OUT's name without extension)",
+           [&options, &named](const std::string& v) {
+             options.family = v;
+             named = true;
+             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
+           }},
+      },
+      "",
+  };
+}
+
+// The operands as inputs and output, and whether they and the options go
+// together; "" when they do, else what is wrong.
+std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOptions& options) {
+  if (names.size() < 2) return "an input and an output file are needed";
   options.output = names.back();
   names.pop_back();
   options.inputs = names;
   const OutputKind kind = KindOf(options.output);
   if (kind == OutputKind::Unknown)
-    return error = options.output + ": unknown output format (.pat, .txt, .xbm, .sty, .png, .bdf or .hex)", false;
-  if (!IsFont(kind) && options.inputs.size() > 1)
-    return error = options.output + ": many inputs make a font only (.bdf or .hex)", false;
-  if (!IsFont(kind) && named) return error = "--name is for fonts (.bdf or .hex) only", false;
-  if (named && !IsFontFamilyName(options.family))
-    return error = "--name " + options.family + ": not a font name (printable ASCII without - ? * , \")", false;
-  return true;
+    return options.output + ": unknown output format (.pat, .txt, .xbm, .sty, .png, .bdf or .hex)";
+  if (!IsFont(kind) && options.inputs.size() > 1) return options.output + ": many inputs make a font only (.bdf or .hex)";
+  if (!IsFont(kind) && named) return "--name is for fonts (.bdf or .hex) only";
+  return {};
 }
+
+}  // namespace
 
 char32_t NamedCodePoint(const std::string& path) {
   std::string name = BaseName(path);
@@ -274,19 +260,17 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error) {
 
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ConvertOptions options;
-  std::string error;
-  if (!ParseConvertArguments(args, options, error)) {
-    err << "tesserka-convert: " << error << "\n" << "Try 'tesserka-convert --help'.\n";
-    return 1;
-  }
-  if (options.help) {
-    out << kConvertUsage;
-    return 0;
-  }
+  bool named = false;
+  const CommandLineRules rules = ConvertRules(options, named);
+  std::vector<std::string> names;
+  if (auto end = ReadCommandLine(rules, args, names, out, err)) return *end;
+  const std::string wrong = TakeOperands(std::move(names), named, options);
+  if (!wrong.empty()) return CommandLineError(rules, wrong, err);
   PrepareConverter(p);
+  std::string error;
   if (!Convert(p, options, error)) {
     err << "tesserka-convert: " << error << "\n";
-    return 1;
+    return kStatusFailed;
   }
-  return 0;
+  return kStatusDone;
 }

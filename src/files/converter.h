@@ -14,13 +14,8 @@ struct ConvertOptions {
   std::string family;    // --name: the font's family; empty takes OUT's name
   std::vector<std::string> inputs;
   std::string output;
-  bool help = false;
 };
 
-extern const char kConvertUsage[];
-
-// Parses the arguments after the program's name; false with the reason.
-bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error);
 // The Private Use Area code point a file name starts with ("E001.pat",
 // "uE001.xbm", "U+E001.png"; folders before the name are ignored), 0 when
 // it starts with none.
@@ -31,5 +26,7 @@ void PrepareConverter(Program& p);
 // Carries out the conversion; false with a message naming the file and the
 // reason, in which case nothing has been written.
 bool Convert(Program& p, const ConvertOptions& options, std::string& error);
-// The whole program: parses, converts, reports; returns the exit status.
+// The whole program: reads the command line (-h/--help and --version
+// answered, a bad one refused with status 2), converts, reports (status 1
+// when the conversion fails); returns the exit status.
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
