@@ -7,8 +7,6 @@
 
 namespace {
 
-const std::string_view kEscapeKey = "\x1b";
-
 bool Held(const EditorState& e, int mode) { return (mode == kSet ? e.LeftButton : e.RightButton) == -1; }
 
 bool operator!=(CellIndex a, CellIndex b) { return a.row != b.row || a.column != b.column; }
@@ -31,7 +29,7 @@ void DragShape(Program& p, int grid, int mode) {
   std::vector<CellIndex> shown = ShapeCells(tool, start, end);
   ShowPreview(p, grid, shown);
   for (;;) {
-    if (TakeWaitingKey(p.machine) == kEscapeKey) {
+    if (TakeWaitingKey(p.machine) == Keyboard::kEscape) {
       RestoreCells(p, grid, shown);
       AwaitRelease(p);
       return;
