@@ -4,6 +4,7 @@
 // poll sleeps until the next event instead of waking every frame.
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <langinfo.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/command_line.h"
 #include "platform/end_signals.h"
 #include "platform/pointer_arrow.h"
+#include "hosts/x11_window_name.h"
 
 namespace {
 
@@ -302,10 +304,27 @@ void WaitResponsive(WindowHost& h, double seconds) {
   h.emptyPolls = 0;
 }
 
-// Opens the sound device once, at the first tone; without one, tones are
-// silent waits.
+// ALSA reports its own errors on standard error: a machine without a sound
+// card gets a dozen "ALSA lib" lines when SDL first asks for a device. The
+// program says nothing about sound (without a device, tones are silent
+// waits), so ALSA's reports are dropped. SDL loads the same library by its
+// name, so the handler set here is the one it uses; the library stays
+// loaded with it.
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(IgnoreAlsaReport);
+}
+
+// Opens the sound device at the first tone (and again after it was closed
+// for lingering idle); without one, tones are silent waits.
 void OpenAudio(WindowHost& h) {
   h.audioTried = true;
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
@@ -427,7 +446,10 @@ int main(int argc, char** argv) {
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
   m.host.png = LibPngCodec();
-  m.host.title = [&h](const std::string& text) { SDL_SetWindowTitle(h.window, text.c_str()); };
+  m.host.title = [&h](const std::string& text) {
+    SDL_SetWindowTitle(h.window, text.c_str());
+    SetX11WindowName(h.window, text);
+  };
   m.host.setClipboard = SetClipboard;
   m.host.getClipboard = GetClipboard;
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
