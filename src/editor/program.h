@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/mouse_adapter.h"
+#include "editor/pattern_font.h"
 #include "input/services.h"
 
 constexpr int kRows = 64;  // rows and columns held per grid, whatever the mesh size
@@ -22,22 +23,30 @@ struct Dot {
   int16_t x = 0, y = 0;
 };
 
+// What a click does to a cell: the left button sets it, the right one resets
+// it. CellSymbols and CellColours are indexed by ModeIndex.
+enum class EditMode { Set = 1, Reset = 2 };
+constexpr size_t ModeIndex(EditMode mode) { return mode == EditMode::Set ? 0 : 1; }
+
 struct EditorState {
   PatternStore Store;
   int16_t MeshSize = 0;
   float CellSize = 0.0f;
   int16_t TargetMesh = 0;
-  std::array<std::string, 2> CellSymbols;  // indexed by EditMode - 1
-  std::array<int, 2> CellColours{};
+  std::array<std::string, 2> CellSymbols;  // indexed by ModeIndex
+  std::array<Colour, 2> CellColours{};
   std::array<std::string, kRows> ScratchRows;
   std::array<std::string, kRows> RotateRows;
   std::array<std::array<float, kRows>, kRows> WeightTable{};  // [row - 1][column - 1]
   std::array<std::string, 16> NibblePatterns;
   float Thickness = 0.0f, ThickWeight = 0.0f, ThinWeight = 0.0f;
-  int16_t PointerX = 0, PointerY = 0, LeftButton = 0, RightButton = 0;
+  int16_t PointerX = 0, PointerY = 0;
+  bool LeftButton = false, RightButton = false;  // held down at the last reading
   Dot DragStart, DragEnd;
-  int16_t GamePlayed = 0, GameArmed = 0, LeaveEditor = 0;
-  int16_t ConfirmAnswer = 0;
+  bool GamePlayed = false;   // the game was entered in this run: Quit saves the scores
+  bool GameArmed = false;    // the first click of the hidden gesture was made
+  bool LeaveEditor = false;  // the second one: the editor loop ends
+  int16_t ConfirmAnswer = 0;  // -1 while the confirmation asks, then 1 "Do it!", 0 "Cancel"
   std::string DateText, TitleText;
 };
 
@@ -60,7 +69,7 @@ struct GameState {
   std::array<Image, 12> GlyphImages;
   int16_t MinesLeft = 0;
   Outcome GameOutcome = Outcome::Playing;
-  int16_t TimerStarted = 0;
+  bool TimerStarted = false;  // the first left click of the game started its clock
   float StartSecond = 0.0f, NowSecond = 0.0f, ElapsedSeconds = 0.0f;
   float BoardDrawnSecond = 0.0f;  // when the current board was drawn
 };
@@ -103,6 +112,27 @@ struct GridFiles {
   std::string shownTitle;
 };
 
+// Where one glyph's block stands in a BDF file's bytes: from the start of its
+// STARTCHAR line to just past the end of its ENDCHAR line.
+struct GlyphSpan {
+  size_t start = 0, end = 0;
+};
+
+// The font open as the document: its file, its glyphs in code order, the
+// character picked into grid 1 and the glyph it was picked with.
+struct OpenFont {
+  bool open = false;
+  std::string path;               // the file as named; its stem names the TrueType, WOFF2 and CSS beside it
+  bool isNew = false;             // no file yet: written at the first save, at the mesh size then
+  bool hex = false;               // a GNU Unifont .hex file rather than BDF
+  PatternFont font;               // the glyphs as saved, in code order
+  std::string text;               // the file's bytes as last read or written
+  std::vector<GlyphSpan> spans;   // per glyph of font.glyphs (BDF): its block in text
+  bool picked = false;            // a character is picked into grid 1
+  char32_t code = 0;              // the picked code point
+  unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
+};
+
 struct Program {
   Machine machine;
   MouseAdapter adapter;
@@ -112,6 +142,7 @@ struct Program {
   ToolState tools;
   History history;
   GridFiles gridFiles;
+  OpenFont font;
 };
 
 inline Pointer PointerOf(Program& p) { return Pointer{p.machine, p.adapter}; }

@@ -3,24 +3,17 @@
 #include <string>
 #include <vector>
 
-// One glyph: its code point and size x size rows of cell symbols, a cell set
-// where NeitherDashDotNorBlank holds.
-struct PatternGlyph {
-  char32_t code = 0;
-  std::vector<std::string> rows;
-};
-
-// A font of square glyphs, all of one size, sorted by code point.
-struct PatternFont {
-  std::string family;  // the XLFD family name
-  int size = 16;
-  std::vector<PatternGlyph> glyphs;
-};
+#include "editor/pattern_font.h"
 
 // Whether a family name can stand in an XLFD font name: printable ASCII
 // without "-", "?", "*", ",", '"', not empty.
 bool IsFontFamilyName(const std::string& family);
 // The BDF 2.1 text of the font, one line ending in LF each.
 std::string BdfText(const PatternFont& font);
+// One glyph's block of the BDF text, STARTCHAR to ENDCHAR, in a font of
+// size x size glyphs.
+std::string BdfGlyphText(const PatternGlyph& glyph, int size);
+// One glyph's line of hex text without its line end: "CODE:DIGITS".
+std::string HexGlyphLine(const PatternGlyph& glyph, int size);
 // The hex text of a font of 16 x 16 glyphs: "CODE:64 hex digits" a line.
 std::string HexText(const PatternFont& font);

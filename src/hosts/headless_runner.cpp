@@ -12,8 +12,10 @@
 #include "files/text_file.h"
 #include "ops/drawing_tools.h"
 #include "platform/end_signals.h"
+#include "platform/font_folders.h"
 #include "platform/png_codec.h"
 #include "platform/png_writer.h"
+#include "platform/woff2_codec.h"
 
 namespace {
 
@@ -194,6 +196,8 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   HeadlessSession* session = s.get();
   m.host.step = [session](bool pointerPoll) { Step(*session, pointerPoll); };
   m.host.png = LibPngCodec();
+  m.host.woff2 = EncodeWoff2;
+  m.host.rescanFonts = RescanFontFolder;
   return s;
 }
 
