@@ -368,6 +368,28 @@ TEST(DrawingTools, FloodFillTakesTheReachableAreaOfTheClickedState) {
   EXPECT_GT(filled, 10) << "too few fills changed anything";
 }
 
+// The fill acts once per click: a button held and moved across a wall, onto
+// it and into the region beyond, fills only the region it was pressed in.
+TEST(DrawingTools, AHeldFillButtonMovedAcrossAWallFillsOnlyWhereItWasPressed) {
+  for (const char* button : {"left", "right"}) {
+    const bool left = std::string(button) == "left";
+    std::string script = "type g\nmove " + CellDot(16, 1, 8, 3) + "\npress " + button + "\n";
+    for (int column : {4, 8, 9, 10, 14}) script += "wait 2\nmove " + CellDot(16, 1, 8, column) + "\n";
+    script += "wait 2\nrelease " + std::string(button) + "\nwait 1\n";
+    auto s = StartedSession(script);
+    EditorState& e = s->program.editor;
+    // Column 9 is the wall, in the state the fill gives.
+    for (int r = 1; r <= 16; ++r)
+      for (int c = 1; c <= 16; ++c) GridCell(e, 1, r, c) = (c == 9) == left ? '#' : '-';
+    RedrawCells(s->program, 1, false);
+    RunUntilEnd([&] { RunEditor(s->program); });
+    for (int r = 1; r <= 16; ++r)
+      for (int c = 1; c <= 16; ++c)
+        ASSERT_EQ(GridCell(e, 1, r, c), c <= 9 ? (left ? '#' : '-') : (left ? '-' : '#')) << button << " (" << r << "," << c << ")";
+    EXPECT_EQ(s->program.history.undo.size(), 1u) << button;
+  }
+}
+
 TEST(DrawingTools, AFastPenStrokeHasNoGapsAndStartsAgainWhereItComesBack) {
   // At mesh 64 one pass moves the pointer many cells.
   auto s = Session(MeshTo(64) + "move " + CellDot(64, 1, 5, 3) + "\npress left\nmove " + CellDot(64, 1, 20, 40) +
