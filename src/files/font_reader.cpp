@@ -396,9 +396,10 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
   return true;
 }
 
-bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error) {
+bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, std::vector<GlyphSpan>* spans) {
   std::vector<PatternGlyph> glyphs;
   std::vector<int> lineOf;
+  std::vector<GlyphSpan> lineSpans;
   LineReader reader{text};
   TextLine line;
   while (NextLine(reader, line)) {
@@ -410,6 +411,7 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error) {
     }
     glyphs.push_back(std::move(glyph));
     lineOf.push_back(line.number);
+    lineSpans.push_back({line.start, line.next});
   }
   std::vector<size_t> order(glyphs.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
@@ -423,6 +425,10 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error) {
   font.size = 16;
   font.glyphs.clear();
   font.glyphs.reserve(glyphs.size());
-  for (size_t k : order) font.glyphs.push_back(std::move(glyphs[k]));
+  if (spans) spans->clear();
+  for (size_t k : order) {
+    font.glyphs.push_back(std::move(glyphs[k]));
+    if (spans) spans->push_back(lineSpans[k]);
+  }
   return true;
 }

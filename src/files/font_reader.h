@@ -26,6 +26,8 @@
 // font.glyphs the bytes from its STARTCHAR line to the end of its ENDCHAR
 // line (its line end included). False with the reason, font untouched.
 bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error);
-// Reads the hex text into a font of size 16; false with the reason, font
+// Reads the hex text into a font of size 16; spans, when given, receive each
+// glyph's line (its line end included). False with the reason, font
 // untouched.
-bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error);
+bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error,
+                 std::vector<GlyphSpan>* spans = nullptr);
