@@ -13,7 +13,7 @@
 #include "files/font_document.h"
 #include "files/font_writer.h"
 #include "files/text_file.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 
 namespace {
 
