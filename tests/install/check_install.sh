@@ -40,7 +40,7 @@ for page in tesserka tesserka-headless tesserka-convert; do
   echo "$out" | grep -q "$page" || { echo "man $page rendered nothing useful"; exit 1; }
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1.gz" | grep -q 'screenshot FILE'
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-convert.1.gz" | grep -q 'fonttosfnt'
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-convert.1.gz" | grep -q 'uninstall NAME'
 
 # The icon is the 64 x 64 bitmap drawn with the editor.
 file_header=$(head -c 24 "$work/root/usr/share/icons/hicolor/64x64/apps/tesserka.png" | od -An -tx1 | tr -d ' \n')
