@@ -51,6 +51,12 @@ deb=$(ls "$work"/pkg/tesserka_*.deb)
 info=$(dpkg-deb --info "$deb")
 echo "$info" | grep -E '^ Depends:.*libsdl2' >/dev/null || { echo "package does not depend on SDL2:"; echo "$info"; exit 1; }
 echo "$info" | grep -E '^ Depends:.*libpng' >/dev/null || { echo "package does not depend on libpng:"; echo "$info"; exit 1; }
+# The fonts it writes and installs: libwoff1 (which holds libwoff2enc) and
+# fontconfig; no bitmap-font
+# tools any more.
+echo "$info" | grep -E '^ Depends:.*libwoff' >/dev/null || { echo "package does not depend on libwoff (libwoff2's encoder):"; echo "$info"; exit 1; }
+echo "$info" | grep -E '^ Depends:.*libfontconfig' >/dev/null || { echo "package does not depend on fontconfig:"; echo "$info"; exit 1; }
+if echo "$info" | grep -E '^ Depends:.*xfonts-utils' >/dev/null; then echo "package depends on xfonts-utils"; exit 1; fi
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ:"; diff <(echo "$expected") <(echo "$contents") || true; exit 1
