@@ -359,8 +359,8 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"a.pat", "a,b.bdf"}, "a,b.bdf: \"a,b\" cannot be a font name"},
       {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name"},
       {{"a.pat", "dir/.hex"}, "dir/.hex: \"\" cannot be a font name"},
-      {{"--name", "", "a.pat", "OUT.bdf"}, "--name : not a font name"},
-      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name a,b: not a font name"},
+      {{"--name", "", "a.pat", "OUT.bdf"}, "--name '': not a font name", 2},
+      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name 'a,b': not a font name", 2},
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
   };
   for (const auto& t : table) {
