@@ -294,7 +294,6 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
       "tesserka-convert [--size N] [--thickness T] IN OUT\n"
       "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
       "       tesserka-convert --uninstall NAME\n",
-      "\n"
       "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
       "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
       "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
@@ -321,7 +320,7 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
            }},
           {"--install", "",
            "also install the font's TrueType for this user's programs, in\n"
-           "                     $XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
+           "$XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
            [&options](const std::string&) { return options.install = true, ""; }},
           {"--uninstall", "NAME", "remove the installed font of family NAME",
            [&options](const std::string& v) {
