@@ -125,7 +125,7 @@ test-web: deps-web
 # The browser tests on the browser build, with the tools that are there.
 web-tests: web-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
+	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_CONVERT=$(abspath $(BUILD)/tesserka-convert) node --test
 
 bench: deps-test build
 	bench/bench_table.sh $(BUILD)
