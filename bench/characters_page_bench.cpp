@@ -9,7 +9,7 @@
 
 #include "app/characters_page.h"
 #include "app/startup.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 
 namespace {
 

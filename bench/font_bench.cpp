@@ -1,94 +1,111 @@
-// Speed of the font as the document: opening a whole Private Use Area of
-// 64 x 64 glyphs, and saving a character into it.
+// Speed and size of the TrueType and WOFF2 fonts: a whole Private Use Area
+// of 6,400 glyphs of 64 x 64 dots, real shapes (the first 6,400 kanji that
+// IPA Gothic has, rendered by FreeType at 64 pixels), into TrueType, into
+// WOFF2, and Debian's woff2_compress on the same TrueType for comparison.
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <unistd.h>
 
-#include "app/startup.h"
-#include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_writer.h"
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "files/text_file.h"
-#include "hosts/headless_host.h"
+#include "files/truetype_writer.h"
+#include "platform/woff2_codec.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr int kSide = 64, kGlyphs = 6400;
+const char kKanjiFont[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-constexpr int kGlyphs = 6400;  // U+E000..U+F8FF
-
-// A folder with gaiji.bdf: 6,400 glyphs of 64 x 64 scattered dots.
-struct FontFolder {
-  fs::path path, font;
-  FontFolder() {
-    path = fs::temp_directory_path() / ("tesserka-font-bench-" + std::to_string(::getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-    PatternFont f;
-    f.family = "Bench";
-    f.size = 64;
-    unsigned seed = 1;
-    for (int k = 0; k < kGlyphs; ++k) {
-      PatternGlyph g{static_cast<char32_t>(0xE000 + k), std::vector<std::string>(64, std::string(64, '-'))};
-      for (auto& row : g.rows)
-        for (char& c : row) {
-          seed = seed * 1103515245u + 12345u;
-          if ((seed >> 16) % 3 == 0) c = '#';
+// The kanji from U+4E00 on that the font has, as 64 x 64 glyphs at U+E000...
+// (monochrome, the baseline 56 rows down); an empty font when the font file
+// is missing (package fonts-ipafont-gothic).
+PatternFont KanjiFont() {
+  PatternFont font{"bench", kSide, {}};
+  FT_Library library;
+  FT_Face face;
+  if (FT_Init_FreeType(&library) != 0) return font;
+  if (FT_New_Face(library, kKanjiFont, 0, &face) == 0) {
+    FT_Set_Pixel_Sizes(face, 0, kSide);
+    const int ascent = kSide - kSide / 8;
+    for (char32_t code = 0x4E00; code <= 0x9FFF && font.glyphs.size() < kGlyphs; ++code) {
+      const FT_UInt index = FT_Get_Char_Index(face, code);
+      if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+      const FT_Bitmap& bitmap = face->glyph->bitmap;
+      PatternGlyph glyph{static_cast<char32_t>(0xE000 + font.glyphs.size()),
+                         std::vector<std::string>(kSide, std::string(kSide, '-'))};
+      for (unsigned y = 0; y < bitmap.rows; ++y)
+        for (unsigned x = 0; x < bitmap.width; ++x) {
+          const int r = ascent - face->glyph->bitmap_top + static_cast<int>(y);
+          const int c = face->glyph->bitmap_left + static_cast<int>(x);
+          const unsigned char* line = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+          if (r >= 0 && r < kSide && c >= 0 && c < kSide && (line[x / 8] & (0x80 >> (x % 8))) != 0)
+            glyph.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
         }
-      f.glyphs.push_back(std::move(g));
+      font.glyphs.push_back(std::move(glyph));
     }
-    font = path / "gaiji.bdf";
-    WriteFileBytes(font.string(), BdfText(f));
+    FT_Done_Face(face);
   }
-  ~FontFolder() { fs::remove_all(path); }
-};
-
-FontFolder& Folder() {
-  static FontFolder folder;
-  return folder;
+  FT_Done_FreeType(library);
+  return font;
 }
 
-std::unique_ptr<HeadlessSession> Started() {
-  auto s = StartHeadless({}, HeadlessOptions{});
-  StartUp(s->program);
-  return s;
+const PatternFont& Kanji() {
+  static const PatternFont font = KanjiFont();
+  return font;
 }
 
-// Reading and checking the whole file into the open font (of a program that
-// has none open: closing the last run's font is not timed).
-void BM_OpenFontOf6400Glyphs64(benchmark::State& state) {
-  const std::string name = Folder().font.string();
-  auto s = Started();
+bool Ready(benchmark::State& state) {
+  if (Kanji().glyphs.size() == kGlyphs) return true;
+  state.SkipWithError("IPA Gothic is missing (fonts-ipafont-gothic)");
+  return false;
+}
+
+void BM_TrueTypeOf6400Glyphs64(benchmark::State& state) {
+  if (!Ready(state)) return;
+  size_t bytes = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    s->program.font = OpenFont{};
-    state.ResumeTiming();
-    std::string error;
-    if (!OpenFontFile(s->program, name, error)) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(s->program.font.font.glyphs.data());
+    const std::string ttf = TrueTypeFont(Kanji());
+    bytes = ttf.size();
+    benchmark::DoNotOptimize(ttf.data());
   }
+  state.counters["bytes_per_glyph"] = static_cast<double>(bytes) / kGlyphs;
 }
-BENCHMARK(BM_OpenFontOf6400Glyphs64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrueTypeOf6400Glyphs64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Save Character of a changed glyph in the middle of the font: the splice,
-// the check that the file reads back, the temporary file and its rename.
-void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
-  const std::string name = Folder().font.string();
-  auto s = Started();
-  Program& p = s->program;
-  std::string error;
-  OpenFontFile(p, name, error);
-  PickCharacter(p, 0xF000, 1);
-  int k = 0;
+void BM_Woff2Of6400Glyphs64(benchmark::State& state) {
+  if (!Ready(state)) return;
+  size_t bytes = 0;
   for (auto _ : state) {
-    GridCell(p.editor, 1, 1 + k % 64, 1 + k / 64 % 64) ^= '#' ^ '-';
-    ++k;
-    if (!SaveCharacter(p, error)) state.SkipWithError(error.c_str());
+    std::string woff2;
+    if (!EncodeWoff2(TrueTypeFont(Kanji()), woff2)) state.SkipWithError("the WOFF2 encoder refused the font");
+    bytes = woff2.size();
   }
+  state.counters["bytes_per_glyph"] = static_cast<double>(bytes) / kGlyphs;
 }
-BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Woff2Of6400Glyphs64)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Debian's woff2_compress (package woff2) on the same TrueType file, as a
+// program: its whole run, wall clock.
+void BM_Woff2CompressToolOn6400Glyphs64(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tesserka-font-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string ttf = (folder / "bench.ttf").string();
+  WriteFileBytes(ttf, TrueTypeFont(Kanji()));
+  const std::string command = "woff2_compress " + ttf + " >/dev/null 2>&1";
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) state.SkipWithError("woff2_compress failed (package woff2)");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_Woff2CompressToolOn6400Glyphs64)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace

@@ -15,12 +15,12 @@
 #include "ops/glyph_cells.h"
 
 const KeyAction kKeyTable[6] = {
-    {"\x1a", Undo},              // Ctrl+Z
-    {"\x19", Redo},              // Ctrl+Y
-    {"\x03", CopyGrid},          // Ctrl+C
-    {"\x16", PasteGrid},         // Ctrl+V
-    {"\x13", SaveCharacterKey},  // Ctrl+S
-    {"\x0f", CharactersKey},     // Ctrl+O
+    {Keyboard::kCtrlZ, Undo},
+    {Keyboard::kCtrlY, Redo},
+    {Keyboard::kCtrlC, CopyGrid},
+    {Keyboard::kCtrlV, PasteGrid},
+    {Keyboard::kCtrlS, SaveCharacterKey},
+    {Keyboard::kCtrlO, CharactersKey},
 };
 
 bool HandleKeys(Program& p) {
