@@ -12,9 +12,10 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libben
 # real window under test (a virtual X server, input by xdotool, its title
 # read by xprop, screenshots by ImageMagick's import), the font tools the
 # converter's fonts are checked with (bdftopcf and fonttosfnt, and fontTools
-# to read them back) and Python for the include-graph check.
+# to read them back), Python for the include-graph check and stb's headers
+# (the browser's PNG service, held against libpng's).
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
-  xfonts-utils python3-fonttools python3
+  xfonts-utils python3-fonttools python3 libstb-dev
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
@@ -32,10 +33,11 @@ endef
 PREFIX ?= /usr/local
 
 # The browser build: Debian's emscripten, its JavaScript optimizer's acorn
-# module, the font, and the browser and node for the end-to-end tests.
+# module, the font, stb's PNG headers, and the browser and node for the
+# end-to-end tests.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
-WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium
+WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium libstb-dev
 # Debian's emscripten finds acorn only through NODE_PATH: the folder holding
 # node-acorn's module (evaluated when used, after deps-web has installed it).
 ACORN_MODULES = $(patsubst %/acorn,%,$(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$$'))

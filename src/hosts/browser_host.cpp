@@ -3,6 +3,7 @@
 // giving control back to the browser (Asyncify), plays tones through Web Audio,
 // keeps the working directory in the browser's storage (IDBFS), exchanges
 // text with the system clipboard, takes dropped files and shows the title.
+// PNG files are read and written with stb, compiled into the program.
 #include <emscripten.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/startup.h"
 #include "platform/pointer_arrow.h"
+#include "platform/stb_png_codec.h"
 
 // ---- The page side. Every function works on Module.host, made by HostInstall.
 // The JavaScript here reaches the program as text without its escapes, so it
@@ -543,6 +545,7 @@ int main() {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
+  m.host.png = StbPngCodec();
   m.host.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
   m.host.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
   m.host.getClipboard = PastedText;

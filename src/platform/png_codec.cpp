@@ -30,13 +30,6 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
-// Set where the luminance (ITU-R BT.601 weights) is below half and the dot is
-// at least half opaque: 2 * (299 r + 587 g + 114 b) / 1000 < 255.
-bool IsDarkDot(const png_byte* rgba) {
-  const unsigned luminance = 299u * rgba[0] + 587u * rgba[1] + 114u * rgba[2];
-  return rgba[3] >= 128 && 2u * luminance < 255000u;
-}
-
 // Reads the image as 8-bit RGBA rows whatever its depth and colour type:
 // palettes and low bit depths expanded, transparency made an alpha channel,
 // 16-bit samples scaled, grey copied to the three colours.
@@ -61,7 +54,7 @@ bool ReadPicture(png_structp png, png_infop info, DotPicture& picture, std::vect
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
   picture.dots.resize(static_cast<size_t>(width) * height);
-  for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkDot(&pixels[k * 4]) ? 1 : 0;
+  for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkRgba(&pixels[k * 4]) ? 1 : 0;
   return true;
 }
 
