@@ -4,13 +4,13 @@
 // ops/, files/ and game/ use it and never include the loop or start-up.
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "editor/editor_screen.h"
 #include "editor/program.h"
-
-// True when (x, y) lies in the rectangle, its edges included.
-inline bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
 
 struct HitRegion {
   Rect area;
@@ -22,24 +22,40 @@ struct HitRegion {
   bool repeatsWhileHeld = false;
 };
 
-// Runs the action of the first region of the table that holds the pointer.
+// Runs an operation that holds the screen until it returns (a question, a
+// dialog, a region being marked, a page): a key pressed meanwhile belongs to
+// it or is dropped, never run by the editor afterwards. Keys that waited
+// before it began are the editor's and wait on.
+template <typename Operation>
+void RunModal(Program& p, Operation&& operation) {
+  std::deque<std::string> editorKeys = std::exchange(p.machine.keyboard.keys, {});
+  operation();
+  p.machine.keyboard.keys = std::move(editorKeys);
+}
+
+// Runs the action of the first region of the table that holds the pointer;
+// an action that runs once per click runs, with the wait for the release,
+// as a modal operation.
 template <size_t N>
 void Dispatch(Program& p, const HitRegion (&table)[N]) {
   for (const HitRegion& r : table) {
-    if (Inside(r.area, p.editor.PointerX, p.editor.PointerY)) {
+    if (!Inside(r.area, p.editor.PointerX, p.editor.PointerY)) continue;
+    if (r.repeatsWhileHeld) return r.action(p);
+    return RunModal(p, [&] {
       r.action(p);
-      if (!r.repeatsWhileHeld) AwaitRelease(p);
-      return;
-    }
+      AwaitRelease(p);
+    });
   }
 }
 
-// The two buttons of the confirmation, answered with the right button.
-constexpr Rect kDoItRegion{292, 256, 345, 271};
-constexpr Rect kConfirmCancelRegion{292, 272, 345, 287};
-// Returns ConfirmAnswer: 1 for "Do it!", 0 for "Cancel". While it asks
-// whether to quit, a new close request of the window answers 1.
-int ConfirmDialog(Program& p, bool askingToQuit = false);
+// The two buttons of the confirmation at their text rows and column,
+// answered with the right button.
+constexpr int kConfirmColumn = 38, kDoItRow = 17, kConfirmCancelRow = 18;
+constexpr Rect kDoItRegion = ButtonClickArea(ButtonBox(kDoItRow, kConfirmColumn, 6));
+constexpr Rect kConfirmCancelRegion = ButtonClickArea(ButtonBox(kConfirmCancelRow, kConfirmColumn, 6));
+// True for "Do it!" (ConfirmAnswer 1), false for "Cancel" (0). While it asks
+// whether to quit, a new close request of the window answers "Do it!".
+bool ConfirmDialog(Program& p, bool askingToQuit = false);
 void Beep(Program& p);
 
 // Thrown by Quit; program entry catches it, saves what has to be saved,
@@ -71,7 +87,7 @@ struct Arrow {
   int points[8][2];
   int fill[2];
 };
-// The outline in colour 7, filled with colour 3.
+// The outline in white, filled with cyan.
 void DrawArrow(Program& p, const Arrow& a);
 
 // A held arrow repeats like a key: it acts at the first poll of the press
