@@ -1,6 +1,7 @@
 // PNG patterns: the decoder over every colour type and bit depth, the 1-bit
 // files Save Pattern writes, loads at every side, and the refusals.
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -63,7 +64,7 @@ struct Decoded {
 
 Decoded Decode(const std::string& bytes) {
   Decoded d;
-  d.ok = DecodePngDots(bytes, d.picture);
+  d.ok = DecodePngDots(bytes, kPngMaxSide, d.picture) == PngDecoding::Decoded;
   return d;
 }
 
@@ -144,6 +145,27 @@ TEST(PngDecoder, DamagedFilesAreRefused) {
                                    badData, std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0')})
     EXPECT_FALSE(Decode(bytes).ok) << bytes.size();
   EXPECT_FALSE(Decode("#define x_width 4\n").ok);
+}
+
+// The image data is read as far as the rows the header declares: what follows
+// them in the compressed stream, however long, is not decompressed, so a
+// stream cut after hundreds of MiB of zeros past the rows still gives the
+// picture.
+TEST(PngDecoder, ImageDataPastTheRowsIsNotRead) {
+  const struct {
+    int extraMiB;
+    bool cut;
+  } cases[] = {{0, false}, {1, false}, {256, false}, {256, true}};
+  for (const auto& c : cases) {
+    const std::string bytes = PngWithZerosAfterTheRows(c.extraMiB, c.cut);
+    EXPECT_LT(bytes.size(), 300000u);
+    const Decoded d = Decode(bytes);
+    ASSERT_TRUE(d.ok) << c.extraMiB << (c.cut ? " cut" : "");
+    ASSERT_EQ(d.picture.width, 64);
+    ASSERT_EQ(d.picture.height, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(d.picture.dots[static_cast<size_t>(y * 64 + x)], x == y ? 1 : 0) << x << "," << y;
+  }
 }
 
 namespace {
@@ -249,21 +271,30 @@ TEST_F(PngPatterns, PicturesTheEditorCannotTakeAreRefusedWithNothingChanged) {
   SetPicture(e, 2, SamplePicture(16));
   PngRecipe recipe;
   recipe.pixel = [](int, int) { return Rgba{0, 0, 0, 0xFFFF}; };
-  recipe.width = 8, recipe.height = 9;
-  WriteBytes("tall.png", MakePng(recipe));
-  recipe.width = recipe.height = 65;
-  WriteBytes("huge.png", MakePng(recipe));
   recipe.width = recipe.height = 8;
   const std::string good = MakePng(recipe);
-  WriteBytes("cut.png", good.substr(0, good.size() - 20));
   WriteBytes("good.png", good);
+  const std::string kNotSquare = "is a PNG picture that is not square", kTooLarge = "is a PNG picture larger than 64 x 64",
+                    kDamaged = "is a damaged or unreadable PNG file";
+  const struct {
+    const char* name;
+    std::string bytes, refusal;
+  } cases[] = {
+      {"tall.png", BlackPng(8, 9), kNotSquare},
+      {"huge.png", BlackPng(65, 65), kTooLarge},
+      {"wide.png", BlackPng(65, 1), kTooLarge},
+      {"beyond the codec's side limit.png", BlackPng(kPngMaxSide + 1, kPngMaxSide + 1), kTooLarge},
+      {"5000.png", BlackPng(5000, 5000), kTooLarge},
+      {"cut.png", good.substr(0, good.size() - 20), kDamaged},
+  };
   const std::string before = DumpState(p);
-  for (const char* name : {"tall.png", "huge.png", "cut.png"}) {
+  for (const auto& c : cases) {
+    WriteBytes(c.name, c.bytes);
     std::string refusal;
-    EXPECT_FALSE(LoadFile(p, name, 1, LoadMode::Load, &refusal)) << name;
-    EXPECT_FALSE(refusal.empty()) << name;
-    EXPECT_FALSE(LoadFile(p, name, 1, LoadMode::Merge)) << name;
-    EXPECT_EQ(DumpState(p), before) << name;
+    EXPECT_FALSE(LoadFile(p, c.name, 1, LoadMode::Load, &refusal)) << c.name;
+    EXPECT_EQ(refusal, c.refusal) << c.name;
+    EXPECT_FALSE(LoadFile(p, c.name, 1, LoadMode::Merge)) << c.name;
+    EXPECT_EQ(DumpState(p), before) << c.name;
   }
   // A machine without the PNG service refuses a PNG the same way, and
   // cannot save one.

@@ -28,7 +28,9 @@ uint32_t Be32(const std::string& s, size_t at) {
 }
 
 std::string Be32Bytes(uint32_t v) {
-  return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+  std::string out;
+  AppendNumber(out, v);
+  return out;
 }
 
 std::vector<Chunk> Chunks(const std::string& png) {
@@ -42,9 +44,9 @@ std::vector<Chunk> Chunks(const std::string& png) {
 }
 
 std::string ChunkBytes(const Chunk& c) {
-  const std::string typed = c.type + c.data;
-  return Be32Bytes(uint32_t(c.data.size())) + typed +
-         Be32Bytes(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+  std::string out;
+  AppendChunk(out, c.type.c_str(), c.data);
+  return out;
 }
 
 std::string Assemble(const std::vector<Chunk>& chunks) {
@@ -91,9 +93,13 @@ Rgba Spread(int x, int y) {
   return {(k % 3) ? level(k) : mid, level(k + 7), (k % 5) ? level(k + 11) : mid, level(k * 3 + 1)};
 }
 
+constexpr PngDecoding kDecoded = PngDecoding::Decoded, kTooLarge = PngDecoding::TooLarge,
+                      kDamaged = PngDecoding::Damaged;
+
+// A file and how the editor's decoding (sides up to 64) must end.
 struct PngCase {
   std::string name, bytes;
-  bool decodes;
+  PngDecoding outcome;
 };
 
 // Every colour type and bit depth, plain and interlaced, 13 x 11 (no whole
@@ -122,7 +128,7 @@ void AddColourTypes(std::vector<PngCase>& cases) {
         }
         cases.push_back({"type " + std::to_string(t.type) + " depth " + std::to_string(depth) +
                              (interlaced ? " interlaced" : ""),
-                         MakePng(r), true});
+                         MakePng(r), kDecoded});
       }
 }
 
@@ -138,20 +144,20 @@ void AddTransparency(std::vector<PngCase>& cases) {
       r.bitDepth = depth;
       r.transparentColour = &black;
       r.pixel = [&](int x, int y) { return (x + y) % 2 ? black : dark; };
-      cases.push_back({"colour key, type " + std::to_string(type) + " depth " + std::to_string(depth), MakePng(r), true});
+      cases.push_back({"colour key, type " + std::to_string(type) + " depth " + std::to_string(depth), MakePng(r), kDecoded});
     }
   const std::string rows = GreyRows(4, 2, [](int x, int) { return x == 1 ? 0 : x * 60; });
   const std::string idat = Compressed(rows);
   for (const auto& [name, key] : {std::pair<const char*, std::string>{"grey key 0", {0, 0}},
                                   {"grey key beyond 8 bits", {1, 0}}, {"grey key of the wrong length", {0}}})
-    cases.push_back({name, Assemble({{"IHDR", Header(4, 2, 8, 0)}, {"tRNS", key}, {"IDAT", idat}, {"IEND", ""}}), true});
+    cases.push_back({name, Assemble({{"IHDR", Header(4, 2, 8, 0)}, {"tRNS", key}, {"IDAT", idat}, {"IEND", ""}}), kDecoded});
   // At 2 bits a dot: levels 0..3, the key 7 beyond them.
   const std::string idat2 = Compressed(std::string{0, char(0x1B)});
   for (const auto& [name, key] : {std::pair<const char*, std::string>{"2-bit grey key 1", {0, 1}},
                                   {"2-bit grey key beyond 2 bits", {0, 7}}})
-    cases.push_back({name, Assemble({{"IHDR", Header(4, 1, 2, 0)}, {"tRNS", key}, {"IDAT", idat2}, {"IEND", ""}}), true});
+    cases.push_back({name, Assemble({{"IHDR", Header(4, 1, 2, 0)}, {"tRNS", key}, {"IDAT", idat2}, {"IEND", ""}}), kDecoded});
   cases.push_back({"tRNS after the image data",
-                   Assemble({{"IHDR", Header(4, 2, 8, 0)}, {"IDAT", idat}, {"tRNS", {0, 0}}, {"IEND", ""}}), true});
+                   Assemble({{"IHDR", Header(4, 2, 8, 0)}, {"IDAT", idat}, {"tRNS", {0, 0}}, {"IEND", ""}}), kDecoded});
 
   // A palette of two entries, the first transparent; indices 0..3 at 2 bits.
   const std::string palette{0, 0, 0, char(0xFF), char(0xFF), char(0xFF)};
@@ -163,23 +169,34 @@ void AddTransparency(std::vector<PngCase>& cases) {
     c.push_back({"IEND", ""});
     return Assemble(c);
   };
-  cases.push_back({"palette index past the palette", paletteFile(""), true});
-  cases.push_back({"palette alpha", paletteFile(std::string{0}), true});
-  cases.push_back({"palette tRNS longer than the palette", paletteFile(std::string{0, 0, 0}), true});
+  cases.push_back({"palette index past the palette", paletteFile(""), kDecoded});
+  cases.push_back({"palette alpha", paletteFile(std::string{0}), kDecoded});
+  cases.push_back({"palette tRNS longer than the palette", paletteFile(std::string{0, 0, 0}), kDecoded});
 }
 
-// Sides: the largest that decode, one more, and a header of 5000 x 5000
-// whose data is only a few bytes; headers no PNG may have.
+// Sides: the largest the editor takes, one more, the codecs' own limit and
+// beyond, a header of 5000 x 5000 whose data is a few bytes, and ones whose
+// image data is damaged or cut (too large comes first); headers no PNG may
+// have.
 void AddSizes(std::vector<PngCase>& cases) {
   for (int side : {1, 64, 65}) {
     PngRecipe r;
     r.width = r.height = side;
     r.pixel = Spread;
-    cases.push_back({"side " + std::to_string(side), MakePng(r), true});
+    cases.push_back({"side " + std::to_string(side), MakePng(r), side <= 64 ? kDecoded : kTooLarge});
   }
-  cases.push_back({"4096 x 1", GreyFile(4096, 1, GreyRows(4096, 1, [](int x, int) { return x % 256; })), true});
-  cases.push_back({"4097 x 1", GreyFile(4097, 1, GreyRows(4097, 1, [](int x, int) { return x % 256; })), false});
-  cases.push_back({"5000 x 5000", GreyFile(5000, 5000, std::string(5001, '\0')), false});
+  cases.push_back({"64 x 65", BlackPng(64, 65), kTooLarge});
+  cases.push_back({"4096 x 1", GreyFile(4096, 1, GreyRows(4096, 1, [](int x, int) { return x % 256; })), kTooLarge});
+  cases.push_back({"4097 x 1", GreyFile(4097, 1, GreyRows(4097, 1, [](int x, int) { return x % 256; })), kTooLarge});
+  const std::string huge = BlackPng(5000, 5000);
+  cases.push_back({"5000 x 5000", huge, kTooLarge});
+  std::string damaged = huge;
+  damaged[damaged.size() - 20] ^= 1;
+  cases.push_back({"5000 x 5000 with damaged image data", damaged, kTooLarge});
+  cases.push_back({"5000 x 5000 cut in its image data", huge.substr(0, 45), kTooLarge});
+  std::string badHeader = huge;
+  badHeader[29] ^= 1;
+  cases.push_back({"5000 x 5000 with a wrong header CRC", badHeader, kDamaged});
   const std::string raw = GreyRows(2, 2, [](int, int) { return 0; });
   const struct {
     const char* name;
@@ -190,7 +207,7 @@ void AddSizes(std::vector<PngCase>& cases) {
              {"compression method 1", Be32Bytes(2) + Be32Bytes(2) + std::string{8, 0, 1, 0, 0}},
              {"header of 12 bytes", Header(2, 2, 8, 0).substr(0, 12)}};
   for (const auto& b : bad)
-    cases.push_back({b.name, Assemble({{"IHDR", b.header}, {"IDAT", Compressed(raw)}, {"IEND", ""}}), false});
+    cases.push_back({b.name, Assemble({{"IHDR", b.header}, {"IDAT", Compressed(raw)}, {"IEND", ""}}), kDamaged});
 }
 
 // Damage: wrong CRCs, wrong compressed data under a right CRC, chunks
@@ -208,12 +225,12 @@ void AddDamage(std::vector<PngCase>& cases) {
     b[at] = char(b[at] ^ 0x04);
     return b;
   };
-  cases.push_back({"header CRC", flipped(29), false});
-  cases.push_back({"image data CRC", flipped(good.size() - 13), false});
+  cases.push_back({"header CRC", flipped(29), kDamaged});
+  cases.push_back({"image data CRC", flipped(good.size() - 13), kDamaged});
   std::vector<Chunk> badData = chunks;
   badData[1].data[badData[1].data.size() / 2] ^= 0x04;
-  cases.push_back({"image data byte under a right CRC", Assemble(badData), false});
-  cases.push_back({"IEND CRC", flipped(good.size() - 1), false});
+  cases.push_back({"image data byte under a right CRC", Assemble(badData), kDamaged});
+  cases.push_back({"IEND CRC", flipped(good.size() - 1), kDamaged});
 
   auto with = [&](std::vector<Chunk> c, size_t at, Chunk extra) {
     c.insert(c.begin() + long(at), std::move(extra));
@@ -222,20 +239,20 @@ void AddDamage(std::vector<PngCase>& cases) {
   const std::string text = ChunkBytes({"tEXt", std::string("Comment\0hi", 10)});
   std::string badText = text;
   badText.back() = char(badText.back() ^ 1);
-  cases.push_back({"text chunk", Assemble(with(chunks, 1, {"tEXt", std::string("Comment\0hi", 10)})), true});
-  cases.push_back({"text chunk with a wrong CRC", good.substr(0, 33) + badText + good.substr(33), true});
-  cases.push_back({"unknown critical chunk", Assemble(with(chunks, 1, {"ABCD", "x"})), false});
-  cases.push_back({"chunk type not letters", Assemble(with(chunks, 1, {"ab1d", "x"})), false});
-  cases.push_back({"second header", Assemble(with(chunks, 1, chunks.front())), false});
-  cases.push_back({"no header first", Assemble(with(chunks, 0, {"tEXt", "a"})), false});
-  cases.push_back({"no image data", Assemble({chunks.front(), chunks.back()}), false});
+  cases.push_back({"text chunk", Assemble(with(chunks, 1, {"tEXt", std::string("Comment\0hi", 10)})), kDecoded});
+  cases.push_back({"text chunk with a wrong CRC", good.substr(0, 33) + badText + good.substr(33), kDecoded});
+  cases.push_back({"unknown critical chunk", Assemble(with(chunks, 1, {"ABCD", "x"})), kDamaged});
+  cases.push_back({"chunk type not letters", Assemble(with(chunks, 1, {"ab1d", "x"})), kDamaged});
+  cases.push_back({"second header", Assemble(with(chunks, 1, chunks.front())), kDamaged});
+  cases.push_back({"no header first", Assemble(with(chunks, 0, {"tEXt", "a"})), kDamaged});
+  cases.push_back({"no image data", Assemble({chunks.front(), chunks.back()}), kDamaged});
   cases.push_back({"palette type without a palette", Assemble({{"IHDR", Header(2, 2, 8, 3)},
                                                                 {"IDAT", Compressed(std::string(6, '\0'))},
                                                                 {"IEND", ""}}),
-                   false});
+                   kDamaged});
   cases.push_back({"palette of 4 bytes", Assemble({{"IHDR", Header(2, 2, 8, 3)}, {"PLTE", "abcd"},
                                                     {"IDAT", Compressed(std::string(6, '\0'))}, {"IEND", ""}}),
-                   false});
+                   kDamaged});
 
   // The image data's stream: its Adler-32 wrong, its header wrong, rows
   // missing, a filter type that does not exist, split over many chunks.
@@ -247,24 +264,30 @@ void AddDamage(std::vector<PngCase>& cases) {
   auto grey8 = [&](const std::string& idat) {
     return Assemble({{"IHDR", Header(8, 8, 8, 0)}, {"IDAT", idat}, {"IEND", ""}});
   };
-  cases.push_back({"Adler-32", grey8(badAdler), false});
-  cases.push_back({"zlib header", grey8(badZlib), false});
-  cases.push_back({"a row short", grey8(Compressed(raw.substr(0, raw.size() - 9))), false});
-  cases.push_back({"a byte short", grey8(Compressed(raw.substr(0, raw.size() - 1))), false});
+  cases.push_back({"Adler-32", grey8(badAdler), kDamaged});
+  cases.push_back({"zlib header", grey8(badZlib), kDamaged});
+  cases.push_back({"a row short", grey8(Compressed(raw.substr(0, raw.size() - 9))), kDamaged});
+  cases.push_back({"a byte short", grey8(Compressed(raw.substr(0, raw.size() - 1))), kDamaged});
   std::string badFilter = raw;
   badFilter[9 * 3] = 5;
-  cases.push_back({"filter type 5", grey8(Compressed(badFilter)), false});
+  cases.push_back({"filter type 5", grey8(Compressed(badFilter)), kDamaged});
   const std::string idat = Compressed(raw);
   std::vector<Chunk> split{{"IHDR", Header(8, 8, 8, 0)}};
   for (size_t at = 0; at < idat.size(); at += 5) split.push_back({"IDAT", idat.substr(at, 5)});
   split.push_back({"IEND", ""});
-  cases.push_back({"image data in chunks of 5 bytes", Assemble(split), true});
+  cases.push_back({"image data in chunks of 5 bytes", Assemble(split), kDecoded});
+  // Compressed data going on past the rows is not read: zeros, the stream
+  // cut in them. A stream cut right after the rows is cut before zlib's next
+  // output and refused.
+  for (const auto& [extraMiB, cut] : {std::pair{0, false}, {0, true}, {1, false}, {256, false}, {256, true}})
+    cases.push_back({std::to_string(extraMiB) + " MiB of zeros after the rows" + (cut ? ", cut" : ""),
+                     PngWithZerosAfterTheRows(extraMiB, cut), extraMiB == 0 && cut ? kDamaged : kDecoded});
 
   for (size_t cut : {size_t{7}, size_t{8}, size_t{20}, size_t{33}, size_t{45}, good.size() - 16, good.size() - 12,
                      good.size() - 1})
-    cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), false});
-  cases.push_back({"not PNG", "#define x_width 4\n", false});
-  cases.push_back({"signature only", good.substr(0, 8) + std::string(64, '\0'), false});
+    cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut), kDamaged});
+  cases.push_back({"not PNG", "#define x_width 4\n", kDamaged});
+  cases.push_back({"signature only", good.substr(0, 8) + std::string(64, '\0'), kDamaged});
 }
 
 // The fuzzing corpus's files, whatever they are.
@@ -278,7 +301,9 @@ void AddCorpus(std::vector<PngCase>& cases) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    cases.push_back({"corpus " + path.filename().string(), bytes.str(), path.filename() != "truncated.png"});
+    const std::string name = path.filename().string();
+    cases.push_back({"corpus " + name, bytes.str(),
+                     name == "truncated.png" ? kDamaged : name == "side-65.png" ? kTooLarge : kDecoded});
   }
 }
 
@@ -294,18 +319,25 @@ std::vector<PngCase> AllCases() {
 
 }  // namespace
 
+// Each file decoded as the editor decodes it (sides up to 64), and with the
+// codecs' own limit, where pictures beyond 64 decode too.
 TEST(PngCodecs, BothDecodersGiveTheSameDotsAndRefuseTheSameFiles) {
   const PngCodec codecs[] = {LibPngCodec(), StbPngCodec()};
   for (const PngCase& c : AllCases()) {
-    DotPicture pictures[2];
-    bool decoded[2];
-    for (int k = 0; k < 2; ++k) decoded[k] = codecs[k].decode(c.bytes, pictures[k]);
-    EXPECT_EQ(decoded[0], c.decodes) << "libpng: " << c.name;
-    EXPECT_EQ(decoded[1], c.decodes) << "stb: " << c.name;
-    if (!decoded[0] || !decoded[1]) continue;
-    EXPECT_EQ(pictures[1].width, pictures[0].width) << c.name;
-    EXPECT_EQ(pictures[1].height, pictures[0].height) << c.name;
-    EXPECT_EQ(pictures[1].dots, pictures[0].dots) << c.name;
+    for (int maxSide : {64, kPngMaxSide}) {
+      DotPicture pictures[2];
+      PngDecoding outcomes[2];
+      for (int k = 0; k < 2; ++k) outcomes[k] = codecs[k].decode(c.bytes, maxSide, pictures[k]);
+      const std::string what = c.name + " at sides up to " + std::to_string(maxSide);
+      if (maxSide == 64) {
+        EXPECT_EQ(outcomes[0], c.outcome) << "libpng: " << what;
+      }
+      EXPECT_EQ(outcomes[1], outcomes[0]) << "stb: " << what;
+      if (outcomes[0] != kDecoded || outcomes[1] != kDecoded) continue;
+      EXPECT_EQ(pictures[1].width, pictures[0].width) << what;
+      EXPECT_EQ(pictures[1].height, pictures[0].height) << what;
+      EXPECT_EQ(pictures[1].dots, pictures[0].dots) << what;
+    }
   }
 }
 
@@ -320,7 +352,7 @@ TEST(PngCodecs, TheDotsAreTheDarkOpaqueOnes) {
                           {0x8080, 0x8080, 0x8080, 0xFFFF}, {0, 0, 0, 0x7F7F},              {0, 0, 0, 0x8080}};
   r.pixel = [&](int x, int) { return colours[x]; };
   DotPicture picture;
-  ASSERT_TRUE(StbDecodePngDots(MakePng(r), picture));
+  ASSERT_EQ(StbDecodePngDots(MakePng(r), 64, picture), kDecoded);
   EXPECT_EQ(picture.dots, (std::vector<uint8_t>{1, 0, 1, 0, 0, 1}));
 }
 
@@ -340,7 +372,7 @@ TEST(PngCodecs, WhatEitherWritesIsOneBitGreyAndBothReadItBack) {
       EXPECT_EQ(bytes[25], 0) << "grey";
       for (const PngCodec& reader : codecs) {
         DotPicture back;
-        ASSERT_TRUE(reader.decode(bytes, back)) << side;
+        ASSERT_EQ(reader.decode(bytes, 64, back), kDecoded) << side;
         EXPECT_EQ(back.width, side);
         EXPECT_EQ(back.dots, picture.dots) << side;
       }

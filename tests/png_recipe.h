@@ -1,8 +1,10 @@
-// PNG files made with libpng for the PNG tests: any size, colour type, bit
-// depth and interlacing, a palette with alphas, a transparent colour.
+// PNG files for the PNG tests: made with libpng in any size, colour type,
+// bit depth and interlacing, with a palette with alphas or a transparent
+// colour; put together from chunks; small files of huge image data.
 #pragma once
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <functional>
 #include <string>
@@ -95,4 +97,84 @@ inline std::string MakePng(const PngRecipe& s) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+inline void AppendNumber(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+inline void AppendChunk(std::string& out, const char* type, const std::string& data) {
+  AppendNumber(out, static_cast<uint32_t>(data.size()));
+  const std::string body = type + data;
+  out += body;
+  AppendNumber(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+inline std::string Deflated(z_stream& z, const std::string& in, int flush) {
+  std::string out(in.size() / 64 + 1024, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_NE(deflate(&z, flush), Z_STREAM_ERROR);
+  EXPECT_EQ(z.avail_in, 0u);
+  out.resize(out.size() - z.avail_out);
+  return out;
+}
+
+// A PNG file of a 1-bit grey picture, its zlib stream of filtered rows given.
+inline std::string OneBitGreyPng(int width, int height, const std::string& data) {
+  std::string png("\x89PNG\r\n\x1a\n", 8), header;
+  AppendNumber(header, static_cast<uint32_t>(width));
+  AppendNumber(header, static_cast<uint32_t>(height));
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit grey, deflate, no filter method, not interlaced
+  AppendChunk(png, "IHDR", header);
+  for (size_t at = 0; at < data.size(); at += 1u << 16) AppendChunk(png, "IDAT", data.substr(at, 1u << 16));
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
+// A 64 x 64 1-bit grey PNG with the diagonal set whose image data goes on
+// after the 64 rows with extraMiB MiB of zeros, each MiB compressed once and
+// its deflate blocks repeated (the compressor starts afresh at each MiB, so
+// the copies decode alike): a small file of huge image data, a valid zlib
+// stream to its checksum unless it is cut before its last block.
+inline std::string PngWithZerosAfterTheRows(int extraMiB, bool cutBeforeItsEnd) {
+  std::string rows;
+  for (int y = 0; y < 64; ++y) {
+    std::string row(9, '\xFF');
+    row[0] = 0;  // no filter
+    row[static_cast<size_t>(1 + y / 8)] = static_cast<char>(0xFF ^ (0x80 >> (y % 8)));
+    rows += row;
+  }
+  const std::string zeros(1u << 20, '\0');
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+  std::string data = Deflated(z, rows, Z_FULL_FLUSH);
+  const std::string block = Deflated(z, zeros, Z_FULL_FLUSH);
+  std::string end = Deflated(z, "", Z_FINISH);
+  deflateEnd(&z);
+  uLong adler = adler32(1, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uInt>(rows.size()));
+  const uLong zerosAdler = adler32(1, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+  for (int k = 0; k < extraMiB; ++k) {
+    data += block;
+    adler = adler32_combine(adler, zerosAdler, static_cast<z_off_t>(zeros.size()));
+  }
+  end.resize(end.size() - 4);
+  AppendNumber(end, static_cast<uint32_t>(adler));
+  if (!cutBeforeItsEnd) data += end;
+  return OneBitGreyPng(64, 64, data);
+}
+
+// A 1-bit grey PNG of width x height whose rows are all black: small
+// however large its sides.
+inline std::string BlackPng(int width, int height) {
+  const std::string rows(static_cast<size_t>(height) * static_cast<size_t>(1 + (width + 7) / 8), '\0');
+  std::string data(compressBound(static_cast<uLong>(rows.size())), '\0');
+  uLongf size = static_cast<uLongf>(data.size());
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+                      static_cast<uLong>(rows.size()), 9),
+            Z_OK);
+  data.resize(size);
+  return OneBitGreyPng(width, height, data);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <vector>
 
 // Only stb's PNG reader, working on bytes in memory; its writer only for the
@@ -20,13 +20,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-// stb_image checks neither the chunks' CRCs nor the zlib stream's Adler-32,
-// inflates every byte of image data it is given and reads a palette index
-// past the palette from memory it never set. So the file is first taken
-// apart here, with the checks libpng makes: every chunk whole and its CRC
-// right (an ancillary chunk with a wrong one is dropped, as libpng drops it),
-// the header valid, the image data inflated only as far as the rows the
-// header declares need. stb then decodes a clean copy of the picture (the
+// stb_image does not check the chunks' CRCs, inflates every byte of image
+// data it is given and reads a palette index past the palette from memory it
+// never set. So the file is first taken apart here, with the checks libpng
+// makes: every chunk whole and its CRC right (an ancillary chunk with a wrong
+// one is dropped, as libpng drops it), the header valid, the image data
+// inflated only as far as the rows the header declares need. stb then decodes a clean copy of the picture (the
 // header, a palette filled out to 256 entries, a valid tRNS, the rows stored
 // uncompressed): unfiltering, interlacing, bit depths and colour types.
 
@@ -58,6 +57,7 @@ uint32_t Crc32(std::string_view bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
+// The Adler-32 of a zlib stream.
 uint32_t Adler32(const uint8_t* data, size_t size) {
   uint32_t a = 1, b = 0;
   for (size_t k = 0; k < size; ++k) {
@@ -116,9 +116,8 @@ bool ReadHeader(std::string_view data, PngParts& parts) {
   parts.depth = uint8_t(data[8]);
   parts.colourType = uint8_t(data[9]);
   parts.interlace = uint8_t(data[12]);
-  return parts.width >= 1 && parts.height >= 1 && parts.width <= uint32_t(kPngMaxSide) &&
-         parts.height <= uint32_t(kPngMaxSide) && IsValidDepth(parts.colourType, parts.depth) && data[10] == 0 &&
-         data[11] == 0 && parts.interlace <= 1;
+  return parts.width >= 1 && parts.height >= 1 && parts.width <= 0x7FFFFFFFu && parts.height <= 0x7FFFFFFFu &&
+         IsValidDepth(parts.colourType, parts.depth) && data[10] == 0 && data[11] == 0 && parts.interlace <= 1;
 }
 
 bool IsChunkType(std::string_view type) {
@@ -129,37 +128,44 @@ bool IsChunkType(std::string_view type) {
 
 // Walks the chunks from the header to IEND. A critical chunk this decoder
 // does not know, a critical chunk with a wrong CRC, a palette or header out
-// of place, or a file ending before IEND refuses the file.
-bool ReadChunks(std::string_view bytes, PngParts& parts) {
+// of place, or a file ending before IEND refuses the file as damaged. A side
+// beyond maxSide refuses it as too large where libpng does: at the start of
+// the image data, when the chunks before it have been read.
+PngDecoding ReadChunks(std::string_view bytes, int maxSide, PngParts& parts) {
+  constexpr PngDecoding kDamaged = PngDecoding::Damaged;
   size_t at = 8;
   bool seenHeader = false, seenData = false;
-  while (bytes.size() - at >= 12) {
+  while (bytes.size() - at >= 8) {
     const uint32_t length = ReadBe32(bytes, at);
-    if (length > 0x7FFFFFFFu || bytes.size() - at - 12 < length) return false;
-    const std::string_view type = bytes.substr(at + 4, 4), data = bytes.substr(at + 8, length);
+    const std::string_view type = bytes.substr(at + 4, 4);
+    if (type == "IDAT" && seenHeader && !seenData &&
+        (parts.width > uint32_t(maxSide) || parts.height > uint32_t(maxSide)))
+      return PngDecoding::TooLarge;
+    if (length > 0x7FFFFFFFu || bytes.size() - at - 12 < length || bytes.size() - at < 12) return kDamaged;
+    const std::string_view data = bytes.substr(at + 8, length);
     const bool critical = (type[0] & 0x20) == 0;
     const bool crcRight = Crc32(bytes.substr(at + 4, 4 + size_t{length})) == ReadBe32(bytes, at + 8 + length);
     at += 12 + size_t{length};
-    if (!IsChunkType(type) || (critical && !crcRight) || (!seenHeader && type != "IHDR")) return false;
+    if (!IsChunkType(type) || (critical && !crcRight) || (!seenHeader && type != "IHDR")) return kDamaged;
     if (!crcRight) continue;
     if (type == "IHDR") {
-      if (seenHeader || !ReadHeader(data, parts)) return false;
+      if (seenHeader || !ReadHeader(data, parts)) return kDamaged;
       seenHeader = true;
     } else if (type == "PLTE") {
-      if (seenData || !parts.palette.empty()) return false;
+      if (seenData || !parts.palette.empty()) return kDamaged;
       parts.palette = data;
     } else if (type == "IDAT") {
       parts.imageData.append(data);
       seenData = true;
     } else if (type == "IEND") {
-      return seenData;
+      return seenData ? PngDecoding::Decoded : kDamaged;
     } else if (critical) {
-      return false;
+      return kDamaged;
     } else if (type == "tRNS" && !seenData) {
       parts.transparency = data;
     }
   }
-  return false;
+  return kDamaged;
 }
 
 // The bytes the inflated image data holds for the rows: each row, of each
@@ -181,27 +187,28 @@ size_t RowDataSize(const PngParts& p) {
 }
 
 // Inflates the image data into rows: exactly their bytes, or false when the
-// stream is damaged or ends before them. What follows the rows is not
-// inflated (it is at most the margin here): a small file can hold gigabytes of
-// compressed zeros. A stream that ends within the margin has its Adler-32
-// checked, as zlib checks it at the stream's end.
+// stream is damaged or ends before them. The stream is read as zlib reads it
+// for libpng: up to the first byte of output past the rows, so that what
+// follows the rows (gigabytes of compressed zeros, a cut, damage) is not
+// read, but a damaged block header or checksum met before then refuses the
+// file. stb's inflater is called directly to see how far it came.
 bool InflateRows(const PngParts& p, std::vector<uint8_t>& rows) {
   constexpr size_t kMargin = 65536;  // more than the longest stored block, so the rows are written whole
   const size_t needed = RowDataSize(p);
-  if (needed + kMargin > size_t{0x7FFFFFFF} || p.imageData.size() > size_t{0x7FFFFFFF}) return false;
+  if (needed + kMargin > size_t{0x7FFFFFFF}) return false;
   rows.assign(needed + kMargin, 0);
-  const int made = stbi_zlib_decode_buffer(reinterpret_cast<char*>(rows.data()), static_cast<int>(rows.size()),
-                                           p.imageData.data(), static_cast<int>(p.imageData.size()));
-  if (made < 0) {
-    const char* why = stbi_failure_reason();
-    if (!why || std::strcmp(why, "output buffer limit") != 0) return false;
-  } else {
-    const size_t size = static_cast<size_t>(made);
-    if (size < needed || p.imageData.size() < 6) return false;
-    if (Adler32(rows.data(), size) != ReadBe32(p.imageData, p.imageData.size() - 4)) return false;
-  }
+  auto zlib = std::make_unique<stbi__zbuf>();
+  zlib->zbuffer = reinterpret_cast<stbi_uc*>(const_cast<char*>(p.imageData.data()));
+  zlib->zbuffer_end = zlib->zbuffer + p.imageData.size();
+  const bool ended = stbi__do_zlib(zlib.get(), reinterpret_cast<char*>(rows.data()), static_cast<int>(rows.size()), 0, 1);
+  // Where it ended, or where the block it stopped in began (past the margin:
+  // where the write that did not fit began, beyond the rows).
+  const auto made = static_cast<size_t>(zlib->zout - zlib->zout_start);
+  bool whole = made > needed;
+  if (ended && made == needed)  // the stream ends with the rows: its checksum, the last four bytes
+    whole = p.imageData.size() >= 6 && Adler32(rows.data(), needed) == ReadBe32(p.imageData, p.imageData.size() - 4);
   rows.resize(needed);
-  return true;
+  return whole;
 }
 
 // The palette and tRNS chunks stb is given: a palette needs 1 to 256 whole
@@ -287,20 +294,23 @@ bool DecodeClean(const std::string& png, bool sixteenBits, std::vector<uint8_t>&
 
 }  // namespace
 
-bool StbDecodePngDots(std::string_view bytes, DotPicture& picture) {
+PngDecoding StbDecodePngDots(std::string_view bytes, int maxSide, DotPicture& picture) {
+  if (!HasPngSignature(bytes)) return PngDecoding::Damaged;
   PngParts parts;
+  const PngDecoding chunks = ReadChunks(bytes, std::min(maxSide, kPngMaxSide), parts);
+  if (chunks != PngDecoding::Decoded) return chunks;
   std::vector<uint8_t> rows, rgba;
   std::string palette, transparency;
-  if (!HasPngSignature(bytes) || !ReadChunks(bytes, parts) || !CleanPalette(parts, palette, transparency) ||
-      !InflateRows(parts, rows) || !DecodeClean(CleanPng(parts, rows, palette, transparency), parts.depth == 16, rgba))
-    return false;
+  if (!CleanPalette(parts, palette, transparency) || !InflateRows(parts, rows) ||
+      !DecodeClean(CleanPng(parts, rows, palette, transparency), parts.depth == 16, rgba))
+    return PngDecoding::Damaged;
   DotPicture read;
   read.width = static_cast<int>(parts.width);
   read.height = static_cast<int>(parts.height);
   read.dots.resize(rgba.size() / 4);
   for (size_t k = 0; k < read.dots.size(); ++k) read.dots[k] = IsDarkRgba(&rgba[k * 4]) ? 1 : 0;
   picture = std::move(read);
-  return true;
+  return PngDecoding::Decoded;
 }
 
 bool StbEncodePngDots(const DotPicture& picture, std::string& bytes) {

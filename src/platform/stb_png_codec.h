@@ -8,6 +8,6 @@
 
 #include "platform/png_codec.h"
 
-bool StbDecodePngDots(std::string_view bytes, DotPicture& picture);
+PngDecoding StbDecodePngDots(std::string_view bytes, int maxSide, DotPicture& picture);
 bool StbEncodePngDots(const DotPicture& picture, std::string& bytes);
 PngCodec StbPngCodec();
