@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the editor needs.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
@@ -79,10 +79,12 @@ build: deps
 	$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The editor alone: the tests, benchmarks and fuzz targets wait for make test.
+# The programs alone (the editor and the converter the README uses next):
+# the tests, benchmarks and fuzz targets wait for make test.
+RUN_TARGETS := tesserka tesserka-convert
 run: deps
 	$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) -j $(JOBS) --target tesserka
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./$(BUILD)/tesserka
 
 # The tests include the browser build's, so their packages come first.

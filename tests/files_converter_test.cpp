@@ -101,19 +101,20 @@ TEST(ConverterOptions, BadArgumentsAreNamedAndHelpIsPrinted) {
       {{"a.pat", "b.gif"}, "b.gif: unknown output format"},
       {{"a.pat", "b"}, "b: unknown output format"},
       {{"a.pat", "b.pat", "c.txt"}, "c.txt: many inputs make a font only"},
-      {{"--size", "0", "a.pat", "b.pat"}, "--size 0: the size is a whole number from 1 to 64"},
-      {{"--size", "65", "a.pat", "b.pat"}, "--size 65"},
-      {{"--size=x1", "a.pat", "b.pat"}, "--size x1"},
-      {{"--size", "-3", "a.pat", "b.pat"}, "--size -3"},
-      {{"a.pat", "b.pat", "--size"}, "--size needs a value"},
-      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness 101: the thickness is a whole number from 0 to 100"},
+      {{"--size", "0", "a.pat", "b.pat"}, "--size '0': the size is a whole number from 1 to 64"},
+      {{"--size", "65", "a.pat", "b.pat"}, "--size '65'"},
+      {{"--size=x1", "a.pat", "b.pat"}, "--size 'x1'"},
+      {{"--size", "-3", "a.pat", "b.pat"}, "--size '-3'"},
+      {{"a.pat", "b.pat", "--size"}, "--size needs a value N"},
+      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness '101': the thickness is a whole number from 0 to 100"},
       {{"--name", "x", "a.pat", "b.pat"}, "--name is for fonts"},
-      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name a-b: not a font name"},
-      {{"--colour", "a.pat", "b.pat"}, "unknown option --colour"},
+      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name 'a-b': not a font name"},
+      {{"--colour", "a.pat", "b.pat"}, "unknown option '--colour'"},
+      {{"-x", "a.pat", "b.pat"}, "unknown option '-x'"},
   };
   for (const auto& t : table) {
     const ConvertRun run = Convert(t.args);
-    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.status, 2) << t.message;
     EXPECT_EQ(run.err.find("tesserka-convert: " + std::string(t.message)), 0u) << run.err;
     EXPECT_EQ(run.out, "");
   }
@@ -336,14 +337,17 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   const struct {
     std::vector<std::string> args;
     std::string message;
+    int status = 1;  // 2: the command line itself is refused
   } table[] = {
-      {{"missing.pat", "OUT.pat"}, "missing.pat: no such file"},
+      {{"missing.pat", "OUT.pat"}, "missing.pat: No such file or directory"},
+      {{"missing/in.pat", "OUT.pat"}, "missing/in.pat: No such file or directory"},
+      {{"a.pat/in.pat", "OUT.pat"}, "a.pat/in.pat: Not a directory"},
       {{"folder", "OUT.pat"}, "folder: is a folder"},
       {{"/dev/zero", "OUT.pat"}, "/dev/zero: is not a regular file"},
       {{"notes.txt", "OUT.pat"}, "notes.txt: not a pattern text, X BitMap or PNG file"},
       {{"wide.png", "OUT.pat"}, "wide.png: is a PNG picture that is not square"},
       {{"bad.png", "OUT.pat"}, "bad.png: is a damaged or unreadable PNG file"},
-      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only"},
+      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only", 2},
       {{"a.pat", "missing/OUT.pat"}, "missing/OUT.pat: cannot be written: No such file or directory\n"},
       {{"a.pat", "pats.pat"}, "pats.pat: cannot be written: Is a directory\n"},
       {{"a.pat", "fonts.bdf"}, "fonts.bdf: cannot be written: Is a directory\n"},
@@ -369,7 +373,7 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       EXPECT_EQ(run.status, 0) << run.err;
       continue;
     }
-    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.status, t.status) << t.message;
     EXPECT_EQ(run.err.find("tesserka-convert: " + t.message), 0u) << run.err;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(DirectoryNames(), before) << "no file added or removed: " << t.message;
@@ -387,7 +391,7 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   EXPECT_EQ(Shell(program + " --help >help.txt", err), 0);
   EXPECT_EQ(FileBytes("help.txt").substr(0, 23), "usage: tesserka-convert");
   EXPECT_EQ(Shell(program + " absent.pat out.png", err), 1);
-  EXPECT_EQ(err, "tesserka-convert: absent.pat: no such file\n");
+  EXPECT_EQ(err, "tesserka-convert: absent.pat: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists("out.png"));
   WriteTextFile("E000.pat", Picture(16, 5));
   EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;

@@ -13,10 +13,10 @@
 #include "ops/glyph_cells.h"
 
 const KeyAction kKeyTable[4] = {
-    {"\x1a", Undo},      // Ctrl+Z
-    {"\x19", Redo},      // Ctrl+Y
-    {"\x03", CopyGrid},  // Ctrl+C
-    {"\x16", PasteGrid}, // Ctrl+V
+    {Keyboard::kCtrlZ, Undo},
+    {Keyboard::kCtrlY, Redo},
+    {Keyboard::kCtrlC, CopyGrid},
+    {Keyboard::kCtrlV, PasteGrid},
 };
 
 bool HandleKeys(Program& p) {
