@@ -4,18 +4,23 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-# What building and running the editor needs.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont
+# What building and running the editor needs (libwoff-dev and
+# libfontconfig-dev for the fonts it writes and installs).
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
+  libwoff-dev libfontconfig-dev
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
 # real window under test (a virtual X server, input by xdotool, its title
 # read by xprop, screenshots by ImageMagick's import), the font tools the
-# converter's fonts are checked with (bdftopcf and fonttosfnt, and fontTools
-# to read them back), Python for the include-graph check and stb's headers
-# (the browser's PNG service, held against libpng's).
+# converter's fonts are checked with (bdftopcf and fonttosfnt, fontTools to
+# read them back, OpenType Sanitizer, FreeType, fontconfig's fc-query and
+# fc-list, Pango's pango-view), the benchmark's kanji (IPA Gothic) and
+# woff2_compress, Python for the include-graph check and stb's headers (the
+# browser's PNG service, held against libpng's).
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
-  xfonts-utils python3-fonttools python3 libstb-dev
+  xfonts-utils python3-fonttools python3 opentype-sanitizer libfreetype-dev fontconfig pango1.0-tools woff2 \
+  fonts-ipafont-gothic libstb-dev
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
@@ -122,7 +127,7 @@ test-web: deps-web
 # The browser tests on the browser build, with the tools that are there.
 web-tests: web-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
+	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_CONVERT=$(abspath $(BUILD)/tesserka-convert) node --test
 
 bench: deps-test build
 	bench/bench_table.sh $(BUILD)

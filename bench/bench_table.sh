@@ -42,6 +42,9 @@ describe() {
     BM_FloodFillWholeGrid*) echo "Flood fill of the whole 64 x 64 grid, drawn|< 1 ms" ;;
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
     BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
+    BM_TrueTypeOf6400Glyphs64*) echo "TrueType of 6,400 kanji of 64 x 64 (IPA Gothic's shapes)|< 500 ms" ;;
+    BM_Woff2Of6400Glyphs64*) echo "WOFF2 of the same 6,400 glyphs (TrueType + libwoff2)|<= TrueType + woff2_compress" ;;
+    BM_Woff2CompressToolOn6400Glyphs64*) echo "Debian's woff2_compress on that TrueType, whole run|" ;;
     *) echo "$1|" ;;
   esac
 }
@@ -58,6 +61,9 @@ if [ -x "$build/tesserka_bench" ]; then
     row "$label" "$time" "$unit" "$goal"
     for c in $counters; do
       case $c in
+        bytes_per_glyph=*)
+          row "  its size per glyph" "${c#bytes_per_glyph=}" "bytes" ""
+          ;;
         polls=*)
           v=${c#polls=}
           v=${v%/s}

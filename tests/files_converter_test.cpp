@@ -7,12 +7,15 @@
 #include <map>
 
 #include "files/converter.h"
+#include "files/font_reader.h"
 #include "files/font_writer.h"
+#include "files/truetype_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
+#include "platform/woff2_codec.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ struct ConvertRun {
 ConvertRun Convert(const std::vector<std::string>& args) {
   auto p = std::make_unique<Program>();
   p->machine.host.png = LibPngCodec();
+  p->machine.host.woff2 = EncodeWoff2;
   std::ostringstream out, err;
   ConvertRun run;
   run.status = ConvertMain(*p, args, out, err);
@@ -311,6 +315,47 @@ TEST(ConverterFont, A13DotGlyphIsWrittenAsThisBdf) {
             "ENDFONT\n");
 }
 
+// Fonts as inputs: a BDF's glyphs (a proportional one among them, placed in
+// the square by its box) and a hex font's keep their own code points, the
+// patterns without a name take the next free ones, and every glyph takes
+// the first input's size.
+TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
+  ScratchDir dir;
+  const std::string foreign = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/foreign.bdf";
+  PatternFont bdf, hex;
+  std::string error;
+  ASSERT_TRUE(ReadBdfFont(FileBytes(foreign), bdf, nullptr, error)) << error;
+  const std::string hexText = "E000:" + std::string(64, 'F') + "\nF0001:" + std::string(32, '0') + "\n";
+  WriteBytes("plane15.hex", hexText);
+  ASSERT_TRUE(ReadHexFont(hexText, hex, error)) << error;
+  const std::vector<std::string> a = Picture(16, 4), b = Picture(24, 5);
+  WriteTextFile("a.pat", a);
+  WriteTextFile("b.pat", b);
+
+  ASSERT_EQ(Convert({foreign, "a.pat", "plane15.hex", "b.pat", "mixed.bdf"}).status, 0);
+  PatternFont expected;
+  expected.family = "mixed";
+  expected.size = 16;
+  expected.glyphs = bdf.glyphs;
+  for (const PatternGlyph& glyph : hex.glyphs) expected.glyphs.push_back(glyph);
+  // U+E000 is the hex font's, U+E001 and U+E003 the BDF's: the patterns take
+  // U+E002 and U+E004.
+  expected.glyphs.push_back({0xE002, a});
+  expected.glyphs.push_back({0xE004, EditorResampled(b, 16, 100)});
+  std::sort(expected.glyphs.begin(), expected.glyphs.end(),
+            [](const PatternGlyph& x, const PatternGlyph& y) { return x.code < y.code; });
+  EXPECT_EQ(FileBytes("mixed.bdf"), BdfText(expected));
+
+  // A whole font into TrueType, and resampled to another size.
+  ASSERT_EQ(Convert({"--name", "Kiri", foreign, "kiri.ttf"}).status, 0);
+  bdf.family = "Kiri";
+  EXPECT_EQ(FileBytes("kiri.ttf"), TrueTypeFont(bdf));
+  ASSERT_EQ(Convert({"--size", "24", "--thickness", "40", "plane15.hex", "big.bdf"}).status, 0);
+  PatternFont big{"big", 24, {}};
+  for (const PatternGlyph& glyph : hex.glyphs) big.glyphs.push_back({glyph.code, EditorResampled(glyph.rows, 24, 40)});
+  EXPECT_EQ(FileBytes("big.bdf"), BdfText(big));
+}
+
 TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   ScratchDir dir;
   WriteTextFile("a.pat", Picture(16, 1));
@@ -319,6 +364,9 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   std::filesystem::create_directory("pats.pat");
   std::filesystem::create_directory("fonts.bdf");
   std::filesystem::create_directory("dir");
+  WriteBytes("font.bdf", "STARTFONT 2.1\nFONT f\nSIZE 1 72 72\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\nSTARTCHAR u\n"
+                         "ENCODING 57345\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+  WriteBytes("broken.bdf", "not a font\n");
   WriteTextFile("e001.xbm", {"#define e001_width 16", "#define e001_height 16", "static char e001_bits[] = {", " 0x00 };"});
   WriteBytes("notes.txt", "not a pattern\n");
   ASSERT_EQ(Convert({"a.pat", "tall.png"}).status, 0);  // cut short below
@@ -359,9 +407,19 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"a.pat", "a,b.bdf"}, "a,b.bdf: \"a,b\" cannot be a font name"},
       {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name"},
       {{"a.pat", "dir/.hex"}, "dir/.hex: \"\" cannot be a font name"},
-      {{"--name", "", "a.pat", "OUT.bdf"}, "--name : not a font name"},
-      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name a,b: not a font name"},
+      {{"--name", "", "a.pat", "OUT.bdf"}, "--name '': not a font name", 2},
+      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name 'a,b': not a font name", 2},
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
+      {{"a.pat", "missing/OUT.ttf"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
+      {{"a.pat", "missing/OUT.css"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
+      {{"a.pat", "a*b.woff2"}, "a*b.woff2: \"a*b\" cannot be a font name"},
+      {{"a.pat", "a,b.html"}, "a,b.html: \"a,b\" cannot be a font name"},
+      {{"--install", "a.pat", "OUT.pat"}, "--install is for fonts", 2},
+      {{"--uninstall", "x", "a.pat", "OUT.ttf"}, "--uninstall takes the family's name alone", 2},
+      {{"--uninstall", "a-b"}, "--uninstall 'a-b': not a font name", 2},
+      {{"E001.pat", "font.bdf", "OUT.ttf"}, "font.bdf: code point U+E001 is already E001.pat's"},
+      {{"broken.bdf", "OUT.ttf"}, "broken.bdf: line 1: "},
+      {{"missing.hex", "OUT.ttf"}, "missing.hex: no such file"},
   };
   for (const auto& t : table) {
     const std::string out = t.args.back();

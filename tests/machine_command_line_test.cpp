@@ -25,7 +25,7 @@ ReadOutcome Read(const std::vector<std::string>& args) {
       "prog [--size N] [--quiet] FILE...",
       "Does things to files.",
       {
-          {"--size", "N", "the size",
+          {"--size", "N", "the size\nin dots",
            [&o](const std::string& v) { return v == "bad" ? "not a size" : (o.size = v, ""); }},
           {"--quiet", "", "says less", [&o](const std::string&) { return o.quiet = true, ""; }},
       },
@@ -91,9 +91,11 @@ TEST(CommandLine, BadOptionsNameThemselvesWithStatusTwo) {
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   const std::string usage =
       "usage: prog [--size N] [--quiet] FILE...\n"
+      "\n"
       "Does things to files.\n"
       "\n"
       "  --size N    the size\n"
+      "              in dots\n"
       "  --quiet     says less\n"
       "  -h, --help  print this text and exit\n"
       "  --version   print the version and exit\n"

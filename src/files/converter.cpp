@@ -8,7 +8,9 @@
 #include <ostream>
 
 #include "editor/pattern_store.h"
+#include "files/font_document.h"
 #include "files/font_install.h"
+#include "files/font_reader.h"
 #include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
@@ -145,26 +147,61 @@ bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std:
   return true;
 }
 
-// The code point of every input: its name's, else the next free one.
-bool AssignCodePoints(const std::vector<std::string>& inputs, std::vector<char32_t>& codes, std::string& error) {
+constexpr size_t kLargestFontInput = 64u << 20;
+
+// A BDF or hex font read as an input: its own glyphs at their code points.
+bool ReadFontInput(const std::string& name, PatternFont& font, std::string& error) {
+  const FileInfo info = InspectFile(name);
+  if (info.kind == FileKind::Absent) return error = name + ": no such file", false;
+  if (info.kind != FileKind::Regular) return error = name + ": is not a regular file", false;
+  std::string text;
+  if (info.length > kLargestFontInput) return error = name + ": is larger than a font file can be (64 MB)", false;
+  if (!ReadFileBytes(name, kLargestFontInput, text)) return error = name + ": cannot be read: " + std::strerror(errno), false;
+  std::string why;
+  const bool read = KindOf(name) == OutputKind::Hex ? ReadHexFont(text, font, why) : ReadBdfFont(text, font, nullptr, why);
+  if (!read) return error = name + ": " + why, false;
+  return true;
+}
+
+// The code point of every pattern input: its name's, else the next free one
+// after those of the names and of the fonts (font inputs have their own,
+// read into fonts[i]).
+bool AssignCodePoints(const std::vector<std::string>& inputs, const std::vector<PatternFont>& fonts,
+                      std::vector<char32_t>& codes, std::string& error) {
   std::map<char32_t, std::string> taken;
+  auto take = [&](char32_t code, const std::string& name) {
+    auto [at, fresh] = taken.emplace(code, name);
+    if (!fresh) error = name + ": code point " + CodeText(code) + " is already " + at->second + "'s";
+    return fresh;
+  };
   codes.assign(inputs.size(), 0);
   for (size_t i = 0; i < inputs.size(); ++i) {
+    if (IsFontFileName(inputs[i])) {
+      for (const PatternGlyph& glyph : fonts[i].glyphs)
+        if (!take(glyph.code, inputs[i])) return false;
+      continue;
+    }
     const char32_t code = NamedCodePoint(inputs[i]);
-    if (code == 0) continue;
-    auto [at, fresh] = taken.emplace(code, inputs[i]);
-    if (!fresh) return error = inputs[i] + ": code point " + CodeText(code) + " is already " + at->second + "'s", false;
+    if (code != 0 && !take(code, inputs[i])) return false;
     codes[i] = code;
   }
   char32_t next = kFirstPrivate;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (codes[i] != 0) continue;
+    if (codes[i] != 0 || IsFontFileName(inputs[i])) continue;
     while (next <= kLastPrivate && taken.count(next) != 0) ++next;
     if (next > kLastPrivate) return error = inputs[i] + ": no free code point is left in the Private Use Area", false;
     codes[i] = next;
     taken.emplace(next, inputs[i]);
   }
   return true;
+}
+
+// The glyph in grid 1, at its size, resampled to the font's.
+PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
+  ResampleTo(p, size);
+  PatternGlyph glyph{code, {}};
+  for (int r = 1; r <= size; ++r) glyph.rows.push_back(GridRow(p.editor, 1, r).substr(0, static_cast<size_t>(size)));
+  return glyph;
 }
 
 // The files a font output is, each name with its bytes, all made before any
@@ -175,7 +212,6 @@ bool FontFiles(Program& p, const PatternFont& font, const ConvertOptions& option
   if (kind == OutputKind::Bdf) return files.emplace_back(out, BdfText(font)), true;
   if (kind == OutputKind::Hex) return files.emplace_back(out, HexText(font)), true;
   const std::string ttf = TrueTypeFont(font);
-  if (ttf.empty()) return error = out + ": a TrueType font holds at most 65534 glyphs", false;
   if (kind == OutputKind::TrueType) return files.emplace_back(out, ttf), true;
   std::string woff2;
   if (!CompressWoff2(p.machine, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
@@ -208,20 +244,36 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
   if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
     return error = options.output + ": a hex font takes 16 x 16 glyphs only", false;
+  // The fonts among the inputs are read first: their code points are taken
+  // before the patterns without one get theirs.
+  std::vector<PatternFont> fonts(options.inputs.size());
+  for (size_t i = 0; i < options.inputs.size(); ++i)
+    if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
   std::vector<char32_t> codes;
-  if (!AssignCodePoints(options.inputs, codes, error)) return false;
+  if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
-    if (!ReadInput(p, options.inputs[i], error)) return false;
+    const std::string& name = options.inputs[i];
+    const bool isFont = IsFontFileName(name);
+    if (!isFont && !ReadInput(p, name, error)) return false;
     if (i == 0) {
-      font.size = options.size != 0 ? options.size : p.editor.MeshSize;
+      font.size = options.size != 0 ? options.size : isFont ? fonts[i].size : p.editor.MeshSize;
       if (kind == OutputKind::Hex && font.size != 16)
-        return error = options.inputs[0] + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
+        return error = name + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
     }
-    ResampleTo(p, font.size);
-    PatternGlyph glyph{codes[i], {}};
-    for (int r = 1; r <= font.size; ++r) glyph.rows.push_back(GridRow(p.editor, 1, r).substr(0, static_cast<size_t>(font.size)));
-    font.glyphs.push_back(std::move(glyph));
+    if (!isFont) {
+      font.glyphs.push_back(GridGlyph(p, codes[i], font.size));
+      continue;
+    }
+    for (const PatternGlyph& glyph : fonts[i].glyphs) {
+      BlankGrid(p.editor, 1);
+      UseSize(p.editor, fonts[i].size);
+      for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
+      font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
+    }
   }
+  const bool trueType = options.install || (kind != OutputKind::Bdf && kind != OutputKind::Hex);
+  if (trueType && font.glyphs.size() > kMaxTrueTypeGlyphs)
+    return error = options.output + ": a TrueType font holds at most 65534 glyphs", false;
   std::sort(font.glyphs.begin(), font.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
   std::vector<std::pair<std::string, std::string>> files;
@@ -242,7 +294,6 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
       "tesserka-convert [--size N] [--thickness T] IN OUT\n"
       "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
       "       tesserka-convert --uninstall NAME\n",
-      "\n"
       "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
       "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
       "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
@@ -269,7 +320,7 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
            }},
           {"--install", "",
            "also install the font's TrueType for this user's programs, in\n"
-           "                     $XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
+           "$XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
            [&options](const std::string&) { return options.install = true, ""; }},
           {"--uninstall", "NAME", "remove the installed font of family NAME",
            [&options](const std::string& v) {

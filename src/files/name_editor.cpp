@@ -149,7 +149,7 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
         return Input::Picked;
       }
     } else if (Inside(kEnterButton.hit, x, y)) {
-      key = Keyboard::kEnter;
+      key = std::string(Keyboard::kEnter);
       FlashButton(p, kEnterButton);
       return Input::Key;
     } else if (Inside(kCancelButton.hit, x, y)) {

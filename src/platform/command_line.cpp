@@ -57,7 +57,7 @@ std::string TakeOption(const CommandLineRules& rules, const std::vector<std::str
 std::string UsageText(const CommandLineRules& rules) {
   std::string text = "usage: " + std::string(rules.synopsis);
   if (!text.empty() && text.back() != '\n') text += '\n';
-  if (!rules.about.empty()) text += std::string(rules.about) + (rules.about.back() == '\n' ? "" : "\n");
+  if (!rules.about.empty()) text.append("\n").append(rules.about) += rules.about.back() == '\n' ? "" : "\n";
   text += "\n";
   std::vector<std::pair<std::string, std::string_view>> rows;
   for (const CommandOption& o : rules.options) rows.emplace_back(OptionLabel(o), o.help);
@@ -65,8 +65,15 @@ std::string UsageText(const CommandLineRules& rules) {
   rows.emplace_back(std::string(kVersionOption), "print the version and exit");
   size_t width = 0;
   for (const auto& row : rows) width = std::max(width, row.first.size());
-  for (const auto& [label, help] : rows)
-    text += "  " + label + std::string(width + 2 - label.size(), ' ') + std::string(help) + "\n";
+  // A help of several lines continues under its first line.
+  const std::string indent(width + 4, ' ');
+  for (const auto& [label, help] : rows) {
+    text += "  " + label + std::string(width + 2 - label.size(), ' ');
+    for (size_t at = 0, end; at <= help.size(); at = end + 1) {
+      end = std::min(help.find('\n', at), help.size());
+      text.append(at == 0 ? "" : indent).append(help.substr(at, end - at)) += '\n';
+    }
+  }
   if (!rules.footer.empty()) text += std::string(rules.footer) + (rules.footer.back() == '\n' ? "" : "\n");
   return text;
 }

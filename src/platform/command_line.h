@@ -20,7 +20,7 @@ constexpr int kStatusUsageError = 2;   // a bad option, value or number of opera
 struct CommandOption {
   std::string_view name;   // "--size"
   std::string_view value;  // the value's name in the usage ("N"); empty for an option without one
-  std::string_view help;   // its line in the usage
+  std::string_view help;   // its line in the usage; further lines after a line end are indented alike
   // Takes the option with its value ("" for one without); returns what is
   // wrong with the value, "" when nothing.
   std::function<std::string(const std::string& value)> take;
@@ -34,8 +34,8 @@ struct CommandLineRules {
   std::string_view footer;    // after the options ("" for none)
 };
 
-// The usage text: the synopsis, the description, then every option with its
-// help, -h/--help and --version last.
+// The usage text: the synopsis, a blank line and the description, then
+// every option with its help, -h/--help and --version last.
 std::string UsageText(const CommandLineRules& rules);
 
 // Reads the arguments after the program's name into operands, giving each
