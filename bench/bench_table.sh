@@ -41,7 +41,12 @@ describe() {
     BM_FilledEllipseCornerToCorner*) echo "Filled ellipse from corner to corner at 64, drawn|< 1 ms" ;;
     BM_FloodFillWholeGrid*) echo "Flood fill of the whole 64 x 64 grid, drawn|< 1 ms" ;;
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
+    BM_DrawCharactersPage*) echo "Characters page of 128 miniatures of 64 x 64 glyphs, drawn whole|< 10 ms" ;;
     BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
+    BM_OpenFontOf6400Glyphs64*) echo "Opening a BDF font of 6,400 glyphs of 64 x 64|< 100 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/0*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64|< 1000 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/1*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType beside it|< 1000 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/2*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType and WOFF2 beside it (the editor waits)|" ;;
     BM_TrueTypeOf6400Glyphs64*) echo "TrueType of 6,400 kanji of 64 x 64 (IPA Gothic's shapes)|< 500 ms" ;;
     BM_Woff2Of6400Glyphs64*) echo "WOFF2 of the same 6,400 glyphs (TrueType + libwoff2)|<= TrueType + woff2_compress" ;;
     BM_Woff2CompressToolOn6400Glyphs64*) echo "Debian's woff2_compress on that TrueType, whole run|" ;;

@@ -413,7 +413,8 @@ TEST(DrawingTools, ToolKeysChooseTheToolUntilAnotherIsChosen) {
     ScratchDir dir;
     EXPECT_EQ(RunScript(*s), 0);
     const std::string dump = FileBytes("state.dump");
-    EXPECT_EQ(dump.substr(dump.rfind("tool ")), "tool " + std::string(name) + "\n");
+    const size_t tool = dump.rfind("tool ");
+    EXPECT_EQ(dump.substr(tool, dump.find('\n', tool) + 1 - tool), "tool " + std::string(name) + "\n");
   }
 }
 

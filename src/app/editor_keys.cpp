@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/file_opening.h"
+#include "app/font_opening.h"
+#include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"
 #include "editor/pattern_store.h"
@@ -12,11 +14,13 @@
 #include "ops/drawing_tools.h"
 #include "ops/glyph_cells.h"
 
-const KeyAction kKeyTable[4] = {
+const KeyAction kKeyTable[6] = {
     {Keyboard::kCtrlZ, Undo},
     {Keyboard::kCtrlY, Redo},
     {Keyboard::kCtrlC, CopyGrid},
     {Keyboard::kCtrlV, PasteGrid},
+    {Keyboard::kCtrlS, SaveCharacterKey},
+    {Keyboard::kCtrlO, CharactersKey},
 };
 
 bool HandleKeys(Program& p) {

@@ -1,15 +1,10 @@
 // The keys of the editor screen: undo and redo, the clipboard, and the
 // letters that choose the drawing tool. Any other key is dropped.
 #pragma once
-#include <string_view>
-
+#include "editor/dialogs.h"
 #include "editor/program.h"
 
-struct KeyAction {
-  std::string_view key;
-  void (*action)(Program&);
-};
-extern const KeyAction kKeyTable[4];
+extern const KeyAction kKeyTable[6];
 
 // Takes one waiting key, if any, and acts on it; false when none waited.
 bool HandleKeys(Program& p);

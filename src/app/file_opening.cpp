@@ -10,6 +10,7 @@
 #include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
+#include "files/font_document.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "platform/command_line.h"
@@ -64,7 +65,12 @@ std::string StartFileProblem(const std::string& name, const std::string& failure
 
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
   for (size_t k = 0; k < names.size() && k < 2; ++k) {
-    const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    std::string failure;
+    if (IsFontFileName(names[k])) {
+      OpenFontFile(p, names[k], failure);
+    } else {
+      failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    }
     if (!failure.empty()) errors << "tesserka: " << StartFileProblem(names[k], failure) << "\n";
   }
 }
@@ -74,7 +80,12 @@ bool HandleDrops(Program& p) {
   if (!drop) return false;
   const int grid = TargetGrid(drop->x, drop->y);
   RecordChange(p, [&] {
-    const std::string failure = OpenPatternFile(p, grid, drop->name);
+    std::string failure;
+    if (OpenFont font; IsFontFileName(drop->name)) {
+      if (ReadFontFile(drop->name, p.editor.MeshSize, font, failure)) p.files.FontToOpen = drop->name;
+    } else {
+      failure = OpenPatternFile(p, grid, drop->name);
+    }
     if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
   });
   return true;

@@ -1,5 +1,6 @@
 // The window's title: the files of the two grids, whether each changed since,
-// and the tool in use, as "TESSERKA — glyph.pat* | untitled — line".
+// and the tool in use, as "TESSERKA — glyph.pat* | untitled — line"; with a
+// font open, grid 1 is its character: "TESSERKA — gaiji.bdf U+E001* | ...".
 #pragma once
 #include <string>
 

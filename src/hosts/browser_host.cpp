@@ -86,7 +86,7 @@ constexpr PageKey kPageKeys[] = {
 // Ctrl with these letters (the page decides when each is the program's).
 constexpr std::pair<char, std::string_view> kPageControlKeys[] = {
     {'z', Keyboard::kCtrlZ}, {'y', Keyboard::kCtrlY}, {'c', Keyboard::kCtrlC},
-    {'v', Keyboard::kCtrlV}, {'u', Keyboard::kCtrlU},
+    {'v', Keyboard::kCtrlV}, {'u', Keyboard::kCtrlU}, {'s', Keyboard::kCtrlS}, {'o', Keyboard::kCtrlO},
 };
 
 void InstallPage() {

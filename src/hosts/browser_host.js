@@ -153,7 +153,8 @@ mergeInto(LibraryManager.library, {
       if (document.activeElement === field) canvas.focus({preventScroll: true});
     };
     // Ctrl combinations the program takes: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z
-    // redo, Ctrl+C copy and, while a name is read, Ctrl+U clearing it. Ctrl+V
+    // redo, Ctrl+C copy, on the canvas Ctrl+S saving the character and Ctrl+O
+    // the Characters page, and, while a name is read, Ctrl+U clearing it. Ctrl+V
     // comes from the paste that follows it; every other one stays the
     // browser's. The letter is the key's own, or on a layout without Latin
     // letters the one at the key's place.
@@ -163,6 +164,7 @@ mergeInto(LibraryManager.library, {
       if (letter == "z") return h.controls[e.shiftKey ? "y" : "z"];
       if (e.shiftKey) return undefined;
       if (letter == "y" || letter == "c" || (letter == "u" && reading)) return h.controls[letter];
+      if ((letter == "s" || letter == "o") && !reading) return h.controls[letter];
       return undefined;
     }
     function key(text) {

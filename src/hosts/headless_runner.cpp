@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/startup.h"
+#include "files/font_document.h"
 #include "files/text_file.h"
 #include "ops/drawing_tools.h"
 #include "platform/end_signals.h"
@@ -225,6 +226,12 @@ std::string DumpState(const Program& p) {
     for (float w : row) nonZero += w != 0.0f;
   out << "nonzero-weights " << nonZero << "\n";
   out << "tool " << ToolName(p.tools.tool) << "\n";
+  if (!p.font.open) {
+    out << "font none\n";
+  } else {
+    out << "font " << p.font.path << "\n";
+    out << "char " << (p.font.picked ? CodePointName(p.font.code) : "none") << "\n";
+  }
   return out.str();
 }
 

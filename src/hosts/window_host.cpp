@@ -105,7 +105,7 @@ constexpr SdlKey kSdlKeys[] = {
 // Ctrl+Shift+Z redoes as Ctrl+Y does.
 constexpr SdlKey kSdlControlKeys[] = {
     {SDLK_z, Keyboard::kCtrlZ}, {SDLK_y, Keyboard::kCtrlY}, {SDLK_c, Keyboard::kCtrlC},
-    {SDLK_v, Keyboard::kCtrlV}, {SDLK_u, Keyboard::kCtrlU},
+    {SDLK_v, Keyboard::kCtrlV}, {SDLK_u, Keyboard::kCtrlU}, {SDLK_s, Keyboard::kCtrlS}, {SDLK_o, Keyboard::kCtrlO},
 };
 
 // The machine's key for an SDL key press; empty for a key the program does not take.

@@ -88,12 +88,14 @@ struct Keyboard {
   static constexpr std::string_view kCtrlC{"\x03"};
   static constexpr std::string_view kCtrlV{"\x16"};
   static constexpr std::string_view kCtrlU{"\x15"};
+  static constexpr std::string_view kCtrlS{"\x13"};
+  static constexpr std::string_view kCtrlO{"\x0f"};
   // Every key above by name: the script's key command, the hosts' key
   // mappings and the usage take their keys from here.
   static constexpr KeyName kNames[] = {
       {"enter", kEnter}, {"backspace", kBackspace}, {"delete", kDelete}, {"left", kLeft},   {"right", kRight},
       {"home", kHome},   {"end", kEnd},             {"escape", kEscape}, {"ctrl+z", kCtrlZ}, {"ctrl+y", kCtrlY},
-      {"ctrl+c", kCtrlC}, {"ctrl+v", kCtrlV},       {"ctrl+u", kCtrlU},
+      {"ctrl+c", kCtrlC}, {"ctrl+v", kCtrlV},       {"ctrl+u", kCtrlU},  {"ctrl+s", kCtrlS}, {"ctrl+o", kCtrlO},
   };
   std::deque<std::string> keys;  // waiting keys, each the text ReadKey returns
 };
