@@ -16,10 +16,11 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest
 # converter's fonts are checked with (bdftopcf and fonttosfnt, fontTools to
 # read them back, OpenType Sanitizer, FreeType, fontconfig's fc-query and
 # fc-list, Pango's pango-view), the benchmark's kanji (IPA Gothic) and
-# woff2_compress, and Python for the include-graph check.
+# woff2_compress, Python for the include-graph check and stb's headers (the
+# browser's PNG service, held against libpng's).
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools python3 opentype-sanitizer libfreetype-dev fontconfig pango1.0-tools woff2 \
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic libstb-dev
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
@@ -37,10 +38,11 @@ endef
 PREFIX ?= /usr/local
 
 # The browser build: Debian's emscripten, its JavaScript optimizer's acorn
-# module, the font, and the browser and node for the end-to-end tests.
+# module, the font, stb's PNG headers, and the browser and node for the
+# end-to-end tests.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
-WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium
+WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium libstb-dev
 # Debian's emscripten finds acorn only through NODE_PATH: the folder holding
 # node-acorn's module (evaluated when used, after deps-web has installed it).
 ACORN_MODULES = $(patsubst %/acorn,%,$(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$$'))

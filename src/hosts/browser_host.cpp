@@ -3,6 +3,9 @@
 // giving control back to the browser (Asyncify), plays tones through Web Audio,
 // keeps the working directory in the browser's storage (IDBFS), exchanges
 // text with the system clipboard, takes dropped files and shows the title.
+// PNG files are read and written with stb, compiled into the program. The
+// open font goes to the page as its TrueType and CSS, made anew whenever its
+// saved glyphs change, so that the page draws its characters with it.
 #include <emscripten.h>
 
 #include <memory>
@@ -12,7 +15,10 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "files/truetype_writer.h"
+#include "files/web_font.h"
 #include "platform/pointer_arrow.h"
+#include "platform/stb_png_codec.h"
 
 // ---- The page side, in browser_host.js.
 extern "C" {
@@ -55,6 +61,13 @@ void HostTone(int hz, double seconds);
 void HostLocalTime(int* out);
 // Copies the working directory to the browser's storage when it changed.
 void HostSyncFiles();
+// Hands the open font to the page (Module.onFont): its file's name and
+// bytes as saved (none for a new font), its family, its size, its code
+// points, its TrueType (none when the writer cannot make it) and its CSS; a
+// name of length 0 says no font is open.
+void HostShowFont(const char* name, int nameLength, const char* family, int familyLength, int size,
+                  const uint32_t* codes, int count, const char* saved, int savedLength, const char* ttf,
+                  int ttfLength, const char* css, int cssLength);
 void HostEnded(int status);
 }
 
@@ -88,8 +101,17 @@ void InstallPage() {
 
 namespace {
 
+// What the page was last told of the open font.
+struct ShownFont {
+  bool open = false;
+  std::string path, saved;  // the file and its bytes as last read or written
+  int size = 0;
+  size_t glyphs = 0;
+};
+
 struct BrowserHost {
   Program* program = nullptr;
+  ShownFont font;
   FrameStamp presented;   // what the canvas shows
   int emptyKeyPolls = 0;  // key polls that found nothing since the last wait or pointer poll
   int emptyPolls = 0;     // pointer polls in a row that found no sample
@@ -100,6 +122,34 @@ struct BrowserHost {
 };
 
 Machine& MachineOf(BrowserHost& h) { return h.program->machine; }
+
+// The file name of a path, and its name without the last extension.
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string Stem(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
+
+// Tells the page of the open font when it is another font or its saved
+// glyphs changed: a font opened, a character saved or deleted.
+void ShowFont(BrowserHost& h) {
+  const OpenFont& f = h.program->font;
+  ShownFont now{f.open, f.open ? f.path : "", f.open ? f.text : "", f.font.size, f.font.glyphs.size()};
+  if (now.open == h.font.open && now.path == h.font.path && now.size == h.font.size && now.glyphs == h.font.glyphs &&
+      now.saved == h.font.saved)
+    return;
+  h.font = std::move(now);
+  if (!f.open) {
+    HostShowFont("", 0, "", 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, "", 0);
+    return;
+  }
+  const std::string name = BaseName(f.path);
+  std::vector<uint32_t> codes;
+  for (const PatternGlyph& g : f.font.glyphs) codes.push_back(static_cast<uint32_t>(g.code));
+  const std::string ttf = f.font.glyphs.empty() ? "" : TrueTypeFont(f.font);
+  const std::string css = FontFaceCss(f.font, Stem(name));
+  const std::string saved = f.isNew ? "" : f.text;
+  HostShowFont(name.data(), static_cast<int>(name.size()), f.font.family.data(), static_cast<int>(f.font.family.size()),
+               f.font.size, codes.data(), static_cast<int>(codes.size()), saved.data(), static_cast<int>(saved.size()),
+               ttf.data(), static_cast<int>(ttf.size()), css.data(), static_cast<int>(css.size()));
+}
 
 // Puts the shown screen on the canvas when it differs from what is there. The
 // status readouts are rewritten on every pass of the editor loop, so the
@@ -113,6 +163,9 @@ void Present(BrowserHost& h) {
   h.presented = stamp;
   ComposeFrame(m.display, m.mouse, h.dots.data());
   if (samePointer && h.dots == h.shownDots) return;
+  // Whatever changes the font changes the screen too (a page, a dialog, a
+  // question closes), so the font is looked at only then.
+  if (h.dots != h.shownDots) ShowFont(h);
   h.shownDots = h.dots;
   DotsToPixels(h.dots, h.palette, h.pixels);
   HostShowPicture(h.pixels.data());
@@ -223,6 +276,7 @@ int main() {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
+  m.host.png = StbPngCodec();
   m.host.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
   m.host.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
   m.host.getClipboard = PastedText;

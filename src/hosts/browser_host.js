@@ -414,6 +414,21 @@ mergeInto(LibraryManager.library, {
    Module.host.syncFiles(); 
   },
 
+  HostShowFont: function(name, nameLength, family, familyLength, size, codes, count, saved, savedLength, ttf,
+                         ttfLength, css, cssLength) {
+    if (!Module.onFont) return;
+    if (nameLength == 0) return Module.onFont(null);
+    Module.onFont({
+      name: UTF8ToString(name, nameLength),
+      family: UTF8ToString(family, familyLength),
+      size: size,
+      codes: Array.from(HEAPU32.subarray(codes >> 2, (codes >> 2) + count)),
+      saved: savedLength ? HEAPU8.slice(saved, saved + savedLength) : null,
+      ttf: ttfLength ? HEAPU8.slice(ttf, ttf + ttfLength) : null,
+      css: UTF8ToString(css, cssLength)
+    });
+  },
+
   HostEnded: function(status) {
     if (Module.onProgramEnd) Module.onProgramEnd(status);
   },
