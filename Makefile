@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the editor needs (libwoff-dev and
 # libfontconfig-dev for the fonts it writes and installs).
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
   libwoff-dev libfontconfig-dev
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
@@ -82,10 +82,12 @@ build: deps
 	$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The editor alone: the tests, benchmarks and fuzz targets wait for make test.
+# The programs alone (the editor and the converter the README uses next):
+# the tests, benchmarks and fuzz targets wait for make test.
+RUN_TARGETS := tesserka tesserka-convert
 run: deps
 	$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) -j $(JOBS) --target tesserka
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./$(BUILD)/tesserka
 
 # The tests include the browser build's, so their packages come first.

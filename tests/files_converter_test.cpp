@@ -47,7 +47,7 @@ std::vector<std::string> BitmapSample(int n) {
 
 std::vector<std::string> PngDots(const std::string& file) {
   DotPicture picture;
-  if (!DecodePngDots(FileBytes(file), picture)) return {"not a PNG"};
+  if (DecodePngDots(FileBytes(file), kPngMaxSide, picture) != PngDecoding::Decoded) return {"not a PNG"};
   std::vector<std::string> rows;
   for (int r = 0; r < picture.height; ++r) {
     std::string row;
@@ -105,19 +105,20 @@ TEST(ConverterOptions, BadArgumentsAreNamedAndHelpIsPrinted) {
       {{"a.pat", "b.gif"}, "b.gif: unknown output format"},
       {{"a.pat", "b"}, "b: unknown output format"},
       {{"a.pat", "b.pat", "c.txt"}, "c.txt: many inputs make a font only"},
-      {{"--size", "0", "a.pat", "b.pat"}, "--size 0: the size is a whole number from 1 to 64"},
-      {{"--size", "65", "a.pat", "b.pat"}, "--size 65"},
-      {{"--size=x1", "a.pat", "b.pat"}, "--size x1"},
-      {{"--size", "-3", "a.pat", "b.pat"}, "--size -3"},
-      {{"a.pat", "b.pat", "--size"}, "--size needs a value"},
-      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness 101: the thickness is a whole number from 0 to 100"},
+      {{"--size", "0", "a.pat", "b.pat"}, "--size '0': the size is a whole number from 1 to 64"},
+      {{"--size", "65", "a.pat", "b.pat"}, "--size '65'"},
+      {{"--size=x1", "a.pat", "b.pat"}, "--size 'x1'"},
+      {{"--size", "-3", "a.pat", "b.pat"}, "--size '-3'"},
+      {{"a.pat", "b.pat", "--size"}, "--size needs a value N"},
+      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness '101': the thickness is a whole number from 0 to 100"},
       {{"--name", "x", "a.pat", "b.pat"}, "--name is for fonts"},
-      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name a-b: not a font name"},
-      {{"--colour", "a.pat", "b.pat"}, "unknown option --colour"},
+      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name 'a-b': not a font name"},
+      {{"--colour", "a.pat", "b.pat"}, "unknown option '--colour'"},
+      {{"-x", "a.pat", "b.pat"}, "unknown option '-x'"},
   };
   for (const auto& t : table) {
     const ConvertRun run = Convert(t.args);
-    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.status, 2) << t.message;
     EXPECT_EQ(run.err.find("tesserka-convert: " + std::string(t.message)), 0u) << run.err;
     EXPECT_EQ(run.out, "");
   }
@@ -384,14 +385,17 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   const struct {
     std::vector<std::string> args;
     std::string message;
+    int status = 1;  // 2: the command line itself is refused
   } table[] = {
-      {{"missing.pat", "OUT.pat"}, "missing.pat: no such file"},
+      {{"missing.pat", "OUT.pat"}, "missing.pat: No such file or directory"},
+      {{"missing/in.pat", "OUT.pat"}, "missing/in.pat: No such file or directory"},
+      {{"a.pat/in.pat", "OUT.pat"}, "a.pat/in.pat: Not a directory"},
       {{"folder", "OUT.pat"}, "folder: is a folder"},
       {{"/dev/zero", "OUT.pat"}, "/dev/zero: is not a regular file"},
       {{"notes.txt", "OUT.pat"}, "notes.txt: not a pattern text, X BitMap or PNG file"},
       {{"wide.png", "OUT.pat"}, "wide.png: is a PNG picture that is not square"},
       {{"bad.png", "OUT.pat"}, "bad.png: is a damaged or unreadable PNG file"},
-      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only"},
+      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only", 2},
       {{"a.pat", "missing/OUT.pat"}, "missing/OUT.pat: cannot be written: No such file or directory\n"},
       {{"a.pat", "pats.pat"}, "pats.pat: cannot be written: Is a directory\n"},
       {{"a.pat", "fonts.bdf"}, "fonts.bdf: cannot be written: Is a directory\n"},
@@ -403,16 +407,16 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"a.pat", "a,b.bdf"}, "a,b.bdf: \"a,b\" cannot be a font name"},
       {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name"},
       {{"a.pat", "dir/.hex"}, "dir/.hex: \"\" cannot be a font name"},
-      {{"--name", "", "a.pat", "OUT.bdf"}, "--name : not a font name"},
-      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name a,b: not a font name"},
+      {{"--name", "", "a.pat", "OUT.bdf"}, "--name '': not a font name", 2},
+      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name 'a,b': not a font name", 2},
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
       {{"a.pat", "missing/OUT.ttf"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
       {{"a.pat", "missing/OUT.css"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
       {{"a.pat", "a*b.woff2"}, "a*b.woff2: \"a*b\" cannot be a font name"},
       {{"a.pat", "a,b.html"}, "a,b.html: \"a,b\" cannot be a font name"},
-      {{"--install", "a.pat", "OUT.pat"}, "--install is for fonts"},
-      {{"--uninstall", "x", "a.pat", "OUT.ttf"}, "--uninstall takes the family's name alone"},
-      {{"--uninstall", "a-b"}, "--uninstall a-b: not a font name"},
+      {{"--install", "a.pat", "OUT.pat"}, "--install is for fonts", 2},
+      {{"--uninstall", "x", "a.pat", "OUT.ttf"}, "--uninstall takes the family's name alone", 2},
+      {{"--uninstall", "a-b"}, "--uninstall 'a-b': not a font name", 2},
       {{"E001.pat", "font.bdf", "OUT.ttf"}, "font.bdf: code point U+E001 is already E001.pat's"},
       {{"broken.bdf", "OUT.ttf"}, "broken.bdf: line 1: "},
       {{"missing.hex", "OUT.ttf"}, "missing.hex: no such file"},
@@ -427,7 +431,7 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       EXPECT_EQ(run.status, 0) << run.err;
       continue;
     }
-    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.status, t.status) << t.message;
     EXPECT_EQ(run.err.find("tesserka-convert: " + t.message), 0u) << run.err;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(DirectoryNames(), before) << "no file added or removed: " << t.message;
@@ -445,7 +449,7 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   EXPECT_EQ(Shell(program + " --help >help.txt", err), 0);
   EXPECT_EQ(FileBytes("help.txt").substr(0, 23), "usage: tesserka-convert");
   EXPECT_EQ(Shell(program + " absent.pat out.png", err), 1);
-  EXPECT_EQ(err, "tesserka-convert: absent.pat: no such file\n");
+  EXPECT_EQ(err, "tesserka-convert: absent.pat: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists("out.png"));
   WriteTextFile("E000.pat", Picture(16, 5));
   EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;

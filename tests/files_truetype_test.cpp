@@ -178,7 +178,7 @@ namespace {
 
 std::vector<std::string> PngRows(const std::string& file) {
   DotPicture picture;
-  if (!DecodePngDots(FileBytes(file), picture)) return {"not a PNG"};
+  if (DecodePngDots(FileBytes(file), 4096, picture) != PngDecoding::Decoded) return {"not a PNG"};
   std::vector<std::string> rows;
   for (int r = 0; r < picture.height; ++r) {
     std::string row;

@@ -52,14 +52,17 @@ inline void Put(EditorState& e, int grid, int row, int column, const std::vector
 }
 
 // An empty string when every dot of the grid's area on page 0 shows the
-// store: grid lines in cyan, set cells white, reset cells black; else the
-// first dot that differs.
+// store at its mesh: grid lines in cyan, set cells white, reset cells black;
+// else the first dot that differs.
 inline std::string ScreenShowsStore(const Program& p, int grid) {
   const EditorState& e = p.editor;
   const int n = e.MeshSize, x0 = GridOrigin(grid);
+  // The cell size the mesh gives, not the program's own CellSize, so a
+  // CellSize left behind by a change shows as a wrong screen.
+  const float cellSize = 256.0f / static_cast<float>(n);
   std::vector<bool> lineX(257, false), lineY(257, false);
   for (int i = 1; i <= n + 1; ++i) {
-    const float offset = static_cast<float>(i - 1) * e.CellSize;
+    const float offset = static_cast<float>(i - 1) * cellSize;
     lineX[static_cast<size_t>(static_cast<int>(std::floor(static_cast<float>(x0) + offset)) - x0)] = true;
     lineY[static_cast<size_t>(static_cast<int>(std::floor(offset + 20.0f)) - 20)] = true;
   }
@@ -74,7 +77,7 @@ inline std::string ScreenShowsStore(const Program& p, int grid) {
         const char symbol = e.Store.grids[static_cast<size_t>(grid - 1)][static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
         expected = symbol == '#' ? 7 : 0;
       }
-      const int shown = DotAt(p.machine.display, 0, x0 + dx, 20 + dy);
+      const int shown = ColourNumber(DotAt(p.machine.display, 0, x0 + dx, 20 + dy));
       if (shown != expected) {
         std::ostringstream out;
         out << "grid " << grid << " dot (" << x0 + dx << "," << 20 + dy << ") shows " << shown << ", expected "

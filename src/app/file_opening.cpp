@@ -1,5 +1,9 @@
 #include "app/file_opening.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
@@ -8,6 +12,7 @@
 #include "files/file_dialog.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -17,6 +22,14 @@ bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
   if (loaded) RedrawCells(p, grid, true);
   ShowPointer(PointerOf(p));
   return loaded;
+}
+
+// Text is a picture only when each of its cells is "#" or "-": letters or
+// white space in a square are not one.
+bool HoldsOnlyCellSymbols(const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find_first_not_of("#-") == std::string::npos;
+  });
 }
 
 }  // namespace
@@ -32,13 +45,27 @@ std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
 bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
   std::vector<std::string> lines = SplitTextLines(bytes, kRows);
   if (ReadsOnPastRow64(lines)) lines = SplitTextLines(bytes, SIZE_MAX);
+  if (!IsXBitMap(lines) && !HoldsOnlyCellSymbols(lines)) return false;
   return LoadLines(p, grid, lines);
 }
+
+namespace {
+
+// Why a file named at start was not loaded: the system's reason when the
+// file cannot be read at all, else the editor's own message.
+std::string StartFileProblem(const std::string& name, const std::string& failure) {
+  std::string probe;
+  errno = 0;
+  if (!ReadFileBytes(name, 1, probe) && errno != 0) return FileProblem(name, errno);
+  return name + failure;
+}
+
+}  // namespace
 
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
   for (size_t k = 0; k < names.size() && k < 2; ++k) {
     const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
-    if (!failure.empty()) errors << "tesserka: " << names[k] << failure << "\n";
+    if (!failure.empty()) errors << "tesserka: " << StartFileProblem(names[k], failure) << "\n";
   }
 }
 

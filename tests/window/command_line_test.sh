@@ -34,10 +34,10 @@ expect help 0 out '^usage: tesserka '
 run version --version
 expect version 0 out '^tesserka [0-9]+\.[0-9]+'
 run option --frobnicate
-expect option 2 err '^tesserka: unknown option --frobnicate$'
+expect option 2 err "^tesserka: unknown option '--frobnicate'$"
 [ -s "$work/option.out" ] && fail "option: wrote to standard output"
 run argument one two three
-expect argument 2 err '^tesserka: at most two files: three is a third$'
+expect argument 2 err "^tesserka: at most two files: 'three' is a third$"
 
 # No display: the usual drivers fail, and the ones that show nothing are not
 # taken.
