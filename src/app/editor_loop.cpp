@@ -86,6 +86,7 @@ void RunEditor(Program& p) {
     ShowStatus(p);
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
+    acted |= ShowExportFailure(p);
     OpenWaitingFont(p);
     if (p.editor.LeftButton) {
       BeginStep(p);

@@ -126,3 +126,10 @@ void SaveCharacterKey(Program& p) {
   std::string error;
   if (!SaveCharacter(p, error)) RefuseFile(p, 1, p.font.path, error);
 }
+
+bool ShowExportFailure(Program& p) {
+  const std::optional<ExportFailure> failure = TakeExportFailure(p.machine);
+  if (!failure) return false;
+  RefuseFile(p, 1, failure->font, failure->error);
+  return true;
+}

@@ -14,3 +14,7 @@ bool MayLeaveCharacter(Program& p);
 // Ctrl+S: saves grid 1 into the font as the picked character; a failure is
 // shown on the file dialog's page with its reason. Beeps when no font is open.
 void SaveCharacterKey(Program& p);
+// An export that failed after its save returned (a WOFF2 made in the
+// background): shown on the file dialog's page like a failed save. False
+// when none waits.
+bool ShowExportFailure(Program& p);

@@ -82,7 +82,21 @@ void ShutDown(Program& p) {
   SetFunctionKeyLine(Screen(p), true);
 }
 
+namespace {
+
+// The program ends with no export half made: the WOFF2 still being made is
+// waited for and written, and a failure, with no screen left to show it,
+// goes to standard error.
+void FinishExports(Program& p, std::ostream& err) {
+  FinishWoff2Exports(p.machine, true);
+  while (const std::optional<ExportFailure> failure = TakeExportFailure(p.machine))
+    err << "tesserka: " << failure->font << failure->error << "\n";
+}
+
+}  // namespace
+
 int RunProgram(Program& p, const std::vector<std::string>& files) {
+  int status = 0;
   try {
     p.editor.DateText = "Apr29/96";
     p.editor.TitleText = "TESSERKA";
@@ -98,7 +112,8 @@ int RunProgram(Program& p, const std::vector<std::string>& files) {
   } catch (const ProgramEnd& end) {
     // A signal ends the program as a confirmed QUIT does, scores kept.
     if (end.signalled && p.editor.GamePlayed) WriteScores(p);
-    return end.status;
+    status = end.status;
   }
-  return 0;
+  FinishExports(p, std::cerr);
+  return status;
 }

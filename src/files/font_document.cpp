@@ -154,6 +154,9 @@ bool Exists(const std::string& path) { return InspectFile(path).kind == FileKind
 struct Exports {
   std::vector<std::pair<std::string, std::string>> files;  // name, bytes
   std::string trueType;                                    // the installed copy's bytes, "" for none
+  // The WOFF2 made on the host's worker: its name and the TrueType's bytes
+  // ("" for none).
+  std::string woff2, woff2TrueType;
 };
 
 // Makes every export's bytes before any file is written; false with the
@@ -167,7 +170,10 @@ bool MakeExports(Machine& m, const std::string& path, const PatternFont& font, E
     const std::string bytes = TrueTypeFont(font);
     if (bytes.empty()) return error = ": its TrueType cannot hold so many characters, nothing written!", false;
     if (wanted[0]) out.files.emplace_back(ttf, bytes);
-    if (wanted[1]) {
+    if (wanted[1] && HasBackgroundWoff2(m)) {
+      out.woff2 = woff2;
+      out.woff2TrueType = bytes;
+    } else if (wanted[1]) {
       std::string compressed;
       if (!CompressWoff2(m, bytes, compressed))
         return error = ": " + woff2 + " cannot be made here (no WOFF2 compressor), nothing written!", false;
@@ -181,7 +187,17 @@ bool MakeExports(Machine& m, const std::string& path, const PatternFont& font, E
 
 // Writes the exports after the font file; false with the first one that
 // could not be written (the font itself is saved then).
-bool WriteExports(Machine& m, const std::string& family, const Exports& exports, std::string& error) {
+bool WriteExports(Machine& m, const std::string& font, const std::string& family, const Exports& exports,
+                  std::string& error) {
+  if (!exports.woff2.empty()) {
+    Woff2Export job;
+    job.target = exports.woff2;
+    job.font = font;
+    job.deliver = [name = exports.woff2](const std::string& bytes, std::string& why) {
+      return WriteFileBytes(name, bytes) || (why = ": saved, but " + name + " cannot be written!", false);
+    };
+    StartWoff2Export(m, exports.woff2TrueType, std::move(job));
+  }
   for (const auto& [name, bytes] : exports.files)
     if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + " cannot be written!", false;
   std::string installed, why;
@@ -215,7 +231,7 @@ bool WriteFontText(Machine& m, OpenFont& f, const std::string& text, std::string
   }
   written.isNew = false;
   f = std::move(written);
-  return WriteExports(m, f.font.family, exports, error);
+  return WriteExports(m, f.path, f.font.family, exports, error);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ bool CharacterChanged(const Program& p);
 // with the same stem that exist, and the TrueType installed for the user
 // (tesserka-convert --install) when there is one. False with the reason and
 // no file changed; an export that cannot be written after the font was
-// saved is told with ": saved, but ...".
+// saved is told with ": saved, but ...". Where the host makes WOFF2 on its
+// worker, the WOFF2 is written at a later poll and its failure kept among
+// the machine's export failures.
 bool SaveCharacter(Program& p, std::string& error);
 // Removes code's glyph from the font file; false with the reason and no file
 // changed.

@@ -27,6 +27,7 @@
 #include "platform/font_folders.h"
 #include "platform/pointer_arrow.h"
 #include "platform/woff2_codec.h"
+#include "hosts/woff2_worker.h"
 #include "hosts/x11_window_name.h"
 
 namespace {
@@ -449,6 +450,11 @@ int main(int argc, char** argv) {
   m.host.now = RealTime;
   m.host.png = LibPngCodec();
   m.host.woff2 = EncodeWoff2;
+  // A save's WOFF2 (seconds of brotli for a large font) is made on a worker
+  // thread while the window answers; the program waits for it at its end.
+  Woff2Worker woff2Worker;
+  woff2Worker.encode = EncodeWoff2;
+  ServeWoff2InBackground(m.host, woff2Worker);
   m.host.rescanFonts = RescanFontFolder;
   m.host.title = [&h](const std::string& text) {
     SDL_SetWindowTitle(h.window, text.c_str());

@@ -16,6 +16,7 @@ void InitMachine(Machine& m, DriverKind driver) {
 
 void PollHost(Machine& m, bool pointerPoll) {
   if (m.host.step) m.host.step(pointerPoll);
+  if (!m.woff2Exports.empty()) FinishWoff2Exports(m, false);
 }
 
 bool PollsAtFramePace(const Machine& m, int emptyPolls) {
@@ -71,6 +72,46 @@ bool HasWoff2(const Machine& m) { return static_cast<bool>(m.host.woff2); }
 bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2) {
   woff2.clear();
   return m.host.woff2 && m.host.woff2(ttf, woff2);
+}
+
+bool HasBackgroundWoff2(const Machine& m) { return m.host.startWoff2 && m.host.takeWoff2; }
+
+void StartWoff2Export(Machine& m, std::string ttf, Woff2Export job) {
+  for (Woff2Export& older : m.woff2Exports)
+    if (older.target == job.target) older.superseded = true;
+  job.job = m.host.startWoff2(std::move(ttf));
+  m.woff2Exports.push_back(std::move(job));
+}
+
+void FinishWoff2Exports(Machine& m, bool wait) {
+  // Taken out first: a deliver that polls must not see the list change.
+  std::vector<Woff2Export> running = std::move(m.woff2Exports);
+  m.woff2Exports.clear();
+  for (Woff2Export& job : running) {
+    bool encoded = false;
+    std::string woff2;
+    if (!m.host.takeWoff2(job.job, wait, encoded, woff2)) {
+      m.woff2Exports.push_back(std::move(job));
+      continue;
+    }
+    if (job.superseded) continue;
+    std::string error;
+    if (!encoded) {
+      error = ": saved, but " + job.target + " cannot be made (the WOFF2 encoder refused the font)!";
+    } else if (!job.deliver(woff2, error)) {
+      if (error.empty()) error = ": saved, but " + job.target + " cannot be written!";
+    } else {
+      continue;
+    }
+    m.exportFailures.push_back({job.font, error});
+  }
+}
+
+std::optional<ExportFailure> TakeExportFailure(Machine& m) {
+  if (m.exportFailures.empty()) return std::nullopt;
+  ExportFailure failure = std::move(m.exportFailures.front());
+  m.exportFailures.pop_front();
+  return failure;
 }
 
 bool HasFontRescan(const Machine& m) { return static_cast<bool>(m.host.rescanFonts); }

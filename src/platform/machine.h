@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
@@ -48,9 +49,33 @@ struct Host {
   // The WOFF2 of a TrueType font's bytes; empty where the host has no WOFF2
   // encoder.
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
+  // The same encoder on a worker of the host, so the program answers while
+  // it runs: startWoff2 hands the bytes over and gives the job's number;
+  // takeWoff2 gives a finished job's result once (false while it runs,
+  // unless wait, which waits for it). Both empty where the host encodes in
+  // the foreground only.
+  std::function<int(std::string ttf)> startWoff2;
+  std::function<bool(int job, bool wait, bool& encoded, std::string& woff2)> takeWoff2;
   // Makes the system's font lists take in what a font folder holds now;
   // empty where the host has no font system.
   std::function<bool(const std::string& folder)> rescanFonts;
+};
+
+// A WOFF2 being made on the host's worker for a file; deliver writes the
+// finished bytes there, false with the reason read after the font's name.
+struct Woff2Export {
+  int job = 0;
+  std::string target;
+  std::string font;  // the name of the font it follows, for the reasons
+  std::function<bool(const std::string& woff2, std::string& error)> deliver;
+  bool superseded = false;  // a newer save's job for the same file runs
+};
+
+// An export that failed after its save returned: the font's name and the
+// reason read after it.
+struct ExportFailure {
+  std::string font;
+  std::string error;
 };
 
 // A file dropped on the screen at dot (x, y).
@@ -120,6 +145,8 @@ struct Machine {
   // The screen shows the clock's running seconds (a timed game): a host that
   // sleeps while nothing happens wakes at each new second of the clock.
   bool clockShown = false;
+  std::vector<Woff2Export> woff2Exports;  // oldest first
+  std::deque<ExportFailure> exportFailures;
 };
 
 void InitMachine(Machine& m, DriverKind driver);
@@ -166,6 +193,15 @@ void SetClipboardText(Machine& m, const std::string& text);
 // the font.
 bool HasWoff2(const Machine& m);
 bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2);
+// The background WOFF2 service: whether the host has one; starting an
+// export (a running one for the same target is superseded: its bytes are
+// never written); finishing the exports whose jobs are done (each poll of
+// the host does; wait waits for every one, as quitting must), delivering
+// the latest job of each target and keeping a failure for the editor.
+bool HasBackgroundWoff2(const Machine& m);
+void StartWoff2Export(Machine& m, std::string ttf, Woff2Export job);
+void FinishWoff2Exports(Machine& m, bool wait);
+std::optional<ExportFailure> TakeExportFailure(Machine& m);
 // The font-folder service: false when the host has none or the rescan
 // failed.
 bool HasFontRescan(const Machine& m);
