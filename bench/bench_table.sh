@@ -47,6 +47,8 @@ describe() {
     BM_SaveCharacterInto6400Glyphs/0*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64|< 1000 ms" ;;
     BM_SaveCharacterInto6400Glyphs/1*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType beside it|< 1000 ms" ;;
     BM_SaveCharacterInto6400Glyphs/2*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType and WOFF2 beside it (the editor waits)|" ;;
+    BM_SaveCharacterWoff2InBackground/0*) echo "Save Character into that font, its TrueType and WOFF2 beside it, the WOFF2 made in the background: until the editor answers|< 1000 ms" ;;
+    BM_SaveCharacterWoff2InBackground/1*) echo "  the same: until the WOFF2 is on disk|" ;;
     BM_TrueTypeOf6400Glyphs64*) echo "TrueType of 6,400 kanji of 64 x 64 (IPA Gothic's shapes)|< 500 ms" ;;
     BM_Woff2Of6400Glyphs64*) echo "WOFF2 of the same 6,400 glyphs (TrueType + libwoff2)|<= TrueType + woff2_compress" ;;
     BM_Woff2CompressToolOn6400Glyphs64*) echo "Debian's woff2_compress on that TrueType, whole run|" ;;
@@ -68,6 +70,9 @@ if [ -x "$build/tesserka_bench" ]; then
       case $c in
         bytes_per_glyph=*)
           row "  its size per glyph" "${c#bytes_per_glyph=}" "bytes" ""
+          ;;
+        longest_poll_ms=*)
+          row "  the longest poll while the WOFF2 is made" "${c#longest_poll_ms=}" "ms" ""
           ;;
         polls=*)
           v=${c#polls=}
