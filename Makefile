@@ -4,17 +4,20 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-# What building and running the editor needs.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont
+# What building and running the editor needs, with one Japanese outline font
+# for the reference glyphs.
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
+  libfontconfig-dev libfreetype-dev fonts-ipafont-gothic
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
 # real window under test (a virtual X server, input by xdotool, its title
 # read by xprop, screenshots by ImageMagick's import), the font tools the
 # converter's fonts are checked with (bdftopcf and fonttosfnt, and fontTools
-# to read them back) and Python for the include-graph check.
+# to read them back), Python for the include-graph check and the second font
+# the reference glyphs are checked with.
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
-  xfonts-utils python3-fonttools python3
+  xfonts-utils python3-fonttools python3 fonts-ipafont-mincho
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.

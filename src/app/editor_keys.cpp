@@ -10,11 +10,12 @@
 #include "ops/drawing_tools.h"
 #include "ops/glyph_cells.h"
 
-const KeyAction kKeyTable[4] = {
-    {"\x1a", Undo},      // Ctrl+Z
-    {"\x19", Redo},      // Ctrl+Y
-    {"\x03", CopyGrid},  // Ctrl+C
-    {"\x16", PasteGrid}, // Ctrl+V
+const KeyAction kKeyTable[5] = {
+    {"\x1a", Undo},             // Ctrl+Z
+    {"\x19", Redo},             // Ctrl+Y
+    {"\x03", CopyGrid},         // Ctrl+C
+    {"\x16", PasteGrid},        // Ctrl+V
+    {"f", NextFontOfPaste},      // the pasted glyph from the next font
 };
 
 bool HandleKeys(Program& p) {
@@ -52,7 +53,7 @@ char32_t SingleCharacter(const std::string& text) {
 
 }  // namespace
 
-// A single character brings its glyph from the built-in font (a one-cell
+// A single character brings its glyph from a font (a one-cell
 // pattern text is not worth a paste, a letter's glyph is); pattern text or an
 // X BitMap loads as a file does; anything else beeps.
 void PasteGrid(Program& p) {
@@ -64,5 +65,11 @@ void PasteGrid(Program& p) {
     } else if (!LoadPatternBytes(p, grid, text)) {
       Beep(p);
     }
+  });
+}
+
+void NextFontOfPaste(Program& p) {
+  RecordChange(p, [&] {
+    if (!NextGlyphFont(p)) Beep(p);
   });
 }

@@ -1,5 +1,5 @@
-// The keys of the editor screen: undo and redo, the clipboard, and the
-// letters that choose the drawing tool. Any other key is dropped.
+// The keys of the editor screen: undo and redo, the clipboard, the next font
+// of a pasted glyph, and the letters that choose the drawing tool. Any other key is dropped.
 #pragma once
 #include <string_view>
 
@@ -9,7 +9,7 @@ struct KeyAction {
   std::string_view key;
   void (*action)(Program&);
 };
-extern const KeyAction kKeyTable[4];
+extern const KeyAction kKeyTable[5];
 
 // Takes one waiting key, if any, and acts on it; false when none waited.
 bool HandleKeys(Program& p);
@@ -19,3 +19,7 @@ void CopyGrid(Program& p);
 // The clipboard's text loaded into the grid as a file is, as one undo step;
 // text that is no pattern beeps and changes nothing.
 void PasteGrid(Program& p);
+// The glyph pasted last, while nothing changed since, from the next font that
+// has its character, as one undo step; beeps and changes nothing when there
+// is no such paste or no other font.
+void NextFontOfPaste(Program& p);

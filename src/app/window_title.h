@@ -1,5 +1,7 @@
 // The window's title: the files of the two grids, whether each changed since,
-// and the tool in use, as "TESSERKA — glyph.pat* | untitled — line".
+// and the tool in use, as "TESSERKA — glyph.pat* | untitled — line"; while a
+// pasted glyph is unchanged, its character and the font it came from follow:
+// "TESSERKA — untitled* | untitled — pen — 字 from IPAGothic".
 #pragma once
 #include <string>
 

@@ -466,6 +466,7 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   HeadlessSession* session = s.get();
   m.host.step = [session](bool pointerPoll) { Step(*session, pointerPoll); };
   m.host.png = LibPngCodec();
+  m.host.reference = InstalledReferenceFonts(options.referenceFont);
   return s;
 }
 
@@ -495,12 +496,16 @@ std::string DumpState(const Program& p) {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT [FILE1 [FILE2]]\n"
+    "usage: tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] [--reference-font PATTERN]\n"
+    "                         SCRIPT [FILE1 [FILE2]]\n"
     "Runs the TESSERKA editor without a window, fed by the commands of SCRIPT\n"
     "(- for standard input), in the current directory; FILE1 and FILE2 are\n"
     "loaded into the two grids at start.\n"
     "  --driver KIND  the mouse driver: standard (the default), nec, or none\n"
     "  --clock TIME   the start time of the clock (default 1996-04-29T12:00:00)\n"
+    "  --reference-font PATTERN\n"
+    "                 the fontconfig pattern a pasted character's glyph is drawn\n"
+    "                 from (default sans-serif:lang=ja)\n"
     "  --help         prints this text and exits\n"
     "  --version      prints the version and exits\n"
     "See tesserka-headless(1) for the script commands.\n";
@@ -558,6 +563,10 @@ std::string ReadCommandLine(int argc, char** argv, CommandLine& line) {
       if (!OptionValue(argc, argv, i, name, value)) return "--clock needs a value YYYY-MM-DDTHH:MM:SS";
       if (!ParseDateTime(value, line.options.clock))
         return "--clock '" + value + "': not a date and time YYYY-MM-DDTHH:MM:SS";
+    } else if (name == "--reference-font") {
+      if (!OptionValue(argc, argv, i, name, value)) return "--reference-font needs a fontconfig pattern";
+      if (!IsFontPattern(value)) return "--reference-font '" + value + "': not a fontconfig pattern";
+      line.options.referenceFont = value;
     } else {
       return "unknown option '" + arg + "'";
     }

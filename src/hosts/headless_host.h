@@ -10,6 +10,7 @@
 struct HeadlessOptions {
   DriverKind driver = DriverKind::Standard;
   LocalTime clock{1996, 4, 29, 12, 0, 0};
+  std::string referenceFont = kDefaultReferenceFont;  // the fontconfig pattern the reference glyphs start from
 };
 
 // When a script command is carried out. The program polls in two ways:

@@ -351,19 +351,36 @@ LocalTime RealTime() {
 }
 
 constexpr const char* kUsage =
-    "usage: tesserka [--help] [--version] [FILE1 [FILE2]]\n"
+    "usage: tesserka [--help] [--version] [--reference-font PATTERN] [FILE1 [FILE2]]\n"
     "Opens the editor's window in the working directory; FILE1 and FILE2 are\n"
     "loaded into the two grids at start.\n"
     "  -h, --help  show this text and end\n"
-    "  --version   show the program's version and end\n";
+    "  --version   show the program's version and end\n"
+    "  --reference-font PATTERN\n"
+    "              the fontconfig pattern a pasted character's glyph is drawn from\n"
+    "              (default sans-serif:lang=ja)\n";
 
 // What the command line asks for; error holds why it cannot be followed.
 struct CommandLine {
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
+  std::string referenceFont = kDefaultReferenceFont;
   std::string error;
 };
+
+// --reference-font PATTERN or --reference-font=PATTERN.
+void ReadReferenceFont(int argc, char** argv, int& i, CommandLine& c) {
+  const std::string arg = argv[i];
+  const size_t equals = arg.find('=');
+  if (equals == std::string::npos && i + 1 >= argc) {
+    c.error = "--reference-font needs a fontconfig pattern";
+    return;
+  }
+  const std::string value = equals == std::string::npos ? argv[++i] : arg.substr(equals + 1);
+  if (!IsFontPattern(value)) c.error = "--reference-font '" + value + "': not a fontconfig pattern";
+  else c.referenceFont = value;
+}
 
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine c;
@@ -374,6 +391,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     else if (arg == "--") optionsEnd = true;
     else if (arg == "--help" || arg == "-h") c.help = true;
     else if (arg == "--version") c.version = true;
+    else if (arg == "--reference-font" || arg.rfind("--reference-font=", 0) == 0) ReadReferenceFont(argc, argv, i, c);
     else c.error = "unknown option " + arg;
   }
   if (c.error.empty() && c.files.size() > 2) c.error = "at most two files: " + c.files[2] + " is a third";
@@ -471,6 +489,7 @@ int main(int argc, char** argv) {
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
   m.host.png = LibPngCodec();
+  m.host.reference = InstalledReferenceFonts(command.referenceFont);
   m.host.title = [&h](const std::string& text) { SDL_SetWindowTitle(h.window, text.c_str()); };
   m.host.setClipboard = SetClipboard;
   m.host.getClipboard = GetClipboard;
