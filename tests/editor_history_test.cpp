@@ -92,6 +92,38 @@ TEST(History, EveryKindOfChangeIsUndoneAndRedoneWhole) {
   }
 }
 
+// A key pressed while a question, a dialog, a region being marked or a page
+// is open is not run when the editor comes back: the state is the one the
+// same clicks give without the key, and the key is not lost when pressed on
+// the editor itself (the last case's Ctrl+Z after the page undoes the click).
+TEST(History, AKeyPressedWhileAPageIsOpenIsNotRunAfterIt) {
+  const struct {
+    const char* what;
+    std::string before, after;  // the clicks before and after the key
+  } cases[] = {
+      {"CLEAR answered Do it!", "click right 240 310\n", "click right 300 262\n"},
+      {"QUIT answered Cancel", "click right 300 344\n", "click right 300 278\n"},
+      {"the mesh choice", "click right 318 40\n", "click left 298 104\n"},
+      {"the file dialog", kFileLeftClick, kCancelClick},
+      {"a region being marked", "click left 140 344\n", "drag 28 28 124 124\n"},
+      {"the thickness page", "click left 266 344\n", "click left 440 248\n"},
+      {"the help page", "click left 370 344\n", "click left 600 350\n"},
+      {"IMAGES held", "move 300 180\npress right\n", "release right\n"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& key : {kUndo, kRedo, std::string("type l\n")}) {
+      const Outcome with = Ran(kPlus + c.before + key + "wait 3\n" + c.after);
+      const Outcome without = Ran(kPlus + c.before + "wait 3\n" + c.after);
+      EXPECT_TRUE(State(with) == State(without)) << c.what << ": " << key;
+      EXPECT_EQ(with.session->program.history.undo.size(), without.session->program.history.undo.size()) << c.what;
+      EXPECT_EQ(with.session->program.tools.tool, Tool::Pen) << c.what << ": " << key;
+      EXPECT_EQ(ScreenShowsBoth(with), "") << c.what;
+    }
+  }
+  const Outcome after = Ran(kPlus + "click right 240 310\nclick right 300 262\n" + kUndo);
+  EXPECT_TRUE(State(after) == State(Ran(kPlus))) << "a key after the question still acts";
+}
+
 TEST(History, ActionsThatChangeNothingMakeNoStep) {
   ScratchDir dir;
   WriteBytes("junk.txt", "not a pattern\r\n");

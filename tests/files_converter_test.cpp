@@ -255,11 +255,69 @@ TEST(ConverterFont, TheBdfTextIsComplete) {
   EXPECT_EQ(text.substr(0, 14), "STARTFONT 2.1\n");
 }
 
+TEST(ConverterFont, AFamilyNameIsPrintableAsciiWithoutTheXlfdSeparators) {
+  const struct {
+    const char* family;
+    bool accepted;
+  } table[] = {
+      {"gaiji", true},     {"My Gaiji 2", true}, {"a_b.c", true},   {"~!@#$%^&()", true}, {"", false},
+      {"a-b", false},      {"a?b", false},       {"a*b", false},    {"a,b", false},       {"a\"b", false},
+      {"tab\there", false}, {"new\nline", false}, {"\x7f", false}, {"caf\xc3\xa9", false},
+  };
+  for (const auto& t : table) EXPECT_EQ(IsFontFamilyName(t.family), t.accepted) << t.family;
+}
+
+// A 13-dot glyph's rows take two bytes; the three bits past the last column
+// are zero even where the row's last dot is set.
+TEST(ConverterFont, A13DotGlyphIsWrittenAsThisBdf) {
+  ScratchDir dir;
+  WriteTextFile("E000.pat", {"#############", "#-----------#", "-#---------#-", "--#-------#--", "---#-----#---",
+                             "----#---#----", "-----#-#-----", "------x------", "-------------", "-------------",
+                             "-------------", "-------------", "#-#-#-#-#-#-#"});
+  ASSERT_EQ(Convert({"E000.pat", "g13.bdf"}).status, 0);
+  EXPECT_EQ(FileBytes("g13.bdf"),
+            "STARTFONT 2.1\n"
+            "FONT -tesserka-g13-medium-r-normal--13-130-72-72-c-130-iso10646-1\n"
+            "SIZE 13 72 72\n"
+            "FONTBOUNDINGBOX 13 13 0 -1\n"
+            "STARTPROPERTIES 16\n"
+            "FOUNDRY \"tesserka\"\n"
+            "FAMILY_NAME \"g13\"\n"
+            "WEIGHT_NAME \"Medium\"\n"
+            "SLANT \"R\"\n"
+            "SETWIDTH_NAME \"Normal\"\n"
+            "ADD_STYLE_NAME \"\"\n"
+            "PIXEL_SIZE 13\n"
+            "POINT_SIZE 130\n"
+            "RESOLUTION_X 72\n"
+            "RESOLUTION_Y 72\n"
+            "SPACING \"C\"\n"
+            "AVERAGE_WIDTH 130\n"
+            "CHARSET_REGISTRY \"ISO10646\"\n"
+            "CHARSET_ENCODING \"1\"\n"
+            "FONT_ASCENT 12\n"
+            "FONT_DESCENT 1\n"
+            "ENDPROPERTIES\n"
+            "CHARS 1\n"
+            "STARTCHAR uniE000\n"
+            "ENCODING 57344\n"
+            "SWIDTH 1000 0\n"
+            "DWIDTH 13 0\n"
+            "BBX 13 13 0 -1\n"
+            "BITMAP\n"
+            "FFF8\n8008\n4010\n2020\n1040\n0880\n0500\n0200\n0000\n0000\n0000\n0000\nAAA8\n"
+            "ENDCHAR\n"
+            "ENDFONT\n");
+}
+
 TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   ScratchDir dir;
   WriteTextFile("a.pat", Picture(16, 1));
   WriteTextFile("E001.pat", Picture(16, 2));
   std::filesystem::create_directory("folder");
+  std::filesystem::create_directory("pats.pat");
+  std::filesystem::create_directory("fonts.bdf");
+  std::filesystem::create_directory("dir");
   WriteTextFile("e001.xbm", {"#define e001_width 16", "#define e001_height 16", "static char e001_bits[] = {", " 0x00 };"});
   WriteBytes("notes.txt", "not a pattern\n");
   ASSERT_EQ(Convert({"a.pat", "tall.png"}).status, 0);  // cut short below
@@ -286,17 +344,25 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"wide.png", "OUT.pat"}, "wide.png: is a PNG picture that is not square"},
       {{"bad.png", "OUT.pat"}, "bad.png: is a damaged or unreadable PNG file"},
       {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only"},
-      {{"a.pat", "missing/OUT.pat"}, "missing/OUT.pat: cannot be written"},
+      {{"a.pat", "missing/OUT.pat"}, "missing/OUT.pat: cannot be written: No such file or directory\n"},
+      {{"a.pat", "pats.pat"}, "pats.pat: cannot be written: Is a directory\n"},
+      {{"a.pat", "fonts.bdf"}, "fonts.bdf: cannot be written: Is a directory\n"},
       {{"a.pat", "E001.pat", "e001.xbm", "OUT.bdf"}, "e001.xbm: code point U+E001 is already E001.pat's"},
       {{"a.pat", "notes.txt", "OUT.bdf"}, "notes.txt: not a pattern text"},
       {{"a.pat", "wide.png", "OUT.hex"}, "wide.png: is a PNG picture that is not square"},
       {{"a.pat", "bad name.bdf"}, ""},  // accepted: a blank is allowed in a family name
       {{"a.pat", "a*b.bdf"}, "a*b.bdf: \"a*b\" cannot be a font name (choose one with --name)"},
+      {{"a.pat", "a,b.bdf"}, "a,b.bdf: \"a,b\" cannot be a font name"},
+      {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name"},
+      {{"a.pat", "dir/.hex"}, "dir/.hex: \"\" cannot be a font name"},
+      {{"--name", "", "a.pat", "OUT.bdf"}, "--name : not a font name"},
+      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name a,b: not a font name"},
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
   };
   for (const auto& t : table) {
     const std::string out = t.args.back();
-    if (out.find('/') == std::string::npos) WriteBytes(out, "old contents");
+    const bool plain = out.find('/') == std::string::npos && !std::filesystem::is_directory(out);
+    if (plain) WriteBytes(out, "old contents");
     const std::vector<std::string> before = DirectoryNames();
     const ConvertRun run = Convert(t.args);
     if (t.message.empty()) {
@@ -307,7 +373,7 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
     EXPECT_EQ(run.err.find("tesserka-convert: " + t.message), 0u) << run.err;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(DirectoryNames(), before) << "no file added or removed: " << t.message;
-    if (out.find('/') == std::string::npos) {
+    if (plain) {
       EXPECT_EQ(FileBytes(out), "old contents") << t.message;
     }
   }

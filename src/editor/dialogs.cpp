@@ -42,7 +42,10 @@ void Beep(Program& p) {
 void Quit(Program&) { throw QuitRequest{}; }
 
 void HandleCloseRequest(Program& p) {
-  if (TakeCloseRequest(p.machine) && ConfirmDialog(p, true) == 1) Quit(p);
+  if (!TakeCloseRequest(p.machine)) return;
+  RunModal(p, [&] {
+    if (ConfirmDialog(p, true) == 1) Quit(p);
+  });
 }
 
 void EnterSecondPage(Program& p, ClearMode clear) {

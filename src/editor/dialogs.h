@@ -4,7 +4,10 @@
 // ops/, files/ and game/ use it and never include the loop or start-up.
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "editor/editor_screen.h"
 #include "editor/program.h"
@@ -22,15 +25,29 @@ struct HitRegion {
   bool repeatsWhileHeld = false;
 };
 
-// Runs the action of the first region of the table that holds the pointer.
+// Runs an operation that holds the screen until it returns (a question, a
+// dialog, a region being marked, a page): a key pressed meanwhile belongs to
+// it or is dropped, never run by the editor afterwards. Keys that waited
+// before it began are the editor's and wait on.
+template <typename Operation>
+void RunModal(Program& p, Operation&& operation) {
+  std::deque<std::string> editorKeys = std::exchange(p.machine.keyboard.keys, {});
+  operation();
+  p.machine.keyboard.keys = std::move(editorKeys);
+}
+
+// Runs the action of the first region of the table that holds the pointer;
+// an action that runs once per click runs, with the wait for the release,
+// as a modal operation.
 template <size_t N>
 void Dispatch(Program& p, const HitRegion (&table)[N]) {
   for (const HitRegion& r : table) {
-    if (Inside(r.area, p.editor.PointerX, p.editor.PointerY)) {
+    if (!Inside(r.area, p.editor.PointerX, p.editor.PointerY)) continue;
+    if (r.repeatsWhileHeld) return r.action(p);
+    return RunModal(p, [&] {
       r.action(p);
-      if (!r.repeatsWhileHeld) AwaitRelease(p);
-      return;
-    }
+      AwaitRelease(p);
+    });
   }
 }
 

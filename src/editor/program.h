@@ -137,6 +137,7 @@ struct OpenFont {
   std::vector<GlyphSpan> spans;   // per glyph of font.glyphs (BDF): its block in text
   bool picked = false;            // a character is picked into grid 1
   char32_t code = 0;              // the picked code point
+  unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
 };
 
 struct Program {

@@ -1,7 +1,9 @@
 #include "files/converter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 
@@ -73,6 +75,9 @@ std::string CodeText(char32_t code) {
   return text;
 }
 
+// The message of a write that failed, with the system's reason.
+std::string CannotWrite(const std::string& name) { return name + ": cannot be written: " + std::strerror(errno); }
+
 // The converter's pattern is size x size: its mesh size, with the cell size
 // the editor's screen would give it.
 void UseSize(EditorState& e, int size) {
@@ -107,18 +112,15 @@ void ResampleTo(Program& p, int size) {
   UseSize(e, size);
 }
 
-// Writes grid 1 with the editor's writer of the format. An X BitMap's
+// Grid 1 in the format, made with the editor's writer of it. An X BitMap's
 // identifier comes from the file's own name, not the folders before it.
-bool WriteOutput(Program& p, const std::string& out, OutputKind kind) {
+bool OutputBytes(Program& p, const std::string& out, OutputKind kind, std::string& bytes) {
   EditorState& e = p.editor;
   switch (kind) {
-    case OutputKind::PatternText: return WriteTextFile(out, PatternTextLines(e, 1));
-    case OutputKind::XBitMap: return WriteTextFile(out, XBitMapLines(e, 1, XBitMapName(BaseName(out))));
-    case OutputKind::Sprite: return WriteTextFile(out, SpriteTextLines(e, 1));
-    case OutputKind::Png: {
-      std::string bytes;
-      return PngPatternBytes(p.machine.host.png, e, 1, bytes) && WriteFileBytes(out, bytes);
-    }
+    case OutputKind::PatternText: return bytes = JoinTextLines(PatternTextLines(e, 1)), true;
+    case OutputKind::XBitMap: return bytes = JoinTextLines(XBitMapLines(e, 1, XBitMapName(BaseName(out)))), true;
+    case OutputKind::Sprite: return bytes = JoinTextLines(SpriteTextLines(e, 1)), true;
+    case OutputKind::Png: return PngPatternBytes(p.machine.host.png, e, 1, bytes);
     default: return false;
   }
 }
@@ -128,7 +130,9 @@ bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std:
     return error = options.output + ": PNG files are not supported here", false;
   if (!ReadInput(p, options.inputs[0], error)) return false;
   ResampleTo(p, options.size);
-  if (!WriteOutput(p, options.output, kind)) return error = options.output + ": cannot be written", false;
+  std::string bytes;
+  if (!OutputBytes(p, options.output, kind, bytes)) return error = options.output + ": the PNG could not be made", false;
+  if (!WriteFileBytes(options.output, bytes)) return error = CannotWrite(options.output), false;
   return true;
 }
 
@@ -182,7 +186,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   std::sort(font.glyphs.begin(), font.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
   const std::string text = kind == OutputKind::Bdf ? BdfText(font) : HexText(font);
-  if (!WriteFileBytes(options.output, text)) return error = options.output + ": cannot be written", false;
+  if (!WriteFileBytes(options.output, text)) return error = CannotWrite(options.output), false;
   return true;
 }
 

@@ -1,6 +1,11 @@
 // The font as the document: opening a BDF or hex font, picking a character
 // into a grid, saving grid 1 into the font as the picked character, deleting
-// one; the TrueType, WOFF2 and CSS beside the font follow every save.
+// one. A save splices the glyph's block into the file's bytes, so everything
+// else in the file (a foreign font's properties and comments, its other
+// glyphs as they were written) stays byte for byte.
+//
+// The reasons these functions give read after the file's name, as the file
+// dialog's red line shows them: " cannot be written!", ": line 12: ...".
 #pragma once
 #include <string>
 
@@ -8,21 +13,30 @@
 
 // A name the editor opens as a font: ".bdf" or ".hex", any case.
 bool IsFontFileName(const std::string& path);
-// Opens the font as the document. A ".bdf" name that does not exist is a
-// new, empty font. False with the reason (a broken font: "line N: ...") and
-// nothing changed.
+// Reads the font into the record, without touching the program. A ".bdf"
+// name that does not exist is a new, empty font whose size follows the mesh
+// (meshSize now) until its first save. False with the reason.
+bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::string& error);
+// Opens the font as the document (nothing is picked). False with the reason
+// and nothing changed.
 bool OpenFontFile(Program& p, const std::string& path, std::string& error);
 // The glyph of code in the open font, or nullptr for a free code point.
 const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code);
+// The side of the font's glyphs: its size, or the mesh size for a new font.
+int FontSquare(const Program& p);
 // Puts code's glyph (blank for a free code point) into the grid at the
 // font's size, changing the mesh as a load does; in grid 1 it becomes the
-// picked character.
+// picked character. Grid 2 is then a reference of no file.
 void PickCharacter(Program& p, char32_t code, int grid);
-// Grid 1 differs from the picked character's glyph as saved.
+// Grid 1 differs from the picked character's glyph as saved (or the mesh
+// from the font's size); false when nothing is picked.
 bool CharacterChanged(const Program& p);
 // Writes grid 1 into the font as the picked code point (by temporary file and
 // rename), then the exports beside it; false with the reason and no file
 // changed.
 bool SaveCharacter(Program& p, std::string& error);
-// Removes code's glyph from the font file; false with the reason.
+// Removes code's glyph from the font file; false with the reason and no file
+// changed.
 bool DeleteCharacter(Program& p, char32_t code, std::string& error);
+// "U+E001": how the editor names a code point.
+std::string CodePointName(char32_t code);

@@ -79,26 +79,33 @@ std::string BdfText(const PatternFont& font) {
   for (const std::string& property : properties) Line(out, property);
   Line(out, "ENDPROPERTIES");
   Line(out, "CHARS " + std::to_string(font.glyphs.size()));
-  for (const PatternGlyph& glyph : font.glyphs) {
-    Line(out, "STARTCHAR uni" + HexCode(glyph.code));
-    Line(out, "ENCODING " + std::to_string(static_cast<unsigned>(glyph.code)));
-    Line(out, "SWIDTH 1000 0");
-    Line(out, "DWIDTH " + size + " 0");
-    Line(out, "BBX " + box);
-    Line(out, "BITMAP");
-    for (const std::string& row : glyph.rows) Line(out, RowHex(row, n));
-    Line(out, "ENDCHAR");
-  }
+  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, n);
   Line(out, "ENDFONT");
   return out;
 }
 
+std::string BdfGlyphText(const PatternGlyph& glyph, int n) {
+  const std::string size = std::to_string(n);
+  std::string out;
+  Line(out, "STARTCHAR uni" + HexCode(glyph.code));
+  Line(out, "ENCODING " + std::to_string(static_cast<unsigned>(glyph.code)));
+  Line(out, "SWIDTH 1000 0");
+  Line(out, "DWIDTH " + size + " 0");
+  Line(out, "BBX " + size + " " + size + " 0 " + std::to_string(-(n / 8)));
+  Line(out, "BITMAP");
+  for (const std::string& row : glyph.rows) Line(out, RowHex(row, n));
+  Line(out, "ENDCHAR");
+  return out;
+}
+
+std::string HexGlyphLine(const PatternGlyph& glyph, int size) {
+  std::string line = HexCode(glyph.code) + ":";
+  for (const std::string& row : glyph.rows) line += RowHex(row, size);
+  return line;
+}
+
 std::string HexText(const PatternFont& font) {
   std::string out;
-  for (const PatternGlyph& glyph : font.glyphs) {
-    std::string line = HexCode(glyph.code) + ":";
-    for (const std::string& row : glyph.rows) line += RowHex(row, font.size);
-    Line(out, line);
-  }
+  for (const PatternGlyph& glyph : font.glyphs) Line(out, HexGlyphLine(glyph, font.size));
   return out;
 }

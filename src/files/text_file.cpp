@@ -116,7 +116,9 @@ bool ReplaceRegular(const std::string& target, std::string_view bytes, const str
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tempName.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
+    const int reason = errno;
     ::unlink(tempName.c_str());
+    errno = reason;
     return false;
   }
   int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -201,13 +203,13 @@ bool WriteTextFile(const std::string& name, const std::vector<std::string>& line
 }
 
 bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::string& temporaryName) {
-  if (name.empty()) return false;
+  if (name.empty()) return errno = ENOENT, false;
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) {
     if (errno != ENOENT) return false;
     return ReplaceRegular(name, bytes, nullptr, temporaryName);
   }
-  if (S_ISDIR(st.st_mode)) return false;
+  if (S_ISDIR(st.st_mode)) return errno = EISDIR, false;
   if (!S_ISREG(st.st_mode)) return WriteInPlace(name, bytes);
   // A file the user may not write is not replaced behind its back.
   if (::access(name.c_str(), W_OK) != 0) return false;

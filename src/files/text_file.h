@@ -36,7 +36,8 @@ bool WriteTextFile(const std::string& name, const std::vector<std::string>& line
 // opened or read (bytes is then empty).
 bool ReadFileBytes(const std::string& name, size_t maxBytes, std::string& bytes);
 // Writes the bytes as WriteTextFile writes its text, through the same
-// temporary file and rename.
+// temporary file and rename. Both writers leave the system's reason for a
+// failure in errno.
 bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::string& temporaryName = "");
 
 enum class FileKind {

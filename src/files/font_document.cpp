@@ -1,0 +1,287 @@
+#include "files/font_document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
+#include "editor/grid_files.h"
+#include "editor/pattern_store.h"
+#include "files/font_reader.h"
+#include "files/font_writer.h"
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+
+namespace {
+
+// Larger files are refused rather than read: a whole Private Use Area of
+// 64 x 64 glyphs is about 7 MB of BDF.
+constexpr uintmax_t kLargestFontFile = 64u << 20;
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+  if (text.size() < tail.size()) return false;
+  return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                    [](char lower, char c) { return lower == std::tolower(static_cast<unsigned char>(c)); });
+}
+
+bool IsHexName(const std::string& path) { return EndsWithNoCase(path, ".hex"); }
+
+// A family name made from the file's stem: characters an XLFD name cannot
+// hold become "_".
+std::string FamilyOfStem(const std::string& path) {
+  std::string family = std::filesystem::path(path).stem().string();
+  for (char& c : family)
+    if (!IsFontFamilyName(std::string(1, c))) c = '_';
+  return family.empty() ? "gaiji" : family;
+}
+
+std::vector<std::string> BlankSquare(int n) {
+  return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
+}
+
+// Grid 1's first n rows and columns as "#" and "-".
+std::vector<std::string> GridGlyphRows(const EditorState& e, int n) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= n; ++r) {
+    std::string row = GridRow(e, 1, r).substr(0, static_cast<size_t>(n));
+    for (char& c : row) c = NeitherDashDotNorBlank(c) ? '#' : '-';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The line end the file uses: CR LF when its first line ends so.
+std::string LineEndOf(const std::string& text) {
+  const size_t end = text.find('\n');
+  return end != std::string::npos && end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string WithLineEnd(const std::string& lfText, const std::string& lineEnd) {
+  if (lineEnd == "\n") return lfText;
+  std::string out;
+  for (char c : lfText) out += c == '\n' ? lineEnd : std::string(1, c);
+  return out;
+}
+
+// Where the line holding position at starts.
+size_t LineStart(const std::string& text, size_t at) {
+  const size_t before = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  return before == std::string::npos ? 0 : before + 1;
+}
+
+// The start of the ENDFONT line (the reader has made sure there is one).
+size_t EndFontLine(const std::string& text) {
+  for (size_t at = text.rfind("ENDFONT"); at != std::string::npos; at = at == 0 ? std::string::npos : text.rfind("ENDFONT", at - 1)) {
+    const size_t start = LineStart(text, at);
+    if (text.find_first_not_of(" \t", start) == at) return start;
+  }
+  return text.size();
+}
+
+// Changes the number of the header's "CHARS n" line by delta; a line whose
+// number does not read stays as it is.
+void ChangeCharsCount(std::string& text, int delta) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const size_t word = text.find_first_not_of(" \t", at);
+    if (word < end && text.compare(word, 9, "STARTCHAR") == 0) return;
+    if (word < end && text.compare(word, 5, "CHARS") == 0 && word + 5 < end &&
+        (text[word + 5] == ' ' || text[word + 5] == '\t')) {
+      const size_t first = text.find_first_not_of(" \t", word + 5);
+      size_t last = first;
+      while (last < end && std::isdigit(static_cast<unsigned char>(text[last]))) ++last;
+      if (first >= end || last == first) return;
+      const long count = std::stol(text.substr(first, last - first)) + delta;
+      text.replace(first, last - first, std::to_string(std::max(0L, count)));
+      return;
+    }
+    at = end + 1;
+  }
+}
+
+// The text of the file with one glyph's block or line put in, replaced or
+// taken out; bytes outside it stay as they are.
+struct Splice {
+  size_t start = 0, end = 0;  // the bytes replaced
+  std::string bytes;          // what replaces them
+  int countChange = 0;        // glyphs added (1) or removed (-1)
+};
+
+std::string SplicedText(const OpenFont& f, const Splice& s) {
+  std::string text = f.text;
+  std::string bytes = s.bytes;
+  // A hex file whose last line has no line end gets one before a new last line.
+  if (s.start == text.size() && !text.empty() && text.back() != '\n') bytes = LineEndOf(text) + bytes;
+  text.replace(s.start, s.end - s.start, bytes);
+  if (!f.hex && s.countChange != 0) ChangeCharsCount(text, s.countChange);
+  return text;
+}
+
+size_t GlyphIndex(const OpenFont& f, char32_t code) {
+  const auto at = std::lower_bound(f.font.glyphs.begin(), f.font.glyphs.end(), code,
+                                   [](const PatternGlyph& g, char32_t c) { return g.code < c; });
+  return static_cast<size_t>(at - f.font.glyphs.begin());
+}
+
+// The splice that writes the glyph into the file: over its old block, or
+// as a new block before the glyph of the next higher code point (at the end
+// when there is none).
+Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
+  const std::string lineEnd = LineEndOf(f.text);
+  Splice s;
+  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font.size), lineEnd);
+  const size_t k = GlyphIndex(f, glyph.code);
+  if (k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code) {
+    s.start = f.spans[k].start;
+    s.end = f.spans[k].end;
+  } else {
+    s.start = s.end = k < f.font.glyphs.size() ? f.spans[k].start : f.hex ? f.text.size() : EndFontLine(f.text);
+    s.countChange = 1;
+  }
+  return s;
+}
+
+// Writes the text as the font's file and reads it back into the record;
+// false with the reason and the record and file as they were.
+bool WriteFontText(OpenFont& f, const std::string& text, std::string& error) {
+  OpenFont written = f;
+  written.text = text;
+  std::string why;
+  const bool read = written.hex ? ReadHexFont(text, written.font, why, &written.spans)
+                                : ReadBdfFont(text, written.font, &written.spans, why);
+  if (!read) {
+    error = ": the font would not read back (" + why + "), nothing written!";
+    return false;
+  }
+  written.font.family = f.font.family;
+  if (!WriteFileBytes(f.path, text)) {
+    error = " cannot be written!";
+    return false;
+  }
+  written.isNew = false;
+  f = std::move(written);
+  return true;
+}
+
+}  // namespace
+
+std::string CodePointName(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+bool IsFontFileName(const std::string& path) { return EndsWithNoCase(path, ".bdf") || IsHexName(path); }
+
+bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::string& error) {
+  OpenFont f;
+  f.open = true;
+  f.path = path;
+  f.hex = IsHexName(path);
+  const FileInfo file = InspectFile(path);
+  if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable) {
+    error = " cannot be read!";
+    return false;
+  }
+  if (file.kind == FileKind::Absent && !f.hex) {
+    f.isNew = true;
+    f.font.size = meshSize;
+    f.font.family = FamilyOfStem(path);
+    font = std::move(f);
+    return true;
+  }
+  if (file.kind != FileKind::Regular) {
+    error = " is not existing!";
+    return false;
+  }
+  if (file.length > kLargestFontFile) {
+    error = ": the file is larger than 64 MB, not a font of gaiji!";
+    return false;
+  }
+  if (!ReadFileBytes(path, kLargestFontFile, f.text)) {
+    error = " cannot be read!";
+    return false;
+  }
+  std::string why;
+  const bool read = f.hex ? ReadHexFont(f.text, f.font, why, &f.spans) : ReadBdfFont(f.text, f.font, &f.spans, why);
+  if (!read) {
+    error = ": " + why;
+    return false;
+  }
+  if (f.font.family.empty() || !IsFontFamilyName(f.font.family)) f.font.family = FamilyOfStem(path);
+  font = std::move(f);
+  return true;
+}
+
+bool OpenFontFile(Program& p, const std::string& path, std::string& error) {
+  OpenFont f;
+  if (!ReadFontFile(path, p.editor.MeshSize, f, error)) return false;
+  f.opening = p.font.opening + 1;
+  p.font = std::move(f);
+  return true;
+}
+
+const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code) {
+  const size_t k = GlyphIndex(font, code);
+  return k < font.font.glyphs.size() && font.font.glyphs[k].code == code ? &font.font.glyphs[k] : nullptr;
+}
+
+int FontSquare(const Program& p) { return p.font.isNew ? p.editor.MeshSize : p.font.font.size; }
+
+void PickCharacter(Program& p, char32_t code, int grid) {
+  const PatternGlyph* glyph = GlyphOf(p.font, code);
+  const std::vector<std::string> rows = glyph ? glyph->rows : BlankSquare(FontSquare(p));
+  HidePointer(PointerOf(p));
+  LoadPattern(p, grid, LoadMode::Load, rows);
+  RedrawCells(p, grid, true);
+  ShowPointer(PointerOf(p));
+  if (grid == 1) {
+    p.font.picked = true;
+    p.font.code = code;
+  } else {
+    NoteGridFile(p, grid, "");
+  }
+}
+
+bool CharacterChanged(const Program& p) {
+  if (!p.font.open || !p.font.picked) return false;
+  const int n = FontSquare(p);
+  if (p.editor.MeshSize != n) return true;
+  const PatternGlyph* glyph = GlyphOf(p.font, p.font.code);
+  return GridGlyphRows(p.editor, n) != (glyph ? glyph->rows : BlankSquare(n));
+}
+
+bool SaveCharacter(Program& p, std::string& error) {
+  OpenFont& f = p.font;
+  if (!f.open || !f.picked) {
+    error = ": no character is picked (Ctrl+O shows the characters)!";
+    return false;
+  }
+  const int n = FontSquare(p);
+  if (p.editor.MeshSize != n) {
+    error = ": its characters are " + std::to_string(n) + " x " + std::to_string(n) + ", the mesh is " +
+            std::to_string(p.editor.MeshSize) + "!";
+    return false;
+  }
+  const PatternGlyph glyph{f.code, GridGlyphRows(p.editor, n)};
+  if (f.isNew) {
+    PatternFont font = f.font;
+    font.size = n;
+    font.glyphs = {glyph};
+    return WriteFontText(f, BdfText(font), error);
+  }
+  return WriteFontText(f, SplicedText(f, GlyphSplice(f, glyph)), error);
+}
+
+bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
+  OpenFont& f = p.font;
+  if (!GlyphOf(f, code)) {
+    error = ": " + CodePointName(code) + " has no character to delete!";
+    return false;
+  }
+  const GlyphSpan span = f.spans[GlyphIndex(f, code)];
+  return WriteFontText(f, SplicedText(f, {span.start, span.end, "", -1}), error);
+}

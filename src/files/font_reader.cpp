@@ -1,0 +1,434 @@
+#include "files/font_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kLargestSquare = 64;
+constexpr unsigned kLastCodePoint = 0x10FFFF;
+
+// One line of the text: its bytes without the line end, its 1-based number
+// and where the next line starts.
+struct TextLine {
+  std::string_view text;
+  int number = 0;
+  size_t start = 0, next = 0;
+};
+
+struct LineReader {
+  std::string_view text;
+  size_t position = 0;
+  int number = 0;
+};
+
+bool NextLine(LineReader& reader, TextLine& line) {
+  if (reader.position >= reader.text.size()) return false;
+  const size_t end = reader.text.find('\n', reader.position);
+  const size_t stop = end == std::string_view::npos ? reader.text.size() : end;
+  line.start = reader.position;
+  line.text = reader.text.substr(reader.position, stop - reader.position);
+  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+  line.number = ++reader.number;
+  line.next = end == std::string_view::npos ? reader.text.size() : end + 1;
+  reader.position = line.next;
+  return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The line's first word, and in rest what follows it.
+std::string_view Keyword(std::string_view line, std::string_view& rest) {
+  line = TrimBlanks(line);
+  size_t end = 0;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  rest = TrimBlanks(line.substr(end));
+  return line.substr(0, end);
+}
+
+// The whole numbers of the text, separated by blanks; nothing when one is
+// not a number.
+std::optional<std::vector<long>> Numbers(std::string_view text) {
+  std::vector<long> numbers;
+  text = TrimBlanks(text);
+  while (!text.empty()) {
+    size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    long value = 0;
+    const char* first = text.data();
+    if (*first == '+' && end > 1) ++first;
+    const auto [ptr, ec] = std::from_chars(first, text.data() + end, value);
+    if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;
+    numbers.push_back(value);
+    text = TrimBlanks(text.substr(end));
+  }
+  return numbers;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string CodeName(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+std::string AtLine(int number, const std::string& why) { return "line " + std::to_string(number) + ": " + why; }
+
+// A string property's value without its quotes (doubled quotes inside stand
+// for one).
+std::string Unquoted(std::string_view value) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::string(value);
+  std::string out;
+  value = value.substr(1, value.size() - 2);
+  for (size_t k = 0; k < value.size(); ++k) {
+    out += value[k];
+    if (value[k] == '"' && k + 1 < value.size() && value[k + 1] == '"') ++k;
+  }
+  return out;
+}
+
+// The family field of an XLFD name ("-foundry-family-..."), empty when the
+// name is not one.
+std::string XlfdFamily(std::string_view name) {
+  if (name.empty() || name.front() != '-') return "";
+  const size_t first = name.find('-', 1);
+  if (first == std::string_view::npos) return "";
+  const size_t second = name.find('-', first + 1);
+  if (second == std::string_view::npos) return "";
+  return std::string(name.substr(first + 1, second - first - 1));
+}
+
+// What the header says about the font's size and name.
+struct BdfHeader {
+  long pixelSize = 0, sizePixels = 0, boxHeight = 0;
+  std::string family, xlfdFamily;
+};
+
+int SquareSize(const BdfHeader& header) {
+  if (header.pixelSize > 0) return static_cast<int>(std::min<long>(header.pixelSize, 1000));
+  if (header.sizePixels > 0) return static_cast<int>(std::min<long>(header.sizePixels, 1000));
+  return static_cast<int>(std::clamp<long>(header.boxHeight, 0, 1000));
+}
+
+// One glyph as read: its code, where it stands and its dots.
+struct BdfGlyph {
+  long code = -1;
+  bool hasBox = false;
+  long width = 0, height = 0, xoff = 0, yoff = 0;
+  int startLine = 0;
+  GlyphSpan span;
+  PatternGlyph glyph;
+};
+
+// Places the glyph's box in the square; the reason when it does not fit.
+std::optional<std::string> BoxOutsideSquare(const BdfGlyph& g, int n) {
+  if (g.width == 0 || g.height == 0) return std::nullopt;
+  const long descent = n / 8;
+  const long top = n - descent - g.yoff - g.height;
+  if (g.xoff >= 0 && g.xoff + g.width <= n && top >= 0 && top + g.height <= n) return std::nullopt;
+  const std::string size = std::to_string(n);
+  return "the glyph of " + CodeName(static_cast<char32_t>(g.code)) + " (BBX " + std::to_string(g.width) + " " +
+         std::to_string(g.height) + " " + std::to_string(g.xoff) + " " + std::to_string(g.yoff) +
+         ") does not fit the font's square of " + size + " x " + size;
+}
+
+// Decodes one BITMAP row into the glyph's rows at its place; the reason when
+// the row is not hexadecimal of the box's width.
+std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, int n, long r,
+                                           std::vector<std::string>& rows) {
+  row = TrimBlanks(row);
+  const size_t digits = static_cast<size_t>((g.width + 7) / 8 * 2);
+  if (row.size() < digits) return "a BITMAP row of " + std::to_string(g.width) + " dots needs " +
+                                  std::to_string(digits) + " hexadecimal digits";
+  for (char c : row)
+    if (HexDigit(c) < 0) return "a BITMAP row holds \"" + std::string(1, c) + "\", not a hexadecimal digit";
+  const long top = n - n / 8 - g.yoff - g.height;
+  std::string& out = rows[static_cast<size_t>(top + r)];
+  for (long c = 0; c < g.width; ++c) {
+    const int nibble = HexDigit(row[static_cast<size_t>(c / 4)]);
+    if (nibble & (8 >> (c % 4))) out[static_cast<size_t>(g.xoff + c)] = '#';
+  }
+  return std::nullopt;
+}
+
+// Sorts the glyphs (and their spans) by code point; the reason when one code
+// point has two glyphs.
+std::optional<std::string> SortByCode(std::vector<BdfGlyph>& glyphs) {
+  std::sort(glyphs.begin(), glyphs.end(), [](const BdfGlyph& a, const BdfGlyph& b) {
+    return a.code != b.code ? a.code < b.code : a.startLine < b.startLine;
+  });
+  for (size_t k = 1; k < glyphs.size(); ++k)
+    if (glyphs[k].code == glyphs[k - 1].code)
+      return AtLine(glyphs[k].startLine, CodeName(static_cast<char32_t>(glyphs[k].code)) +
+                                             " has a glyph already (line " +
+                                             std::to_string(glyphs[k - 1].startLine) + ")");
+  return std::nullopt;
+}
+
+enum class BdfPart { Before, Header, Properties, BetweenGlyphs, Glyph, Bitmap, Ended };
+
+struct BdfParse {
+  BdfPart part = BdfPart::Before;
+  BdfHeader header;
+  int size = 0;
+  BdfGlyph glyph;
+  long bitmapRow = 0;
+  std::vector<BdfGlyph> glyphs;
+};
+
+// The square's size once the header is over; the reason when it is not 1..64.
+std::optional<std::string> FixSquare(BdfParse& s, int line) {
+  s.size = SquareSize(s.header);
+  if (s.size >= 1 && s.size <= kLargestSquare) return std::nullopt;
+  if (s.size == 0) return AtLine(line, "the font gives no size (PIXEL_SIZE, SIZE or FONTBOUNDINGBOX)");
+  const std::string size = std::to_string(s.size);
+  return AtLine(line, "the font's glyphs are " + size + " x " + size + "; fonts of 1 x 1 to 64 x 64 open");
+}
+
+std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::string_view rest, int line) {
+  if (key == "SIZE") {
+    const auto numbers = Numbers(rest);
+    if (!numbers || numbers->size() < 3 || (*numbers)[0] < 0 || (*numbers)[2] <= 0)
+      return AtLine(line, "SIZE needs a point size and two resolutions");
+    s.header.sizePixels = ((*numbers)[0] * (*numbers)[2] + 36) / 72;
+  } else if (key == "FONTBOUNDINGBOX") {
+    const auto numbers = Numbers(rest);
+    if (!numbers || numbers->size() != 4 || (*numbers)[0] < 0 || (*numbers)[1] < 0)
+      return AtLine(line, "FONTBOUNDINGBOX needs a width, a height and two offsets");
+    s.header.boxHeight = (*numbers)[1];
+  } else if (key == "FONT") {
+    s.header.xlfdFamily = XlfdFamily(rest);
+  } else if (key == "STARTPROPERTIES") {
+    s.part = BdfPart::Properties;
+  } else if (key == "CHARS") {
+    if (auto why = FixSquare(s, line)) return why;
+    s.part = BdfPart::BetweenGlyphs;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> PropertyLine(BdfParse& s, std::string_view key, std::string_view rest, int line) {
+  if (key == "ENDPROPERTIES") {
+    s.part = BdfPart::Header;
+  } else if (key == "PIXEL_SIZE") {
+    const auto numbers = Numbers(rest);
+    if (!numbers || numbers->size() != 1 || (*numbers)[0] < 0) return AtLine(line, "PIXEL_SIZE needs a number");
+    s.header.pixelSize = (*numbers)[0];
+  } else if (key == "FAMILY_NAME") {
+    s.header.family = Unquoted(rest);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::string_view rest, const TextLine& l) {
+  BdfGlyph& g = s.glyph;
+  if (key == "ENCODING") {
+    const auto numbers = Numbers(rest);
+    if (!numbers || numbers->empty() || numbers->size() > 2) return AtLine(l.number, "ENCODING needs a number");
+    long code = (*numbers)[0];
+    if (code == -1 && numbers->size() == 2) code = (*numbers)[1];
+    if (code < -1 || code > static_cast<long>(kLastCodePoint))
+      return AtLine(l.number, "ENCODING " + std::to_string(code) + " is not a Unicode code point");
+    g.code = code;
+  } else if (key == "BBX") {
+    const auto numbers = Numbers(rest);
+    if (!numbers || numbers->size() != 4 || (*numbers)[0] < 0 || (*numbers)[1] < 0)
+      return AtLine(l.number, "BBX needs a width, a height and two offsets");
+    g.hasBox = true;
+    g.width = (*numbers)[0];
+    g.height = (*numbers)[1];
+    g.xoff = (*numbers)[2];
+    g.yoff = (*numbers)[3];
+  } else if (key == "BITMAP") {
+    if (!g.hasBox) return AtLine(l.number, "BITMAP comes before the glyph's BBX");
+    if (g.code >= 0)
+      if (auto why = BoxOutsideSquare(g, s.size)) return AtLine(l.number, *why);
+    s.part = BdfPart::Bitmap;
+    s.bitmapRow = 0;
+  } else if (key == "ENDCHAR") {
+    return AtLine(l.number, "ENDCHAR without a BITMAP");
+  } else if (key == "STARTCHAR" || key == "ENDFONT") {
+    return AtLine(l.number, std::string(key) + " inside a glyph (no ENDCHAR since line " +
+                                std::to_string(g.startLine) + ")");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const TextLine& l) {
+  BdfGlyph& g = s.glyph;
+  if (key == "ENDCHAR") {
+    if (s.bitmapRow != g.height)
+      return AtLine(l.number, "the glyph has " + std::to_string(s.bitmapRow) + " BITMAP rows, its BBX says " +
+                                  std::to_string(g.height));
+    g.span.end = l.next;
+    if (g.code >= 0) s.glyphs.push_back(std::move(g));
+    s.part = BdfPart::BetweenGlyphs;
+    return std::nullopt;
+  }
+  if (key == "STARTCHAR" || key == "ENDFONT")
+    return AtLine(l.number, std::string(key) + " inside a glyph (no ENDCHAR since line " +
+                                std::to_string(g.startLine) + ")");
+  if (s.bitmapRow >= g.height)
+    return AtLine(l.number, "more BITMAP rows than the BBX height " + std::to_string(g.height) + " (no ENDCHAR)");
+  if (g.code >= 0)
+    if (auto why = DecodeBitmapRow(l.text, g, s.size, s.bitmapRow, g.glyph.rows)) return AtLine(l.number, *why);
+  ++s.bitmapRow;
+  return std::nullopt;
+}
+
+std::optional<std::string> BdfLine(BdfParse& s, const TextLine& l) {
+  std::string_view rest;
+  const std::string_view key = Keyword(l.text, rest);
+  if (key == "COMMENT" || key.empty()) return std::nullopt;
+  switch (s.part) {
+    case BdfPart::Before:
+      if (key != "STARTFONT") return AtLine(l.number, "not a BDF font (it does not start with STARTFONT)");
+      s.part = BdfPart::Header;
+      return std::nullopt;
+    case BdfPart::Header:
+      return HeaderLine(s, key, rest, l.number);
+    case BdfPart::Properties:
+      return PropertyLine(s, key, rest, l.number);
+    case BdfPart::BetweenGlyphs:
+      if (key == "ENDFONT") {
+        s.part = BdfPart::Ended;
+      } else if (key == "STARTCHAR") {
+        s.glyph = BdfGlyph{};
+        s.glyph.startLine = l.number;
+        s.glyph.span.start = l.start;
+        s.glyph.glyph.rows.assign(static_cast<size_t>(s.size), std::string(static_cast<size_t>(s.size), '-'));
+        s.part = BdfPart::Glyph;
+      } else {
+        return AtLine(l.number, "\"" + std::string(key) + "\" where STARTCHAR or ENDFONT belongs");
+      }
+      return std::nullopt;
+    case BdfPart::Glyph:
+      return GlyphLine(s, key, rest, l);
+    case BdfPart::Bitmap:
+      return BitmapLine(s, key, l);
+    case BdfPart::Ended:
+      return AtLine(l.number, "text after ENDFONT");
+  }
+  return std::nullopt;
+}
+
+std::string_view UnfinishedPart(BdfPart part) {
+  switch (part) {
+    case BdfPart::Before: return "the file is empty";
+    case BdfPart::Header: return "the font ends before its CHARS line";
+    case BdfPart::Properties: return "the font ends inside its properties (no ENDPROPERTIES)";
+    case BdfPart::BetweenGlyphs: return "the font ends without ENDFONT";
+    case BdfPart::Glyph:
+    case BdfPart::Bitmap: return "the font ends inside a glyph (no ENDCHAR)";
+    case BdfPart::Ended: break;
+  }
+  return "";
+}
+
+// A hex line's code and dots; the reason when it is not one.
+std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 6) return "not \"CODE:DIGITS\"";
+  unsigned code = 0;
+  const auto [ptr, ec] = std::from_chars(line.data(), line.data() + colon, code, 16);
+  if (ec != std::errc() || ptr != line.data() + colon) return "the code \"" + std::string(line.substr(0, colon)) +
+                                                              "\" is not hexadecimal";
+  if (code > kLastCodePoint) return CodeName(code) + " is not a Unicode code point";
+  const std::string_view digits = TrimBlanks(line.substr(colon + 1));
+  if (digits.size() != 64 && digits.size() != 32)
+    return "a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not " + std::to_string(digits.size());
+  const size_t perRow = digits.size() / 16;
+  glyph.code = code;
+  glyph.rows.assign(16, std::string(16, '-'));
+  for (size_t k = 0; k < digits.size(); ++k) {
+    const int nibble = HexDigit(digits[k]);
+    if (nibble < 0) return "\"" + std::string(1, digits[k]) + "\" is not a hexadecimal digit";
+    std::string& row = glyph.rows[k / perRow];
+    for (int b = 0; b < 4; ++b)
+      if (nibble & (8 >> b)) row[(k % perRow) * 4 + static_cast<size_t>(b)] = '#';
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error) {
+  BdfParse s;
+  LineReader reader{text};
+  TextLine line;
+  while (NextLine(reader, line))
+    if (auto why = BdfLine(s, line)) {
+      error = *why;
+      return false;
+    }
+  if (s.part != BdfPart::Ended) {
+    error = AtLine(reader.number + 1, std::string(UnfinishedPart(s.part)));
+    return false;
+  }
+  if (auto why = SortByCode(s.glyphs)) {
+    error = *why;
+    return false;
+  }
+  font.family = !s.header.family.empty() ? s.header.family : s.header.xlfdFamily;
+  font.size = s.size;
+  font.glyphs.clear();
+  font.glyphs.reserve(s.glyphs.size());
+  if (spans) spans->clear();
+  for (BdfGlyph& g : s.glyphs) {
+    g.glyph.code = static_cast<char32_t>(g.code);
+    font.glyphs.push_back(std::move(g.glyph));
+    if (spans) spans->push_back(g.span);
+  }
+  return true;
+}
+
+bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, std::vector<GlyphSpan>* spans) {
+  std::vector<PatternGlyph> glyphs;
+  std::vector<int> lineOf;
+  std::vector<GlyphSpan> lineSpans;
+  LineReader reader{text};
+  TextLine line;
+  while (NextLine(reader, line)) {
+    if (TrimBlanks(line.text).empty()) continue;
+    PatternGlyph glyph;
+    if (auto why = HexLine(line.text, glyph)) {
+      error = AtLine(line.number, *why);
+      return false;
+    }
+    glyphs.push_back(std::move(glyph));
+    lineOf.push_back(line.number);
+    lineSpans.push_back({line.start, line.next});
+  }
+  std::vector<size_t> order(glyphs.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return glyphs[a].code < glyphs[b].code; });
+  for (size_t k = 1; k < order.size(); ++k)
+    if (glyphs[order[k]].code == glyphs[order[k - 1]].code) {
+      error = AtLine(lineOf[order[k]], CodeName(glyphs[order[k]].code) + " has a glyph already (line " +
+                                           std::to_string(lineOf[order[k - 1]]) + ")");
+      return false;
+    }
+  font.size = 16;
+  font.glyphs.clear();
+  font.glyphs.reserve(glyphs.size());
+  if (spans) spans->clear();
+  for (size_t k : order) {
+    font.glyphs.push_back(std::move(glyphs[k]));
+    if (spans) spans->push_back(lineSpans[k]);
+  }
+  return true;
+}

@@ -1,0 +1,33 @@
+// Reading bitmap fonts: X11 BDF and GNU Unifont's hex format, into a font of
+// square glyphs of one size (rows of "#" and "-"), sorted by code point.
+//
+// BDF: the font's square is N x N with N its PIXEL_SIZE property, else the
+// pixel size its SIZE line gives (points x vertical resolution / 72), else
+// its FONTBOUNDINGBOX height; N must be 1..64. The baseline sits N / 8 rows
+// above the bottom of the square, as the BDF writer puts it, and every
+// glyph stands where its BBX (width, height, x and y offset from the origin
+// on the baseline) places it, so a proportional glyph keeps its place. A
+// glyph whose box leaves the square refuses the font. Glyphs without a code
+// point (ENCODING -1 alone) are not read, and stay in the file untouched.
+//
+// Hex: "CODE:DIGITS" lines, 64 digits a 16 x 16 glyph and 32 an 8 x 16 one,
+// which stands in the left half of the 16 x 16 square.
+//
+// A font that breaks the format is refused with "line N: why".
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/pattern_font.h"
+#include "editor/program.h"
+
+// Reads the BDF text into font; spans, when given, receive for each glyph of
+// font.glyphs the bytes from its STARTCHAR line to the end of its ENDCHAR
+// line (its line end included). False with the reason, font untouched.
+bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error);
+// Reads the hex text into a font of size 16; spans, when given, receive each
+// glyph's line (its line end included). False with the reason, font
+// untouched.
+bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error,
+                 std::vector<GlyphSpan>* spans = nullptr);

@@ -1,0 +1,241 @@
+// The font as the document: open, pick, save and delete, with every byte of
+// the file outside the glyph's block kept; new fonts; refusals that change
+// nothing.
+#include <sys/stat.h>
+
+#include "editor/pattern_store.h"
+#include "files/font_document.h"
+#include "files/font_reader.h"
+#include "files/font_writer.h"
+#include "files/pattern_files.h"
+#include "files_test_support.h"
+
+namespace {
+
+const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+
+struct FontSession {
+  ScratchDir dir;
+  std::unique_ptr<HeadlessSession> s = StartedSession();
+  Program& p = s->program;
+};
+
+void Open(Program& p, const std::string& name) {
+  std::string error;
+  ASSERT_TRUE(OpenFontFile(p, name, error)) << error;
+}
+
+std::vector<std::string> Blank(int n) { return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-')); }
+
+// A glyph of side n with a diagonal and a dot at (row, column) 1-based.
+PatternGlyph Drawn(char32_t code, int n, int row, int column) {
+  PatternGlyph g{code, Blank(n)};
+  for (int k = 0; k < n; ++k) g.rows[static_cast<size_t>(k)][static_cast<size_t>(k)] = '#';
+  g.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = '#';
+  return g;
+}
+
+void DrawIntoGrid1(Program& p, const PatternGlyph& g) { SetPicture(p.editor, 1, g.rows); }
+
+std::string Saved(Program& p) {
+  std::string error;
+  EXPECT_TRUE(SaveCharacter(p, error)) << error;
+  return FileBytes(p.font.path);
+}
+
+// The foreign font with its "CHARS 5" line saying count.
+std::string ForeignCounting(const std::string& text, int count) {
+  std::string out = text;
+  out.replace(out.find("CHARS 5\n"), 8, "CHARS " + std::to_string(count) + "\n");
+  return out;
+}
+
+TEST(FontDocument, SavingAForeignCharacterReplacesOnlyItsBlock) {
+  FontSession f;
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  WriteBytes("kiri.bdf", original);
+  Open(f.p, "kiri.bdf");
+  PickCharacter(f.p, 0xE003, 1);
+  EXPECT_EQ(GridPicture(f.p.editor, 1, 16)[0], "-------#########");
+  EXPECT_FALSE(CharacterChanged(f.p));
+  const PatternGlyph drawn = Drawn(0xE003, 16, 16, 1);
+  DrawIntoGrid1(f.p, drawn);
+  EXPECT_TRUE(CharacterChanged(f.p));
+
+  std::string expected = original;
+  const size_t start = expected.find("STARTCHAR uniE003\n");
+  expected.replace(start, expected.find("ENDFONT") - start, BdfGlyphText(drawn, 16));
+  EXPECT_EQ(Saved(f.p), expected);
+  EXPECT_FALSE(CharacterChanged(f.p));
+  EXPECT_EQ(GlyphOf(f.p.font, 0xE003)->rows, drawn.rows);
+  // The font in the record is the file's: read afresh, it is the same.
+  OpenFont reread;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("kiri.bdf", 16, reread, error)) << error;
+  EXPECT_EQ(reread.font.glyphs.size(), 4u);
+  EXPECT_EQ(reread.font.family, "Kiri Gaiji");
+}
+
+TEST(FontDocument, ANewCodePointGoesInCodeOrderAndCountsInChars) {
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  const struct {
+    char32_t code;
+    std::string before;  // the line its block goes in front of
+  } cases[] = {
+      {0xE002, "STARTCHAR uniE003\n"},  // between two gaiji
+      {U'B', "STARTCHAR g\n"},          // among the letters, after the gaiji in the file
+      {0xF000, "ENDFONT\n"},            // past every code point
+  };
+  for (const auto& c : cases) {
+    FontSession f;
+    WriteBytes("kiri.bdf", original);
+    Open(f.p, "kiri.bdf");
+    PickCharacter(f.p, c.code, 1);
+    EXPECT_EQ(GridPicture(f.p.editor, 1, 16), Blank(16));
+    const PatternGlyph drawn = Drawn(c.code, 16, 1, 16);
+    DrawIntoGrid1(f.p, drawn);
+    std::string expected = ForeignCounting(original, 6);
+    expected.insert(expected.find(c.before), BdfGlyphText(drawn, 16));
+    EXPECT_EQ(Saved(f.p), expected) << CodePointName(c.code);
+    ASSERT_NE(GlyphOf(f.p.font, c.code), nullptr);
+    EXPECT_EQ(f.p.font.font.glyphs.size(), 5u);
+  }
+}
+
+TEST(FontDocument, DeletingRemovesTheBlockAndLeavesTheRest) {
+  FontSession f;
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  WriteBytes("kiri.bdf", original);
+  Open(f.p, "kiri.bdf");
+  std::string error;
+  ASSERT_TRUE(DeleteCharacter(f.p, U'g', error)) << error;
+  std::string expected = ForeignCounting(original, 4);
+  const size_t start = expected.find("STARTCHAR g\n");
+  expected.erase(start, expected.find("STARTCHAR ornament") - start);
+  EXPECT_EQ(FileBytes("kiri.bdf"), expected);
+  EXPECT_EQ(GlyphOf(f.p.font, U'g'), nullptr);
+  EXPECT_FALSE(DeleteCharacter(f.p, U'g', error));
+  EXPECT_EQ(error, ": U+0067 has no character to delete!");
+  EXPECT_EQ(FileBytes("kiri.bdf"), expected);
+}
+
+TEST(FontDocument, ANewFontIsWrittenAtTheFirstSaveAtTheMeshSize) {
+  FontSession f;
+  LoadPattern(f.p, 1, LoadMode::Load, Blank(24));
+  Open(f.p, "my-gaiji.bdf");
+  EXPECT_TRUE(f.p.font.isNew);
+  EXPECT_TRUE(DirectoryNames().empty());
+  PickCharacter(f.p, 0xE010, 1);
+  EXPECT_EQ(f.p.editor.MeshSize, 24);
+  const PatternGlyph drawn = Drawn(0xE010, 24, 3, 20);
+  DrawIntoGrid1(f.p, drawn);
+  PatternFont font;
+  font.family = "my_gaiji";
+  font.size = 24;
+  font.glyphs = {drawn};
+  EXPECT_EQ(Saved(f.p), BdfText(font));
+  EXPECT_FALSE(f.p.font.isNew);
+  // The second character is spliced into the written file.
+  PickCharacter(f.p, 0xE001, 1);
+  const PatternGlyph second = Drawn(0xE001, 24, 24, 1);
+  DrawIntoGrid1(f.p, second);
+  font.glyphs.insert(font.glyphs.begin(), second);
+  EXPECT_EQ(Saved(f.p), BdfText(font));
+}
+
+TEST(FontDocument, PickingChangesTheMeshAsALoadDoesAndGridTwoIsAReference) {
+  FontSession f;
+  PatternFont font;
+  font.family = "Big";
+  font.size = 32;
+  font.glyphs = {Drawn(0xE000, 32, 1, 32), Drawn(0xE001, 32, 32, 1)};
+  WriteBytes("big.bdf", BdfText(font));
+  Open(f.p, "big.bdf");
+  EXPECT_EQ(f.p.editor.MeshSize, 16);
+  PickCharacter(f.p, 0xE001, 2);
+  EXPECT_EQ(f.p.editor.MeshSize, 32);
+  EXPECT_EQ(GridPicture(f.p.editor, 2, 32), font.glyphs[1].rows);
+  EXPECT_FALSE(f.p.font.picked);
+  PickCharacter(f.p, 0xE000, 1);
+  EXPECT_EQ(GridPicture(f.p.editor, 1, 32), font.glyphs[0].rows);
+  EXPECT_TRUE(f.p.font.picked);
+  EXPECT_EQ(f.p.font.code, 0xE000u);
+  EXPECT_FALSE(CharacterChanged(f.p));
+}
+
+TEST(FontDocument, HexFontsKeepTheirOtherLinesAndLineEnds) {
+  FontSession f;
+  const std::string narrow = "0041:0000000018242442427E424242420000\r\n";
+  const std::string last = "E005:" + std::string(64, 'F');
+  WriteBytes("u.hex", narrow + last);  // no line end after the last line
+  Open(f.p, "u.hex");
+  PickCharacter(f.p, 0xE006, 1);
+  const PatternGlyph drawn = Drawn(0xE006, 16, 2, 9);
+  DrawIntoGrid1(f.p, drawn);
+  EXPECT_EQ(Saved(f.p), narrow + last + "\r\n" + HexGlyphLine(drawn, 16) + "\r\n");
+  PickCharacter(f.p, 0xE005, 1);
+  DrawIntoGrid1(f.p, Drawn(0xE005, 16, 1, 1));
+  EXPECT_EQ(Saved(f.p), narrow + HexGlyphLine(Drawn(0xE005, 16, 1, 1), 16) + "\r\n" + HexGlyphLine(drawn, 16) + "\r\n");
+}
+
+TEST(FontDocument, ASaveThatCannotBeDoneChangesNoFile) {
+  FontSession f;
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  std::filesystem::create_directory("fonts");
+  WriteBytes("fonts/kiri.bdf", original);
+  Open(f.p, "fonts/kiri.bdf");
+  std::string error;
+  EXPECT_FALSE(SaveCharacter(f.p, error));
+  EXPECT_EQ(error, ": no character is picked (Ctrl+O shows the characters)!");
+  PickCharacter(f.p, 0xE001, 1);
+  DrawIntoGrid1(f.p, Drawn(0xE001, 16, 5, 5));
+  {
+    Unprivileged user;
+    if (user.active) {
+      ::chmod("fonts", 0555);
+      EXPECT_FALSE(SaveCharacter(f.p, error));
+      EXPECT_EQ(error, " cannot be written!");
+      ::chmod("fonts", 0755);
+    }
+  }
+  EXPECT_EQ(FileBytes("fonts/kiri.bdf"), original);
+  EXPECT_TRUE(CharacterChanged(f.p));
+  // A grid at another mesh size than the font's is not saved into it.
+  LoadPattern(f.p, 1, LoadMode::Load, Blank(24));
+  EXPECT_FALSE(SaveCharacter(f.p, error));
+  EXPECT_EQ(error, ": its characters are 16 x 16, the mesh is 24!");
+  EXPECT_EQ(FileBytes("fonts/kiri.bdf"), original);
+}
+
+TEST(FontDocument, AFontThatCannotBeOpenedLeavesTheOpenOneAsItWas) {
+  FontSession f;
+  WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+  Open(f.p, "kiri.bdf");
+  PickCharacter(f.p, 0xE001, 1);
+  std::string big = BdfText(PatternFont{"Big", 64, {}});
+  big.replace(big.find("PIXEL_SIZE 64"), 13, "PIXEL_SIZE 96");
+  WriteBytes("big.bdf", big);
+  WriteBytes("broken.bdf", "STARTFONT 2.1\nSIZE 16 72 72\nCHARS 1\nSTARTCHAR x\nENDFONT\n");
+  std::filesystem::create_directory("folder.bdf");
+  const struct {
+    std::string name, error;
+  } cases[] = {
+      {"big.bdf", ": line 23: the font's glyphs are 96 x 96; fonts of 1 x 1 to 64 x 64 open"},
+      {"broken.bdf", ": line 5: ENDFONT inside a glyph (no ENDCHAR since line 4)"},
+      {"missing.hex", " is not existing!"},
+      {"folder.bdf", " cannot be read!"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(OpenFontFile(f.p, c.name, error)) << c.name;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(f.p.font.path, "kiri.bdf");
+    EXPECT_TRUE(f.p.font.picked);
+  }
+  EXPECT_TRUE(IsFontFileName("A.BDF"));
+  EXPECT_TRUE(IsFontFileName("dir/u.Hex"));
+  EXPECT_FALSE(IsFontFileName("bdf"));
+  EXPECT_FALSE(IsFontFileName("a.bdf.txt"));
+}
+
+}  // namespace

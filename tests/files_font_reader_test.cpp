@@ -1,0 +1,224 @@
+// Reading BDF and hex fonts: a foreign BDF's glyphs where its metrics put
+// them, the spans of their blocks, the editor's own fonts read back, and the
+// fonts refused with their line.
+#include <gtest/gtest.h>
+
+#include "files/font_reader.h"
+#include "files/font_writer.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+
+std::vector<std::string> Blank(int n) { return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-')); }
+
+// Rows with the given cells set ("#") in a blank square of side n; each
+// entry is a row index and that row's text from column `column`.
+struct Stroke {
+  int row, column;
+  std::string dots;
+};
+std::vector<std::string> Square(int n, const std::vector<Stroke>& strokes) {
+  std::vector<std::string> rows = Blank(n);
+  for (const Stroke& s : strokes) rows[static_cast<size_t>(s.row)].replace(static_cast<size_t>(s.column), s.dots.size(), s.dots);
+  return rows;
+}
+
+PatternFont ReadForeign(std::vector<GlyphSpan>* spans = nullptr) {
+  PatternFont font;
+  std::string error;
+  EXPECT_TRUE(ReadBdfFont(FileBytes(kFonts + "foreign.bdf"), font, spans, error)) << error;
+  return font;
+}
+
+TEST(FontReader, AForeignBdfStandsInItsSquareAsItsMetricsPlaceIt) {
+  const PatternFont font = ReadForeign();
+  EXPECT_EQ(font.size, 16);
+  EXPECT_EQ(font.family, "Kiri Gaiji");
+  std::vector<char32_t> codes;
+  for (const PatternGlyph& g : font.glyphs) codes.push_back(g.code);
+  // In code order; the glyph without a code point is not among them.
+  EXPECT_EQ(codes, (std::vector<char32_t>{U'A', U'g', 0xE001, 0xE003}));
+  // "A": 5 x 7 one column right of the origin, standing on the baseline two
+  // rows above the bottom.
+  EXPECT_EQ(font.glyphs[0].rows, Square(16, {{7, 1, "--#--"}, {8, 1, "-#-#-"}, {9, 1, "#---#"}, {10, 1, "#####"},
+                                             {11, 1, "#---#"}, {12, 1, "#---#"}, {13, 1, "#---#"}}));
+  // "g": its descender reaches the bottom row.
+  EXPECT_EQ(font.glyphs[1].rows, Square(16, {{10, 0, "-###"}, {11, 0, "#--#"}, {12, 0, "#--#"}, {13, 0, "-###"},
+                                             {14, 0, "---#"}, {15, 0, "###-"}}));
+  std::vector<std::string> frame = Square(16, {{0, 0, std::string(16, '#')}, {15, 0, std::string(16, '#')}});
+  for (int r = 1; r < 15; ++r) frame[static_cast<size_t>(r)] = "#--------------#";
+  EXPECT_EQ(font.glyphs[2].rows, frame);
+  // 9 dots wide at x offset 7: up to the last column, in the top rows.
+  EXPECT_EQ(font.glyphs[3].rows, Square(16, {{0, 7, "#########"}, {1, 7, "#-------#"}}));
+}
+
+TEST(FontReader, SpansHoldEachGlyphsBlockWithItsLineEnd) {
+  const std::string text = FileBytes(kFonts + "foreign.bdf");
+  std::vector<GlyphSpan> spans;
+  const PatternFont font = ReadForeign(&spans);
+  ASSERT_EQ(spans.size(), font.glyphs.size());
+  const std::vector<std::string> starts = {"STARTCHAR A\n", "STARTCHAR g\n", "STARTCHAR uniE001\n", "STARTCHAR uniE003\n"};
+  for (size_t k = 0; k < spans.size(); ++k) {
+    const std::string block = text.substr(spans[k].start, spans[k].end - spans[k].start);
+    EXPECT_EQ(block.substr(0, starts[k].size()), starts[k]);
+    EXPECT_EQ(block.substr(block.size() - 8), "ENDCHAR\n");
+  }
+}
+
+TEST(FontReader, CarriageReturnsDoNotChangeTheGlyphs) {
+  std::string crlf;
+  for (char c : FileBytes(kFonts + "foreign.bdf")) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  PatternFont font;
+  std::vector<GlyphSpan> spans;
+  std::string error;
+  ASSERT_TRUE(ReadBdfFont(crlf, font, &spans, error)) << error;
+  EXPECT_EQ(font.glyphs[2].rows, ReadForeign().glyphs[2].rows);
+  EXPECT_EQ(crlf.substr(spans[3].end - 9, 9), "ENDCHAR\r\n");
+}
+
+// A font of random-looking glyphs of side n at a few code points.
+PatternFont SampleFont(int n) {
+  PatternFont font;
+  font.family = "Sample";
+  font.size = n;
+  unsigned seed = static_cast<unsigned>(n);
+  for (char32_t code : {0xE000u, 0xE005u, 0xF8FFu}) {
+    PatternGlyph g{code, Blank(n)};
+    for (auto& row : g.rows)
+      for (char& c : row) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 3 == 0) c = '#';
+      }
+    font.glyphs.push_back(g);
+  }
+  return font;
+}
+
+TEST(FontReader, TheWritersFontsReadBackAtEverySize) {
+  for (int n : {1, 7, 8, 9, 16, 24, 63, 64}) {
+    const PatternFont written = SampleFont(n);
+    PatternFont read;
+    std::string error;
+    ASSERT_TRUE(ReadBdfFont(BdfText(written), read, nullptr, error)) << n << ": " << error;
+    EXPECT_EQ(read.size, n);
+    EXPECT_EQ(read.family, "Sample");
+    ASSERT_EQ(read.glyphs.size(), written.glyphs.size()) << n;
+    for (size_t k = 0; k < read.glyphs.size(); ++k) {
+      EXPECT_EQ(read.glyphs[k].code, written.glyphs[k].code);
+      EXPECT_EQ(read.glyphs[k].rows, written.glyphs[k].rows) << n;
+    }
+  }
+}
+
+TEST(FontReader, HexFontsOfBothWidthsReadIntoTheSixteenSquare) {
+  const PatternFont written = SampleFont(16);
+  const std::string text = "0041:0000000018242442427E424242420000\n" + HexText(written);
+  PatternFont read;
+  std::string error;
+  ASSERT_TRUE(ReadHexFont(text, read, error)) << error;
+  EXPECT_EQ(read.size, 16);
+  ASSERT_EQ(read.glyphs.size(), 4u);
+  EXPECT_EQ(read.glyphs[0].code, U'A');
+  EXPECT_EQ(read.glyphs[0].rows, Square(16, {{4, 0, "---##---"}, {5, 0, "--#--#--"}, {6, 0, "--#--#--"},
+                                             {7, 0, "-#----#-"}, {8, 0, "-#----#-"}, {9, 0, "-######-"},
+                                             {10, 0, "-#----#-"}, {11, 0, "-#----#-"}, {12, 0, "-#----#-"},
+                                             {13, 0, "-#----#-"}}));
+  for (size_t k = 0; k < written.glyphs.size(); ++k) EXPECT_EQ(read.glyphs[k + 1].rows, written.glyphs[k].rows);
+}
+
+// The foreign font with one line replaced by another (or removed, when the
+// replacement is empty).
+std::string ForeignWith(const std::string& line, const std::string& replacement) {
+  std::string text = FileBytes(kFonts + "foreign.bdf");
+  const size_t at = text.find(line + "\n");
+  EXPECT_NE(at, std::string::npos) << line;
+  text.replace(at, line.size() + 1, replacement.empty() ? "" : replacement + "\n");
+  return text;
+}
+
+TEST(FontReader, BrokenOrUnfitBdfFontsAreRefusedWithTheirLine) {
+  const struct {
+    std::string text, error;
+  } cases[] = {
+      {"", "line 1: the file is empty"},
+      {"P1\n", "line 1: not a BDF font (it does not start with STARTFONT)"},
+      {ForeignWith("PIXEL_SIZE 16", "PIXEL_SIZE 65"), "line 18: the font's glyphs are 65 x 65; fonts of 1 x 1 to 64 x 64 open"},
+      {"STARTFONT 2.1\nCHARS 0\nENDFONT\n", "line 2: the font gives no size (PIXEL_SIZE, SIZE or FONTBOUNDINGBOX)"},
+      {ForeignWith("BBX 9 2 7 12", "BBX 10 2 7 12"),
+       "line 85: the glyph of U+E003 (BBX 10 2 7 12) does not fit the font's square of 16 x 16"},
+      {ForeignWith("BBX 4 6 0 -2", "BBX 4 6 0 -3"),
+       "line 62: the glyph of U+0067 (BBX 4 6 0 -3) does not fit the font's square of 16 x 16"},
+      {ForeignWith("BBX 5 7 1 0", "BBX 5 7 -1 0"),
+       "line 48: the glyph of U+0041 (BBX 5 7 -1 0) does not fit the font's square of 16 x 16"},
+      {ForeignWith("8001", "80G1"), "line 26: a BITMAP row holds \"G\", not a hexadecimal digit"},
+      {ForeignWith("FF80", "FF"), "line 86: a BITMAP row of 9 dots needs 4 hexadecimal digits"},
+      {ForeignWith("E0", ""), "line 68: the glyph has 5 BITMAP rows, its BBX says 6"},
+      {ForeignWith("ENCODING 103", "ENCODING 57345"), "line 57: U+E001 has a glyph already (line 19)"},
+      {ForeignWith("ENCODING 103", "ENCODING x"), "line 58: ENCODING needs a number"},
+      {ForeignWith("ENCODING 103", "ENCODING 1114112"), "line 58: ENCODING 1114112 is not a Unicode code point"},
+      {ForeignWith("BBX 4 6 0 -2", "BBX 4 six 0 -2"), "line 61: BBX needs a width, a height and two offsets"},
+      {ForeignWith("BBX 4 6 0 -2", ""), "line 61: BITMAP comes before the glyph's BBX"},
+      {ForeignWith("ENDCHAR\nCOMMENT the letters come after the gaiji in this file", "COMMENT the letters"),
+       "line 42: STARTCHAR inside a glyph (no ENDCHAR since line 19)"},
+      {ForeignWith("ENDFONT", ""), "line 89: the font ends without ENDFONT"},
+      {ForeignWith("ENDPROPERTIES", ""), "line 89: the font ends inside its properties (no ENDPROPERTIES)"},
+      {ForeignWith("ENDFONT", "ENDFONT\nSTARTCHAR late"), "line 90: text after ENDFONT"},
+      {ForeignWith("COMMENT the letters come after the gaiji in this file", "SWIDTH 1 0"),
+       "line 42: \"SWIDTH\" where STARTCHAR or ENDFONT belongs"},
+  };
+  for (const auto& c : cases) {
+    PatternFont font;
+    font.family = "untouched";
+    std::string error;
+    EXPECT_FALSE(ReadBdfFont(c.text, font, nullptr, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(font.family, "untouched");
+    EXPECT_TRUE(font.glyphs.empty());
+  }
+}
+
+TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBox) {
+  const std::string glyphs = "CHARS 1\nSTARTCHAR x\nENCODING 57344\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+  const struct {
+    std::string header;
+    int size;
+  } cases[] = {
+      {"SIZE 12 75 75\nFONTBOUNDINGBOX 20 20 0 0\nSTARTPROPERTIES 1\nPIXEL_SIZE 24\nENDPROPERTIES\n", 24},
+      {"SIZE 24 72 72\nFONTBOUNDINGBOX 20 20 0 0\n", 24},
+      {"SIZE 12 75 150\nFONTBOUNDINGBOX 20 20 0 0\n", 25},
+      {"FONTBOUNDINGBOX 30 32 0 0\n", 32},
+  };
+  for (const auto& c : cases) {
+    PatternFont font;
+    std::string error;
+    ASSERT_TRUE(ReadBdfFont("STARTFONT 2.1\n" + c.header + glyphs, font, nullptr, error)) << error;
+    EXPECT_EQ(font.size, c.size) << c.header;
+    // The dot sits on the baseline, an eighth of the square above the bottom.
+    EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.size / 8 - 1)][0], '#') << c.header;
+  }
+}
+
+TEST(FontReader, BrokenHexFontsAreRefusedWithTheirLine) {
+  const std::string good = "E000:" + std::string(64, '0');
+  const struct {
+    std::string text, error;
+  } cases[] = {
+      {good + "\nE001" + std::string(64, '0') + "\n", "line 2: not \"CODE:DIGITS\""},
+      {good + "\n\nE00X:" + std::string(64, '0') + "\n", "line 3: the code \"E00X\" is not hexadecimal"},
+      {"E000:" + std::string(48, '0') + "\n", "line 1: a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not 48"},
+      {"E000:" + std::string(63, '0') + "Z\n", "line 1: \"Z\" is not a hexadecimal digit"},
+      {"110000:" + std::string(64, '0') + "\n", "line 1: U+110000 is not a Unicode code point"},
+      {good + "\n" + good + "\n", "line 2: U+E000 has a glyph already (line 1)"},
+  };
+  for (const auto& c : cases) {
+    PatternFont font;
+    std::string error;
+    EXPECT_FALSE(ReadHexFont(c.text, font, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(font.glyphs.empty());
+  }
+}
+
+}  // namespace
