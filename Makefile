@@ -12,11 +12,11 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libben
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
 # real window under test (a virtual X server, input by xdotool, its title
-# read by xprop, screenshots by ImageMagick's import), the font tools the
+# read by xprop, the clipboard set by xclip, screenshots by ImageMagick's import), the font tools the
 # converter's fonts are checked with (bdftopcf and fonttosfnt, and fontTools
 # to read them back), Python for the include-graph check and the second font
 # the reference glyphs are checked with.
-TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
+TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools python3 fonts-ipafont-mincho
 
 # Installs the missing ones of a list of Debian packages (through sudo when
