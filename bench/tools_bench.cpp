@@ -29,10 +29,10 @@ std::unique_ptr<HeadlessSession> EditorAt64() {
 void Shape(benchmark::State& state, Tool tool) {
   auto s = EditorAt64();
   Program& p = s->program;
-  int mode = kSet;
+  EditMode mode = EditMode::Set;
   for (auto _ : state) {
     ApplyCells(p, 1, ShapeCells(tool, {1, 1}, {64, 64}), mode);
-    mode = 3 - mode;
+    mode = mode == EditMode::Set ? EditMode::Reset : EditMode::Set;
   }
 }
 
@@ -46,10 +46,10 @@ void BM_FilledEllipseCornerToCorner(benchmark::State& state) { Shape(state, Tool
 void BM_FloodFillWholeGrid(benchmark::State& state) {
   auto s = EditorAt64();
   Program& p = s->program;
-  int mode = kSet;
+  EditMode mode = EditMode::Set;
   for (auto _ : state) {
     ApplyCells(p, 1, FillCells(p.editor, 1, {32, 32}), mode);
-    mode = 3 - mode;
+    mode = mode == EditMode::Set ? EditMode::Reset : EditMode::Set;
   }
 }
 

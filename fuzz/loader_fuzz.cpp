@@ -41,9 +41,9 @@ std::string CheckShown(Program& p, int grid) {
       const char symbol = GridCell(e, grid, r, c);
       if (symbol != '#' && symbol != '-') continue;
       const Dot at = CellCentre(e, grid, r, c);
-      const int shown = DotAt(Screen(p), 0, at.x, at.y);
-      if (shown != (symbol == '#' ? 7 : 0))
-        return Where(grid, r, c) + " holds " + symbol + " but shows colour " + std::to_string(shown);
+      const Colour shown = DotAt(Screen(p), 0, at.x, at.y);
+      if (shown != (symbol == '#' ? Colour::White : Colour::Black))
+        return Where(grid, r, c) + " holds " + symbol + " but shows colour " + std::to_string(ColourNumber(shown));
     }
   return "";
 }

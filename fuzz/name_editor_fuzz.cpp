@@ -159,8 +159,8 @@ std::string NameEditorFuzz(const uint8_t* data, size_t size) {
   if (!broken.empty()) return broken;
   ShowListing(p);
   DrawListingArrows(p);
-  DrawButton(p, 12, 65, "   Enter    ", 3);
-  DrawButton(p, 18, 65, "   Cancel   ", 3);
+  DrawButton(p, 12, 65, "   Enter    ", Colour::Cyan);
+  DrawButton(p, 18, 65, "   Cancel   ", Colour::Cyan);
 
   std::deque<Step> steps;
   // First a click on the listing and Enter: a pick gives a listed name whole.

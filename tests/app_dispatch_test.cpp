@@ -95,7 +95,7 @@ TEST(ShiftMarkTest, EachMarkMovesItsGridItsOwnWay) {
     const std::vector<std::pair<int, int>> moved = {{8 + c.dy, 8 + c.dx}}, still = {{8, 8}};
     EXPECT_EQ(SetCells(e, c.grid), moved);
     EXPECT_EQ(SetCells(e, 3 - c.grid), still) << "the other grid stays";
-    EXPECT_EQ(DotAt(s->program.machine.display, 0, GridOrigin(c.grid) + 16 * (7 + c.dx) + 8, 20 + 16 * (7 + c.dy) + 8), 7)
+    EXPECT_EQ(DotAt(s->program.machine.display, 0, GridOrigin(c.grid) + 16 * (7 + c.dx) + 8, 20 + 16 * (7 + c.dy) + 8), Colour::White)
         << "the moved cell is drawn";
   }
 }
@@ -274,11 +274,11 @@ TEST(DialogRegionTest, FileDialogActions) {
   for (const ActionCase& a : actions) {
     for (const Spot& s : InsideCorners(a.box)) {
       auto session = DialogAfter(s, status);
-      EXPECT_EQ(DotAt(session->program.machine.display, 1, a.mark.x, a.mark.y), 6) << Where(a.what, s);
+      EXPECT_EQ(DotAt(session->program.machine.display, 1, a.mark.x, a.mark.y), Colour::Yellow) << Where(a.what, s);
     }
     for (const Spot& s : JustOutside(a.box)) {
       auto session = DialogAfter(s, status);
-      EXPECT_EQ(DotAt(session->program.machine.display, 1, a.mark.x, a.mark.y), 0) << Where(a.what, s);
+      EXPECT_EQ(DotAt(session->program.machine.display, 1, a.mark.x, a.mark.y), Colour::Black) << Where(a.what, s);
     }
   }
   const Box cancel{508, 609, 272, 287};

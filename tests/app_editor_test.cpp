@@ -21,7 +21,7 @@ std::string TextRow(const Program& p, int row) {
   return lines.substr(start, lines.find('\n', start) - start);
 }
 
-int PageDot(const Program& p, int x, int y) { return DotAt(p.machine.display, 0, x, y); }
+int PageDot(const Program& p, int x, int y) { return ColourNumber(DotAt(p.machine.display, 0, x, y)); }
 
 // Runs fn right after the given input step (counted from 1).
 void AfterStep(HeadlessSession& s, uint64_t step, std::function<void(Program&)> fn) {

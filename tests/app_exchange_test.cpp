@@ -110,14 +110,26 @@ TEST(Clipboard, CopyThenPasteRoundTrips) {
   }
 }
 
+// Only "#"/"-" pattern text, an X BitMap or one character is taken: letters
+// in a square, white space alone, bytes that are not UTF-8 and control
+// characters are not.
 TEST(Clipboard, TextThatIsNoPatternBeepsAndChangesNothing) {
   ScratchDir dir;
-  for (const std::string text : {"hello\n", "", "###\n###\n", "#define x_width 8\n#define x_height 9\n"}) {
+  const std::string texts[] = {
+      "hello\n", "", "###\n###\n", "#define x_width 8\n#define x_height 9\n",
+      "hi\nyo\n", "#-\n-.\n", "## \n#-#\n--#\n", " ", "\t", " \r\n\t\n",
+      "\xC1\x81",          // an overlong A
+      "\xE5\xAD",          // a cut sequence
+      "\xFF", "\xED\xA0\x80", "\xF4\x90\x80\x80",  // no UTF-8 byte, a surrogate, beyond U+10FFFF
+      "\x01", "\x7F", "\xC2\x85", " \x1b\n",  // control characters
+  };
+  for (const std::string& text : texts) {
     WriteBytes("clip.txt", text);
     int beeps = 0;
     auto s = Ran(kPlus + "clipboard set clip.txt\nkey ctrl+v\n", &beeps);
     EXPECT_EQ(beeps, 3) << text;
-    EXPECT_EQ(GridPicture(s->program.editor, 1, 16), GridPicture(Ran(kPlus)->program.editor, 1, 16));
+    EXPECT_EQ(s->program.editor.MeshSize, 16) << text;
+    EXPECT_EQ(GridPicture(s->program.editor, 1, 16), GridPicture(Ran(kPlus)->program.editor, 1, 16)) << text;
     EXPECT_EQ(s->program.history.undo.size(), 5u) << "no step for " << text;
   }
 }

@@ -12,7 +12,7 @@ namespace {
 struct ScreenTest : ::testing::Test {
   std::unique_ptr<HeadlessSession> s = StartedSession();
   Program& p = s->program;
-  int At(int x, int y) const { return DotAt(p.machine.display, 0, x, y); }
+  int At(int x, int y) const { return ColourNumber(DotAt(p.machine.display, 0, x, y)); }
   std::string TextAt(int row, int column, size_t length) const {
     std::string out;
     for (size_t k = 0; k < length; ++k) {
@@ -113,11 +113,11 @@ TEST_F(ScreenTest, EveryButtonHasItsLabelAndBox) {
 // The box ends 3 dots right of the label's last cell, counted in cells, and
 // a label of blanks in colour 0 erases a button of the same length.
 TEST_F(ScreenTest, DrawButtonBoxFollowsTheLabelsCells) {
-  DrawButton(p, 15, 37, "a漢", 5);  // between the grids
+  DrawButton(p, 15, 37, "a漢", Colour::Magenta);  // between the grids
   EXPECT_EQ(At(8 * 37 - 12, 16 * 15 - 16), 5);
   EXPECT_EQ(At(8 * (37 + 3) - 6, 16 * 15), 5) << "a full-width character counts two cells";
   EXPECT_EQ(At(8 * (37 + 3) - 5, 16 * 15), 0);
-  DrawButton(p, 15, 37, "   ", 0);
+  DrawButton(p, 15, 37, "   ", Colour::Black);
   for (int y = 16 * 15 - 16; y <= 16 * 15; ++y)
     for (int x = 8 * 37 - 12; x <= 8 * 40 - 6; ++x) ASSERT_EQ(At(x, y), 0) << x << "," << y;
   EXPECT_EQ(TextAt(15, 37, 3), "   ");
@@ -216,8 +216,9 @@ TEST_F(ScreenTest, StatusReadouts) {
     EXPECT_EQ(TextAt(24, 37, 9), c.position);
     EXPECT_EQ(TextAt(20, 37, 9), c.cell ? c.cell : "         ") << c.x << "," << c.y;
     for (int k = 0; k < 9; ++k)
-      EXPECT_EQ(CellOf(p.machine.display, 20, 37 + k).colour, c.cell ? 11 : 7) << c.x << "," << c.y;
-    EXPECT_EQ(p.machine.display.textColour, 7);
+      EXPECT_EQ(CellOf(p.machine.display, 20, 37 + k).colour, c.cell ? Colour::ReverseCyan : Colour::White)
+          << c.x << "," << c.y;
+    EXPECT_EQ(p.machine.display.textColour, Colour::White);
   }
   // The cell readout reads the cell size: over row 2, column 15 at mesh 24.
   p.editor.MeshSize = 24;
@@ -247,7 +248,7 @@ TEST_F(ScreenTest, RedrawCellsPaintsTheVisibleSquareFromTheRows) {
   EXPECT_EQ(At(363 + 40, 20 + 24), 7);
   EXPECT_EQ(At(363 + 248, 20 + 248), 0) << "onlySet paints only \"#\"";
   // A stale white cell becomes black in the full redraw.
-  PaintArea(p.machine.display, 363 + 8, 20 + 8, 7, 3);
+  PaintArea(p.machine.display, 363 + 8, 20 + 8, Colour::White, Colour::Cyan);
   RedrawCells(p, 2, false);
   EXPECT_EQ(At(363 + 8, 20 + 8), 0);
   EXPECT_EQ(At(363 + 40, 20 + 24), 7);

@@ -72,8 +72,8 @@ TEST_F(FilesDialog, OpeningShowsListingPreviewAndActions) {
   EXPECT_EQ(Row(18), "    Save Pattern   Save XBitMap   Load Pat/Map   Merge Pt/Map      Cancel");
   EXPECT_EQ(Row(20), "    4 sprite.sty");
   EXPECT_EQ(Row(22), "                                 File  Handling  ----------->");
-  EXPECT_EQ(DotAt(Screen(P()), 1, 507, 330), 2) << "the preview frame of grid 2";
-  EXPECT_EQ(DotAt(Screen(P()), 0, 28, 28), 7) << "the editor's page is untouched";
+  EXPECT_EQ(DotAt(Screen(P()), 1, 507, 330), Colour::Green) << "the preview frame of grid 2";
+  EXPECT_EQ(DotAt(Screen(P()), 0, 28, 28), Colour::White) << "the editor's page is untouched";
 }
 
 TEST_F(FilesDialog, SaveActionsWriteTheGridAndStoreTheName) {
@@ -108,7 +108,7 @@ TEST_F(FilesDialog, SavingOverAnExistingFileAsksFirst) {
   Start(kSavePatternClick + Name("old.txt"));
   EXPECT_FALSE(Run());
   EXPECT_EQ(Row(14, 8), "File : old.txt is already existing!");
-  EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, 4);
+  EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, Colour::Red);
   EXPECT_EQ(Row(16, 20), "Another File         Overwrite!");
   EXPECT_EQ(FileBytes("old.txt"), old) << "nothing is written while it asks";
 
@@ -133,7 +133,7 @@ TEST_F(FilesDialog, AnotherFileEditsTheRejectedNameAgain) {
   EXPECT_EQ(CursorPosition(Screen(P())).column, 27) << "the cursor after the name's end";
   EXPECT_EQ(Row(14), "") << "the question is removed";
   EXPECT_EQ(Row(16), "");
-  EXPECT_EQ(DotAt(Screen(P()), 1, 148, 240), 0) << "and its buttons";
+  EXPECT_EQ(DotAt(Screen(P()), 1, 148, 240), Colour::Black) << "and its buttons";
 
   Start(kSavePatternClick + Name("old.txt") + kAnotherFileClick + "key backspace\nkey backspace\nkey backspace\n" + Name("pat"));
   ASSERT_TRUE(Run());
@@ -208,14 +208,14 @@ TEST_F(FilesDialog, LoadAndMergeOverExistingCellsAskFirst) {
   Start(kLoadClick + Name("f.txt"));
   EXPECT_FALSE(Run());
   EXPECT_EQ(Row(14, 8), "Some data is existing on the map!");
-  EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, 4);
+  EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, Colour::Red);
   EXPECT_EQ(Row(15), "");
   EXPECT_EQ(Row(16, 20), " Overwrite!");
 
   Start(kMergeClick + Name("f.txt"));
   EXPECT_FALSE(Run());
   EXPECT_EQ(Row(14, 8), "Yes, I know you're merging a file. But just in case...");
-  EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, 6);
+  EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, Colour::Yellow);
   EXPECT_EQ(Row(15, 10), "Some data is existing on the map!");
 
   const struct {
@@ -232,7 +232,7 @@ TEST_F(FilesDialog, LoadAndMergeOverExistingCellsAskFirst) {
     ASSERT_TRUE(Run());
     EXPECT_EQ(GridPicture(E(), 1, 16), c.result);
     EXPECT_EQ(P().files.LoadName, c.answer == kCancelClick ? "" : "f.txt");
-    EXPECT_EQ(DotAt(Screen(P()), 0, 20 + 8, 20 + 5 * 16 + 8), c.result[5][0] == '#' ? 7 : 0)
+    EXPECT_EQ(DotAt(Screen(P()), 0, 20 + 8, 20 + 5 * 16 + 8), c.result[5][0] == '#' ? Colour::White : Colour::Black)
         << "the grid is painted on the editor's page as it now is";
     ExpectClosed();
   }
@@ -243,7 +243,7 @@ TEST_F(FilesDialog, MergeIntoAnEmptyGridAsksNothing) {
   Start(kMergeClick + Name("f.txt"));
   ASSERT_TRUE(Run(2));
   EXPECT_EQ(GridPicture(E(), 2, 16), SamplePicture(16));
-  EXPECT_EQ(DotAt(Screen(P()), 0, 363 + 8, 20 + 8), 7);
+  EXPECT_EQ(DotAt(Screen(P()), 0, 363 + 8, 20 + 8), Colour::White);
 }
 
 TEST_F(FilesDialog, SaveXBitMapOffersTheIdentifierNext) {
@@ -267,7 +267,7 @@ TEST_F(FilesDialog, AFileThatIsNotAPatternIsRefusedWithAMessage) {
     Start(kLoadClick + Name(name));
     EXPECT_FALSE(Run(2)) << name;
     EXPECT_EQ(Row(14, 8), "File : " + name + " is not a pattern!");
-    EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, 4);
+    EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, Colour::Red);
     EXPECT_EQ(Row(16, 20), "Another File");
     EXPECT_EQ(Row(18, 65), "   Cancel");
 
@@ -298,9 +298,9 @@ TEST_F(FilesDialog, ALoadOfAnotherSizeChangesTheMesh) {
   EXPECT_EQ(E().MeshSize, 32);
   EXPECT_EQ(GridPicture(E(), 2, 32), file);
   EXPECT_EQ(GridCell(E(), 1, 2, 2), '#') << "grid 1 resampled: cell 1,1 became a 2 x 2 block";
-  EXPECT_EQ(DotAt(Screen(P()), 0, 298, 104), 6) << "the mesh mark of 32";
-  EXPECT_EQ(DotAt(Screen(P()), 0, 363 + 31 * 8 + 4, 20 + 31 * 8 + 4), 7) << "grid 2's cells painted";
-  EXPECT_EQ(DotAt(Screen(P()), 0, 20 + 8 + 4, 20 + 8 + 4), 7) << "and grid 1's";
+  EXPECT_EQ(DotAt(Screen(P()), 0, 298, 104), Colour::Yellow) << "the mesh mark of 32";
+  EXPECT_EQ(DotAt(Screen(P()), 0, 363 + 31 * 8 + 4, 20 + 31 * 8 + 4), Colour::White) << "grid 2's cells painted";
+  EXPECT_EQ(DotAt(Screen(P()), 0, 20 + 8 + 4, 20 + 8 + 4), Colour::White) << "and grid 1's";
   ExpectClosed();
 }
 
@@ -377,7 +377,7 @@ TEST_F(FilesDialog, FailuresAreReportedAndChangeNothing) {
       EXPECT_EQ(closed, answer == kCancelClick) << c.what;
       if (answer.empty()) {
         EXPECT_EQ(Row(14, 8), std::string("File : ") + c.name + c.message) << c.what;
-        EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, 4) << c.what;
+        EXPECT_EQ(CellOf(Screen(P()), 14, 8).colour, Colour::Red) << c.what;
         EXPECT_EQ(Row(16, 20), "Another File") << c.what;
       } else if (answer == kAnotherFileClick) {
         EXPECT_EQ(Cells(12, 20, std::string(c.name).size() + 4), c.name + std::string(4, ' ')) << c.what;
@@ -407,7 +407,7 @@ TEST_F(FilesDialog, AFailedOverwriteKeepsTheOldFile) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(Row(14, 8), "File : locked/old.txt cannot be written!");
     EXPECT_EQ(Row(16, 20), "Another File") << "the overwrite question is gone";
-    EXPECT_EQ(DotAt(Screen(P()), 1, 410, 240), 0);
+    EXPECT_EQ(DotAt(Screen(P()), 1, 410, 240), Colour::Black);
     Start(kSavePatternClick + Name("locked/old.txt") + kOverwriteOnSaveClick + kCancelClick);
     EXPECT_TRUE(Run());
     EXPECT_EQ(P().files.SaveName, "");

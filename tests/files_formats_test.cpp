@@ -357,6 +357,6 @@ TEST_F(FilesFormats, ALoadOfAnotherSizeResamplesTheGridsThatStay) {
     std::vector<std::string> expected2 = mode == LoadMode::Load ? file32 : doubled;
     expected2[0][0] = '#';
     EXPECT_EQ(GridPicture(e, 2, 32), expected2) << (mode == LoadMode::Load ? "a load replaces" : "a merge resamples first");
-    EXPECT_EQ(DotAt(p.machine.display, 0, 298, 104), 6) << "the editor is redrawn at the new mesh";
+    EXPECT_EQ(DotAt(p.machine.display, 0, 298, 104), Colour::Yellow) << "the editor is redrawn at the new mesh";
   }
 }

@@ -128,8 +128,8 @@ TEST_F(FilesListing, ShowsAndScrollsTenLines) {
   ClearScreen(d, ClearMode::ViewportAndText);
   ShowListing(p);
   DrawListingArrows(p);
-  EXPECT_EQ(DotAt(d, 1, 620, 30), 3) << "arrows are drawn for more than ten entry lines";
-  EXPECT_EQ(DotAt(d, 1, 620, 120), 3);
+  EXPECT_EQ(DotAt(d, 1, 620, 30), Colour::Cyan) << "arrows are drawn for more than ten entry lines";
+  EXPECT_EQ(DotAt(d, 1, 620, 120), Colour::Cyan);
   EXPECT_EQ(TextRow(p, 1).substr(0, 8), "f000.txt");
   EXPECT_EQ(TextRow(p, 10).substr(0, 8), "f045.txt");
   EXPECT_EQ(TextRow(p, 11), std::string(80, ' '));
@@ -157,7 +157,7 @@ TEST_F(FilesListing, ShortListingHasNoArrowsAndNothingToScroll) {
   SetDisplayPages(d, 1, 1);
   ClearScreen(d, ClearMode::ViewportAndText);
   DrawListingArrows(p);
-  EXPECT_EQ(DotAt(d, 1, 620, 30), 0);
+  EXPECT_EQ(DotAt(d, 1, 620, 30), Colour::Black);
   ClickAt(620, 115);
   ScrollListing(p);
   EXPECT_EQ(f.FirstShown, 5);
@@ -190,7 +190,7 @@ TEST_F(FilesListing, APickGivesTheFullNameOfTheFieldAsShown) {
   }
   // The flying box leaves the screen as it was.
   for (int y = 0; y < 200; ++y)
-    for (int x = 10; x < 600; ++x) ASSERT_EQ(DotAt(d, 1, x, y), 0) << x << "," << y;
+    for (int x = 10; x < 600; ++x) ASSERT_EQ(DotAt(d, 1, x, y), Colour::Black) << x << "," << y;
 }
 
 TEST_F(FilesListing, PickedBoxFliesFromTheFieldToTheNameField) {
@@ -201,14 +201,14 @@ TEST_F(FilesListing, PickedBoxFliesFromTheFieldToTheNameField) {
   ClearScreen(d, ClearMode::ViewportAndText);
   // White dots on the frames of the first and the last box are erased with
   // them; one beside the path stays.
-  PlotDot(d, 312, 32, 7);
-  PlotDot(d, 152, 176, 7);
-  PlotDot(d, 300, 32, 7);
+  PlotDot(d, 312, 32, Colour::White);
+  PlotDot(d, 152, 176, Colour::White);
+  PlotDot(d, 300, 32, Colour::White);
   std::string name;
   ClickAt(104 * 3 + 5, 16 + 3);
   ASSERT_TRUE(PickListingEntry(p, name));
   EXPECT_EQ(name, "f008.txt");
-  EXPECT_EQ(DotAt(d, 1, 312, 32), 0) << "v = 1: x 312, y round(176 - 361 * 160 / 400) = 32";
-  EXPECT_EQ(DotAt(d, 1, 152, 176), 0) << "v = 21 ends at (152, 176)";
-  EXPECT_EQ(DotAt(d, 1, 300, 32), 7);
+  EXPECT_EQ(DotAt(d, 1, 312, 32), Colour::Black) << "v = 1: x 312, y round(176 - 361 * 160 / 400) = 32";
+  EXPECT_EQ(DotAt(d, 1, 152, 176), Colour::Black) << "v = 21 ends at (152, 176)";
+  EXPECT_EQ(DotAt(d, 1, 300, 32), Colour::White);
 }

@@ -88,12 +88,12 @@ TEST(FilesNameEditor, EnterAndCancelButtons) {
     Display& d = Screen(s->program);
     SetDisplayPages(d, 1, 1);
     ClearScreen(d, ClearMode::ViewportAndText);
-    DrawButton(s->program, 12, 65, "   Enter    ", 3);
-    DrawButton(s->program, 18, 65, "   Cancel   ", 3);
+    DrawButton(s->program, 12, 65, "   Enter    ", Colour::Cyan);
+    DrawButton(s->program, 18, 65, "   Cancel   ", Colour::Cyan);
     const double before = s->program.machine.clockSeconds;
     EXPECT_EQ(Edit(*s, "", 20), c.name) << c.what;
     EXPECT_EQ(s->program.machine.clockSeconds - before, 1.0) << c.what << ": the button is lit for a second";
-    EXPECT_EQ(DotAt(d, 1, c.markX, c.markY), 0) << c.what << ": and its light is put out";
-    EXPECT_EQ(DotAt(d, 1, 508, c.markY), 3) << c.what;
+    EXPECT_EQ(DotAt(d, 1, c.markX, c.markY), Colour::Black) << c.what << ": and its light is put out";
+    EXPECT_EQ(DotAt(d, 1, 508, c.markY), Colour::Cyan) << c.what;
   }
 }

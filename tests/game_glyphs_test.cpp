@@ -119,7 +119,7 @@ TEST_F(GlyphTest, CapturedImagesMatchThePicturesDotForDot) {
     ASSERT_EQ(image.height, 15);
     for (int y = 1; y <= 15; ++y)
       for (int x = 1; x <= 15; ++x)
-        EXPECT_EQ(image.dots[static_cast<size_t>((y - 1) * 15 + x - 1)], PictureDot(pictures[static_cast<size_t>(g - 1)], g, x, y))
+        EXPECT_EQ(ColourNumber(image.dots[static_cast<size_t>((y - 1) * 15 + x - 1)]), PictureDot(pictures[static_cast<size_t>(g - 1)], g, x, y))
             << "glyph " << g << " x " << x << " y " << y;
   }
 }
@@ -136,14 +136,14 @@ TEST_F(GlyphTest, DrawnInsideTheCellBetweenItsGridLines) {
         for (int x = c.left - 1; x <= c.left + 15; ++x) {
           const bool inside = x >= c.left && x < c.left + 15 && y >= c.top && y < c.top + 15;
           const int expected = inside ? PictureDot(pictures[static_cast<size_t>(g - 1)], g, x - c.left + 1, y - c.top + 1) : 3;
-          ASSERT_EQ(DotAt(p.machine.display, 0, x, y), expected)
+          ASSERT_EQ(ColourNumber(DotAt(p.machine.display, 0, x, y)), expected)
               << "glyph " << g << " in cell " << c.row << "," << c.column << " at " << x << "," << y;
         }
     }
   }
   // The last cell's glyph leaves the grid's right and bottom lines at 276.
   for (int k = 20; k <= 276; ++k) {
-    EXPECT_EQ(DotAt(p.machine.display, 0, 276, k), 3);
-    EXPECT_EQ(DotAt(p.machine.display, 0, k, 276), 3);
+    EXPECT_EQ(DotAt(p.machine.display, 0, 276, k), Colour::Cyan);
+    EXPECT_EQ(DotAt(p.machine.display, 0, k, 276), Colour::Cyan);
   }
 }

@@ -92,5 +92,5 @@ inline bool CellShowsGlyph(const Program& p, int row, int column, int glyph) {
   return CellShows(p, row, column, p.game.GlyphImages[static_cast<size_t>(glyph - 1)]);
 }
 inline bool CellIsBlack(const Program& p, int row, int column) {
-  return CellShows(p, row, column, Image{15, 15, std::vector<uint8_t>(225, 0)});
+  return CellShows(p, row, column, Image{15, 15, std::vector<Colour>(225, Colour::Black)});
 }

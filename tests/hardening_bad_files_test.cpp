@@ -342,7 +342,7 @@ TEST_P(BadFiles, ClearResultAndNothingLost) {
   switch (c.result) {
     case Result::Message:
       EXPECT_EQ(row14.substr(0, row14.find_last_not_of(' ') + 1), "File : " + c.name + c.message);
-      EXPECT_EQ(CellOf(Screen(p), 14, 8).colour, 4);
+      EXPECT_EQ(CellOf(Screen(p), 14, 8).colour, Colour::Red);
       EXPECT_EQ(e.MeshSize, 16);
       EXPECT_EQ(e.Store.grids, before.grids);
       break;

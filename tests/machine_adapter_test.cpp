@@ -242,7 +242,7 @@ TEST_F(AdapterTest, SelectPointerModeUnderTheStandardConvention) {
   MouseDetect(P());
   ShowPointer(P());
   PrintAt(m.display, 3, 3, "text");
-  FillBox(m.display, 0, 0, 639, 399, 5);
+  FillBox(m.display, 0, 0, 639, 399, Colour::Magenta);
   Mark();
   SelectPointerMode(P(), false);
   EXPECT_EQ(CallsSinceMark(), (std::vector<int>{2, 0}));
@@ -254,7 +254,7 @@ TEST_F(AdapterTest, SelectPointerModeUnderTheStandardConvention) {
   EXPECT_EQ(m.mouse.textCursorScreenMask, 0x70FF);
   EXPECT_EQ(m.mouse.textCursorMask, 0x0500);
   EXPECT_EQ(CellOf(m.display, 3, 3).code, 0u) << "text window cleared";
-  EXPECT_EQ(DotAt(m.display, 0, 100, 100), 0) << "viewport cleared";
+  EXPECT_EQ(DotAt(m.display, 0, 100, 100), Colour::Black) << "viewport cleared";
   EXPECT_EQ(a.PointerVisible, 0);
 }
 

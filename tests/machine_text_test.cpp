@@ -32,8 +32,8 @@ struct TextTest : ::testing::Test {
 };
 
 TEST_F(TextTest, ColoursZeroToSevenDrawTheGlyphOverTheGraphics) {
-  FillBox(d, 0, 0, 639, 399, 1);
-  SetTextColour(d, 6);
+  FillBox(d, 0, 0, 639, 399, Colour::Blue);
+  SetTextColour(d, Colour::Yellow);
   PrintAt(d, 3, 5, "A");
   ComposeShown(d, shown.data());
   int on = 0;
@@ -44,13 +44,13 @@ TEST_F(TextTest, ColoursZeroToSevenDrawTheGlyphOverTheGraphics) {
       on += GlyphDot(U'A', gx, gy);
     }
   EXPECT_GT(on, 10);
-  EXPECT_EQ(DotAt(d, 0, 35, 40), 1) << "text never goes into page memory";
+  EXPECT_EQ(DotAt(d, 0, 35, 40), Colour::Blue) << "text never goes into page memory";
 }
 
 TEST_F(TextTest, ColoursEightToFifteenAreReversed) {
-  FillBox(d, 0, 0, 639, 399, 1);
+  FillBox(d, 0, 0, 639, 399, Colour::Blue);
   for (int colour = 8; colour <= 15; ++colour) {
-    SetTextColour(d, colour);
+    SetTextColour(d, ColourOfNumber(colour));
     PrintAt(d, 2, 1, "A ");
     ComposeShown(d, shown.data());
     for (int gy = 0; gy < 16; ++gy)
@@ -153,7 +153,7 @@ TEST_F(TextTest, OverwritingHalfAFullWidthCharacterRemovesIt) {
 }
 
 TEST_F(TextTest, TextCursorIsAnUnderlineOnScanLines14And15) {
-  FillBox(d, 0, 0, 639, 399, 1);
+  FillBox(d, 0, 0, 639, 399, Colour::Blue);
   MoveTextCursor(d, 18, 1);
   EXPECT_EQ(Shown(0, 16 * 17 + 14), 1) << "hidden cursor";
   SetTextCursor(d, true);
@@ -174,7 +174,7 @@ TEST_F(TextTest, ShownScreenChangesOnlyWhenTheTextDoes) {
   EXPECT_EQ(d.version, before) << "rewriting the same readout changes nothing to present";
   PrintAt(d, 24, 37, "(101, 60)");
   EXPECT_NE(d.version, before);
-  SetTextColour(d, 11);
+  SetTextColour(d, Colour::ReverseCyan);
   const uint64_t coloured = d.version;
   PrintAt(d, 24, 37, "(101, 60)");
   EXPECT_NE(d.version, coloured) << "a new colour is a change";

@@ -14,7 +14,7 @@ struct CellEditTest : ::testing::Test {
   Program& p = s->program;
   EditorState& e = p.editor;
 
-  int At(int x, int y) const { return DotAt(p.machine.display, 0, x, y); }
+  int At(int x, int y) const { return ColourNumber(DotAt(p.machine.display, 0, x, y)); }
   // The colour shown in the middle of a cell of grid g.
   int CellShown(int g, int row, int column) const {
     Dot c = CellCentre(e, g, row, column);
@@ -44,13 +44,13 @@ struct CellEditTest : ::testing::Test {
 TEST_F(CellEditTest, EditCellPaintsAndWritesEvenWhenTheCellHoldsTheSymbol) {
   GridCell(e, 1, 3, 6) = '#';  // set in the store but shown black
   PointAt(100, 60);
-  EditCell(p, 1, kSet);
+  EditCell(p, 1, EditMode::Set);
   EXPECT_EQ(GridCell(e, 1, 3, 6), '#');
   EXPECT_EQ(CellShown(1, 3, 6), 7);
   // Reset the cell on screen only, then a reset click paints it black again.
-  PaintArea(p.machine.display, 363 + 8, 28, 7, 3);
+  PaintArea(p.machine.display, 363 + 8, 28, Colour::White, Colour::Cyan);
   PointAt(363 + 1, 21);
-  EditCell(p, 2, kReset);
+  EditCell(p, 2, EditMode::Reset);
   EXPECT_EQ(GridCell(e, 2, 1, 1), '-');
   EXPECT_EQ(CellShown(2, 1, 1), 0);
   EXPECT_TRUE(PointerShown(p.machine.mouse));
@@ -59,7 +59,7 @@ TEST_F(CellEditTest, EditCellPaintsAndWritesEvenWhenTheCellHoldsTheSymbol) {
 TEST_F(CellEditTest, EditCellAtMesh24RightmostDotEditsColumn24) {
   UseMesh(24);
   PointAt(363 + 255, 275);
-  EditCell(p, 2, kSet);
+  EditCell(p, 2, EditMode::Set);
   EXPECT_EQ(SetCells(2), (std::vector<std::pair<int, int>>{{24, 24}}));
   EXPECT_EQ(CellShown(2, 24, 24), 7);
   EXPECT_EQ(At(363 + 255, 275), 7);

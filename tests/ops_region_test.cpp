@@ -163,7 +163,7 @@ TEST(RegionOperations, ButtonsAreMarkedWhileTheyRun) {
   };
   for (const MarkingCase& c : cases) {
     auto s = RunEditorOn(c.script, [](EditorState&) {});
-    EXPECT_EQ(DotAt(s->program.machine.display, 0, c.x, c.y), c.colour) << c.name;
+    EXPECT_EQ(ColourNumber(DotAt(s->program.machine.display, 0, c.x, c.y)), c.colour) << c.name;
   }
 }
 
@@ -177,11 +177,11 @@ TEST(RegionOperations, CopyOutlineIsErasedAsItFollowsThePointer) {
   EXPECT_EQ(e.DragEnd.x - e.DragStart.x, 16);
   const Display& d = s->program.machine.display;
   int erased = 0;
-  for (int x = 100; x <= 116; ++x) erased += DotAt(d, 0, x, 116) == 0;
+  for (int x = 100; x <= 116; ++x) erased += DotAt(d, 0, x, 116) == Colour::Black;
   EXPECT_GT(erased, 0);
   EXPECT_LT(erased, 17);  // dashed
-  EXPECT_EQ(DotAt(d, 0, 99, 116), 3);
-  EXPECT_EQ(DotAt(d, 0, 117, 116), 3);
+  EXPECT_EQ(DotAt(d, 0, 99, 116), Colour::Cyan);
+  EXPECT_EQ(DotAt(d, 0, 117, 116), Colour::Cyan);
 }
 
 TEST(RegionOperations, TheTargetClickIsNotTakenAsAnEditClick) {

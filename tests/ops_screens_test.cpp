@@ -36,7 +36,7 @@ std::vector<std::string> PreviewImage(const Program& p, int x, int y) {
   std::vector<std::string> image;
   for (int r = 1; r <= 32; ++r) {
     std::string row;
-    for (int c = 1; c <= 32; ++c) row += DotAt(p.machine.display, 0, x + c, y + r + 1) == 7 ? '#' : '-';
+    for (int c = 1; c <= 32; ++c) row += DotAt(p.machine.display, 0, x + c, y + r + 1) == Colour::White ? '#' : '-';
     image.push_back(row);
   }
   return image;
@@ -47,20 +47,20 @@ TEST(Previews, FramesAndMarginsOfBothEditorPreviews) {
   const Display& d = s->program.machine.display;
   for (int x0 : {283, 321}) {
     for (int k = 0; k <= 35; ++k) {
-      EXPECT_EQ(DotAt(d, 0, x0 + k, 200), 2);
-      EXPECT_EQ(DotAt(d, 0, x0 + k, 235), 2);
-      EXPECT_EQ(DotAt(d, 0, x0, 200 + k), 2);
-      EXPECT_EQ(DotAt(d, 0, x0 + 35, 200 + k), 2);
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 200), Colour::Green);
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 235), Colour::Green);
+      EXPECT_EQ(DotAt(d, 0, x0, 200 + k), Colour::Green);
+      EXPECT_EQ(DotAt(d, 0, x0 + 35, 200 + k), Colour::Green);
     }
     for (int k = 1; k <= 34; ++k) {  // the black margin inside the frame
-      EXPECT_EQ(DotAt(d, 0, x0 + k, 201), 0);
-      EXPECT_EQ(DotAt(d, 0, x0 + k, 234), 0);
-      EXPECT_EQ(DotAt(d, 0, x0 + 1, 200 + k), 0);
-      EXPECT_EQ(DotAt(d, 0, x0 + 34, 200 + k), 0);
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 201), Colour::Black);
+      EXPECT_EQ(DotAt(d, 0, x0 + k, 234), Colour::Black);
+      EXPECT_EQ(DotAt(d, 0, x0 + 1, 200 + k), Colour::Black);
+      EXPECT_EQ(DotAt(d, 0, x0 + 34, 200 + k), Colour::Black);
     }
   }
-  EXPECT_EQ(DotAt(d, 0, 319, 210), 0);  // 3 dots apart: 318 and 321
-  EXPECT_EQ(DotAt(d, 0, 320, 210), 0);
+  EXPECT_EQ(DotAt(d, 0, 319, 210), Colour::Black);  // 3 dots apart: 318 and 321
+  EXPECT_EQ(DotAt(d, 0, 320, 210), Colour::Black);
 }
 
 TEST(Previews, SixteenGivesTwoByTwoDotsPerCell) {
@@ -138,30 +138,30 @@ TEST(Thickness, LevelAtHundredFillsTheBar) {
   auto s = RunEditorOn(kOpenThickness, [](EditorState&) {});
   const Display& d = s->program.machine.display;
   EXPECT_EQ(d.shownPage, 1);
-  EXPECT_EQ(DotAt(d, 1, 524, 175), 3);
-  EXPECT_EQ(DotAt(d, 1, 124, 175), 2);
-  EXPECT_EQ(DotAt(d, 1, 523, 151), 2);
-  EXPECT_EQ(DotAt(d, 1, 123, 175), 3);  // frame
-  EXPECT_EQ(DotAt(d, 1, 170, 245), 3);  // arrows filled cyan inside white outlines
-  EXPECT_EQ(DotAt(d, 1, 200, 245), 3);
-  EXPECT_EQ(DotAt(d, 1, 160, 245), 7);
+  EXPECT_EQ(DotAt(d, 1, 524, 175), Colour::Cyan);
+  EXPECT_EQ(DotAt(d, 1, 124, 175), Colour::Green);
+  EXPECT_EQ(DotAt(d, 1, 523, 151), Colour::Green);
+  EXPECT_EQ(DotAt(d, 1, 123, 175), Colour::Cyan);  // frame
+  EXPECT_EQ(DotAt(d, 1, 170, 245), Colour::Cyan);  // arrows filled cyan inside white outlines
+  EXPECT_EQ(DotAt(d, 1, 200, 245), Colour::Cyan);
+  EXPECT_EQ(DotAt(d, 1, 160, 245), Colour::White);
   EXPECT_EQ(Trimmed(TextRow(s->program, 16).substr(36, 7)), " 100 %");
   EXPECT_EQ(TextRow(s->program, 16).substr(54, 4), " OK ");
   EXPECT_EQ(Trimmed(TextRow(s->program, 8)), std::string(33, ' ') + "  Thickness");
   EXPECT_EQ(Trimmed(TextRow(s->program, 14)), std::string(14, ' ') + "  0%" + std::string(6, ' ') + " 20%" +
                                                     std::string(6, ' ') + " 40%" + std::string(6, ' ') + " 60%" +
                                                     std::string(6, ' ') + " 80%" + std::string(6, ' ') + "100%");
-  EXPECT_EQ(DotAt(d, 1, 284, 240), 2);  // value box, green
-  EXPECT_EQ(DotAt(d, 1, 428, 240), 3);  // " OK " box, cyan
-  EXPECT_EQ(DotAt(d, 1, 108, 208), 0);  // scale label boxes are black
+  EXPECT_EQ(DotAt(d, 1, 284, 240), Colour::Green);  // value box, green
+  EXPECT_EQ(DotAt(d, 1, 428, 240), Colour::Cyan);  // " OK " box, cyan
+  EXPECT_EQ(DotAt(d, 1, 108, 208), Colour::Black);  // scale label boxes are black
 }
 
 TEST(Thickness, LevelAtZeroShowsNoGreen) {
   auto s = RunEditorOn(kOpenThickness + Decrease(50), [](EditorState&) {});
   const Display& d = s->program.machine.display;
   EXPECT_EQ(s->program.editor.Thickness, 0.0f);
-  EXPECT_EQ(DotAt(d, 1, 124, 175), 3);
-  for (int x = 125; x <= 524; ++x) ASSERT_EQ(DotAt(d, 1, x, 175), 0) << x;
+  EXPECT_EQ(DotAt(d, 1, 124, 175), Colour::Cyan);
+  for (int x = 125; x <= 524; ++x) ASSERT_EQ(DotAt(d, 1, x, 175), Colour::Black) << x;
   EXPECT_EQ(Trimmed(TextRow(s->program, 16).substr(36, 7)), "   0 %");
 }
 
@@ -169,10 +169,10 @@ TEST(Thickness, LevelFollowsEachStep) {
   auto s = RunEditorOn(kOpenThickness + Decrease(5), [](EditorState&) {});
   const Display& d = s->program.machine.display;
   EXPECT_EQ(s->program.editor.Thickness, 90.0f);
-  EXPECT_EQ(DotAt(d, 1, 484, 175), 3);
-  EXPECT_EQ(DotAt(d, 1, 483, 175), 2);
-  EXPECT_EQ(DotAt(d, 1, 485, 175), 0);
-  EXPECT_EQ(DotAt(d, 1, 524, 175), 0);  // old line removed
+  EXPECT_EQ(DotAt(d, 1, 484, 175), Colour::Cyan);
+  EXPECT_EQ(DotAt(d, 1, 483, 175), Colour::Green);
+  EXPECT_EQ(DotAt(d, 1, 485, 175), Colour::Black);
+  EXPECT_EQ(DotAt(d, 1, 524, 175), Colour::Black);  // old line removed
   EXPECT_EQ(Trimmed(TextRow(s->program, 16).substr(36, 7)), "  90 %");
 }
 
@@ -181,7 +181,7 @@ TEST(Thickness, LimitsAndLabelsThatDoNothing) {
   auto s = RunEditorOn(kOpenThickness + "move 200 245\npress left\nwait 3\nrelease left\nclick left 140 216\n",
                        [](EditorState&) {});
   EXPECT_EQ(s->program.editor.Thickness, 100.0f);
-  EXPECT_EQ(DotAt(s->program.machine.display, 1, 524, 175), 3);
+  EXPECT_EQ(DotAt(s->program.machine.display, 1, 524, 175), Colour::Cyan);
   auto low = RunEditorOn(kOpenThickness + Decrease(60), [](EditorState&) {});
   EXPECT_EQ(low->program.editor.Thickness, 0.0f);
 }
@@ -241,7 +241,7 @@ const std::string kOpenMesh = "click right 318 40\n";
 TEST(MeshChange, ButtonIsMagentaWhileWaiting) {
   auto s = RunEditorOn(kOpenMesh, [](EditorState&) {});
   const Program& p = s->program;
-  EXPECT_EQ(DotAt(p.machine.display, 0, 315, 40), 5);
+  EXPECT_EQ(DotAt(p.machine.display, 0, 315, 40), Colour::Magenta);
   EXPECT_EQ(p.machine.mouse.minpos_x, 290);
   EXPECT_EQ(p.machine.mouse.maxpos_y, 148);
 }
@@ -267,7 +267,7 @@ TEST(MeshChange, MarksAreHitWithinFourDots) {
     auto s = RunEditorOn(kOpenMesh + Click(c.click), [](EditorState& e) { RandomBackground(e, 8); }, c.from);
     const Program& p = s->program;
     EXPECT_EQ(p.editor.MeshSize, c.to) << c.name;
-    EXPECT_EQ(DotAt(p.machine.display, 0, 315, 40), 0) << c.name;
+    EXPECT_EQ(DotAt(p.machine.display, 0, 315, 40), Colour::Black) << c.name;
     EXPECT_EQ(p.machine.mouse.minpos_x, 10) << c.name;
     EXPECT_EQ(p.machine.mouse.maxpos_y, 389) << c.name;
     EXPECT_EQ(ScreenShowsStore(p, 1), "") << c.name;
@@ -283,7 +283,7 @@ TEST(MeshChange, SameSizeKeepsBothPatternsAndRedraws) {
   });
   const Program& p = s->program;
   EXPECT_EQ(p.editor.Store.grids, before.grids);
-  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 72), 6);
+  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 72), Colour::Yellow);
   EXPECT_EQ(NonZeroWeights(p.editor), 0);
 }
 
@@ -299,8 +299,8 @@ TEST(MeshChange, SixteenToThirtyTwoResamplesBothGridsAndMarksTheNewSize) {
   EXPECT_EQ(GridRow(e, 1, 1).substr(0, 4), "##--");
   EXPECT_EQ(GridRow(e, 1, 2).substr(0, 4), "##--");
   EXPECT_EQ(GridRow(e, 2, 32).substr(28, 4), "--##");
-  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 104), 6);
-  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 72), 0);
+  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 104), Colour::Yellow);
+  EXPECT_EQ(DotAt(p.machine.display, 0, 298, 72), Colour::Black);
   EXPECT_EQ(ScreenShowsStore(p, 1), "");
   EXPECT_EQ(ScreenShowsStore(p, 2), "");
   EXPECT_EQ(NonZeroWeights(e), 0);
@@ -325,9 +325,9 @@ TEST(EditorHelp, PageOfTextAndTheOkBox) {
             "  %              : to change thickness at resizing and reduced copying" + std::string(5, ' ') + "OK");
   EXPECT_EQ(Trimmed(TextRow(p, 24)), "  ?              : to see this message");
   EXPECT_EQ(Trimmed(TextRow(p, 25)), "");
-  EXPECT_EQ(DotAt(d, 1, 596, 352), 3);
-  EXPECT_EQ(DotAt(d, 1, 618, 368), 3);
-  EXPECT_EQ(DotAt(d, 1, 10, 10), 0);  // page 1 cleared inside the viewport
+  EXPECT_EQ(DotAt(d, 1, 596, 352), Colour::Cyan);
+  EXPECT_EQ(DotAt(d, 1, 618, 368), Colour::Cyan);
+  EXPECT_EQ(DotAt(d, 1, 10, 10), Colour::Black);  // page 1 cleared inside the viewport
 }
 
 TEST(EditorHelp, OnlyALeftClickOnOkLeaves) {
@@ -349,8 +349,8 @@ TEST(EditorHelp, EditorScreenComesBackAsItWasPreviewsIncluded) {
   EXPECT_EQ(p.machine.display.shownPage, 0);
   EXPECT_EQ(ScreenShowsStore(p, 1), "");
   EXPECT_EQ(ScreenShowsStore(p, 2), "");
-  EXPECT_EQ(DotAt(p.machine.display, 0, 283, 200), 2);  // the preview frame
-  EXPECT_EQ(DotAt(p.machine.display, 0, 550, 340), 0);  // Revers not running
+  EXPECT_EQ(DotAt(p.machine.display, 0, 283, 200), Colour::Green);  // the preview frame
+  EXPECT_EQ(DotAt(p.machine.display, 0, 550, 340), Colour::Black);  // Revers not running
   EXPECT_EQ(Trimmed(TextRow(p, 20)).substr(0, 9), "     FILE");
 }
 

@@ -74,7 +74,7 @@ inline std::string ScreenShowsStore(const Program& p, int grid) {
         const char symbol = e.Store.grids[static_cast<size_t>(grid - 1)][static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
         expected = symbol == '#' ? 7 : 0;
       }
-      const int shown = DotAt(p.machine.display, 0, x0 + dx, 20 + dy);
+      const int shown = ColourNumber(DotAt(p.machine.display, 0, x0 + dx, 20 + dy));
       if (shown != expected) {
         std::ostringstream out;
         out << "grid " << grid << " dot (" << x0 + dx << "," << 20 + dy << ") shows " << shown << ", expected "

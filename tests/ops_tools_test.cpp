@@ -201,7 +201,7 @@ TEST(DrawingTools, RightButtonResetsTheShapesCells) {
 // The colour shown at the middle of each cell of the grid at mesh 16.
 int ShownAt(const Program& p, int grid, int row, int column) {
   const Dot c = CellCentre(p.editor, grid, row, column);
-  return DotAt(p.machine.display, 0, c.x, c.y);
+  return ColourNumber(DotAt(p.machine.display, 0, c.x, c.y));
 }
 
 TEST(DrawingTools, TheDraggedShapeIsShownInYellowAndTheGridRestoredWhenItMoves) {

@@ -40,8 +40,8 @@ const char* const kHelpLines[] = {
 void ShowEditorHelp(Program& p) {
   Display& d = Screen(p);
   EnterSecondPage(p, ClearMode::ViewportAndText);
-  DrawButton(p, 23, 76, "OK", 3);
-  SetTextColour(d, 7);
+  DrawButton(p, 23, 76, "OK", Colour::Cyan);
+  SetTextColour(d, Colour::White);
   MoveTextCursor(d, 1, 1);
   const size_t count = std::size(kHelpLines);
   for (size_t i = 0; i < count; ++i) Print(d, kHelpLines[i], i + 1 < count);

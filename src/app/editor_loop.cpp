@@ -20,23 +20,23 @@
 #include "ops/thickness.h"
 
 const HitRegion kLeftButtonTable[15] = {
-    {{20, 20, 275, 275}, [](Program& p) { UseTool(p, 1, kSet); }, true},
-    {{363, 20, 618, 275}, [](Program& p) { UseTool(p, 2, kSet); }, true},
-    {{38, 304, 73, 319}, [](Program& p) { FileDialog(p, 1); }},
-    {{566, 304, 601, 319}, [](Program& p) { FileDialog(p, 2); }},
-    {{36, 336, 89, 351}, [](Program& p) { RegionCopy(p, CopyKind::Shrink); }},
-    {{116, 336, 169, 351}, [](Program& p) { RegionTransform(p, TransformKind::Mirror); }},
-    {{196, 336, 249, 351}, [](Program& p) { RegionCopy(p, CopyKind::Copy); }},
-    {{388, 336, 441, 351}, [](Program& p) { RegionCopy(p, CopyKind::SprImp); }},
-    {{468, 336, 521, 351}, [](Program& p) { RegionTransform(p, TransformKind::UpDown); }},
-    {{548, 336, 601, 351}, [](Program& p) { RegionTransform(p, TransformKind::Revers); }},
-    {{84, 304, 137, 319}, [](Program& p) { Rotate(p, 1); }},
-    {{500, 304, 553, 319}, [](Program& p) { Rotate(p, 2); }},
-    {{260, 336, 273, 351}, [](Program& p) { ThicknessDialog(p); }},
-    {{364, 336, 377, 351}, [](Program& p) { ShowEditorHelp(p); }},
-    {{152, 368, 215, 383},
+    {GridArea(1), [](Program& p) { UseTool(p, 1, EditMode::Set); }, true},
+    {GridArea(2), [](Program& p) { UseTool(p, 2, EditMode::Set); }, true},
+    {PanelClickArea(PanelButton::File1), [](Program& p) { FileDialog(p, 1); }},
+    {PanelClickArea(PanelButton::File2), [](Program& p) { FileDialog(p, 2); }},
+    {PanelClickArea(PanelButton::Shrink), [](Program& p) { RegionCopy(p, CopyKind::Shrink); }},
+    {PanelClickArea(PanelButton::Mirror), [](Program& p) { RegionTransform(p, TransformKind::Mirror); }},
+    {PanelClickArea(PanelButton::Copy), [](Program& p) { RegionCopy(p, CopyKind::Copy); }},
+    {PanelClickArea(PanelButton::SprImp), [](Program& p) { RegionCopy(p, CopyKind::SprImp); }},
+    {PanelClickArea(PanelButton::UpDown), [](Program& p) { RegionTransform(p, TransformKind::UpDown); }},
+    {PanelClickArea(PanelButton::Revers), [](Program& p) { RegionTransform(p, TransformKind::Revers); }},
+    {PanelClickArea(PanelButton::Rotate1), [](Program& p) { Rotate(p, 1); }},
+    {PanelClickArea(PanelButton::Rotate2), [](Program& p) { Rotate(p, 2); }},
+    {PanelClickArea(PanelButton::Thickness), [](Program& p) { ThicknessDialog(p); }},
+    {PanelClickArea(PanelButton::Help), [](Program& p) { ShowEditorHelp(p); }},
+    {PanelTextArea(kTitlePlace),
      [](Program& p) {
-       if (p.editor.MeshSize == 16 && p.editor.GameArmed != 0) p.editor.LeaveEditor = 1;
+       if (p.editor.MeshSize == 16 && p.editor.GameArmed) p.editor.LeaveEditor = true;
      }},
 };
 
@@ -45,9 +45,9 @@ const HitRegion kLeftButtonTable[15] = {
   {{x1, y1, x2, y2}, [](Program& p) { ShiftPattern(p, grid, dx, dy); }}
 
 const HitRegion kRightButtonTable[24] = {
-    {{20, 20, 275, 275}, [](Program& p) { UseTool(p, 1, kReset); }, true},
-    {{363, 20, 618, 275}, [](Program& p) { UseTool(p, 2, kReset); }, true},
-    {{300, 32, 337, 47}, [](Program& p) { MeshChange(p); }},
+    {GridArea(1), [](Program& p) { UseTool(p, 1, EditMode::Reset); }, true},
+    {GridArea(2), [](Program& p) { UseTool(p, 2, EditMode::Reset); }, true},
+    {PanelClickArea(PanelButton::Mesh), [](Program& p) { MeshChange(p); }},
     SHIFT(1, 12, 12, 17, 17, -1, -1),
     SHIFT(1, 12, 138, 17, 157, -1, 0),
     SHIFT(1, 12, 278, 17, 283, -1, 1),
@@ -64,18 +64,18 @@ const HitRegion kRightButtonTable[24] = {
     SHIFT(2, 621, 12, 626, 17, 1, -1),
     SHIFT(2, 621, 138, 626, 157, 1, 0),
     SHIFT(2, 621, 278, 626, 283, 1, 1),
-    {{292, 176, 345, 191}, [](Program& p) { ShowPreviews(p); }},
-    {{220, 304, 265, 319}, [](Program& p) { if (ConfirmDialog(p) == 1) ClearGrid(p, 1); }},
-    {{372, 304, 417, 319}, [](Program& p) { if (ConfirmDialog(p) == 1) ClearGrid(p, 2); }},
-    {{292, 336, 345, 351}, [](Program& p) { if (ConfirmDialog(p, true) == 1) Quit(p); }},
-    {{424, 368, 487, 383}, [](Program& p) { if (p.editor.MeshSize == 16) p.editor.GameArmed = 1; }},
+    {PanelClickArea(PanelButton::Images), [](Program& p) { ShowPreviews(p); }},
+    {PanelClickArea(PanelButton::Clear1), [](Program& p) { if (ConfirmDialog(p)) ClearGrid(p, 1); }},
+    {PanelClickArea(PanelButton::Clear2), [](Program& p) { if (ConfirmDialog(p)) ClearGrid(p, 2); }},
+    {PanelClickArea(PanelButton::Quit), [](Program& p) { if (ConfirmDialog(p, true)) Quit(p); }},
+    {PanelTextArea(kDatePlace), [](Program& p) { if (p.editor.MeshSize == 16) p.editor.GameArmed = true; }},
 };
 #undef SHIFT
 
 void RunEditor(Program& p) {
   ShowPointer(PointerOf(p));
-  p.editor.GameArmed = 0;
-  p.editor.LeaveEditor = 0;
+  p.editor.GameArmed = false;
+  p.editor.LeaveEditor = false;
   // The title is worked out again only after a pass that may have changed it.
   bool acted = true;
   for (;;) {
@@ -84,11 +84,11 @@ void RunEditor(Program& p) {
     ShowStatus(p);
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
-    if (p.editor.LeftButton == -1) {
+    if (p.editor.LeftButton) {
       BeginStep(p);
       Dispatch(p, kLeftButtonTable);
       acted = true;
-    } else if (p.editor.RightButton == -1) {
+    } else if (p.editor.RightButton) {
       BeginStep(p);
       Dispatch(p, kRightButtonTable);
       acted = true;
@@ -98,9 +98,9 @@ void RunEditor(Program& p) {
     if (acted) UpdateWindowTitle(p);
     acted = false;
     HandleCloseRequest(p);
-    if (p.editor.LeaveEditor != 0) break;
+    if (p.editor.LeaveEditor) break;
   }
-  p.editor.GamePlayed = 1;
+  p.editor.GamePlayed = true;
   PlayMineSweeper(p);
 }
 

@@ -1,5 +1,7 @@
 #include "app/file_opening.h"
 
+#include <algorithm>
+
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
@@ -19,6 +21,14 @@ bool LoadLines(Program& p, int grid, const std::vector<std::string>& lines) {
   return loaded;
 }
 
+// Text is a picture only when each of its cells is "#" or "-": letters or
+// white space in a square are not one.
+bool HoldsOnlyCellSymbols(const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find_first_not_of("#-") == std::string::npos;
+  });
+}
+
 }  // namespace
 
 std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
@@ -32,6 +42,7 @@ std::string OpenPatternFile(Program& p, int grid, const std::string& name) {
 bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
   std::vector<std::string> lines = SplitTextLines(bytes, kRows);
   if (ReadsOnPastRow64(lines)) lines = SplitTextLines(bytes, SIZE_MAX);
+  if (!IsXBitMap(lines) && !HoldsOnlyCellSymbols(lines)) return false;
   return LoadLines(p, grid, lines);
 }
 

@@ -13,8 +13,9 @@
 // it (" cannot be read!", " is not existing!", " is not a pattern!"), with
 // nothing changed.
 std::string OpenPatternFile(Program& p, int grid, const std::string& name);
-// Loads text that reads as a pattern file into the grid; false, with nothing
-// changed, when it is not one.
+// Loads pasted text into the grid as a file is loaded when it is an X BitMap
+// or a pattern text whose cells are all "#" and "-"; false, with nothing
+// changed, for any other text.
 bool LoadPatternBytes(Program& p, int grid, std::string_view bytes);
 
 // FILE1 into grid 1 and FILE2 into grid 2, in that order; a file that cannot

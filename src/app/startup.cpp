@@ -17,7 +17,7 @@ namespace {
 [[noreturn]] void NoMouseScreen(Program& p) {
   Display& d = Screen(p);
   PrintAt(d, 5, 10, "Mouse Driver is NOT Ready.");
-  DrawButton(p, 10, 20, "tesserka.exe", 2);
+  DrawButton(p, 10, 20, "tesserka.exe", Colour::Green);
   PrintAt(d, 10, 33, "does NOT operate w/o mouse.");
   PrintAt(d, 15, 30, "Please hit any key...");
   Beep(p);
@@ -25,7 +25,7 @@ namespace {
   while (ReadKey(p.machine).empty() && !TakeCloseRequest(p.machine)) {
   }
   MoveTextCursor(d, 18, 1);
-  SetViewport(d, 0, 0, 639, 399);
+  SetViewport(d, kScreenArea);
   ClearScreen(d, ClearMode::Viewport);
   throw ProgramEnd{0};
 }
@@ -35,7 +35,7 @@ namespace {
 void StartUp(Program& p) {
   EditorState& e = p.editor;
   Display& d = Screen(p);
-  e.CellColours = {7, 0};
+  e.CellColours = {Colour::White, Colour::Black};
   e.CellSymbols = {"#", "-"};
   ReadScores(p);
   for (int r = 1; r <= kRows; ++r) {
@@ -46,21 +46,21 @@ void StartUp(Program& p) {
   }
   FillNibblePatterns(e);
   SetDisplayPages(d, 0, 0);
-  SetViewport(d, 0, 0, 639, 399);
+  SetViewport(d, kScreenArea);
   ClearScreen(d, ClearMode::All);
   SetDisplayPages(d, 0, 1);
   PrintAt(d, 12, 35, "Please wait....");
   CaptureGlyphs(p);
   SetDisplayPages(d, 0, 0);
   ClearScreen(d, ClearMode::All);
-  SetViewport(d, 0, 0, 639, 399, 3);
-  SetViewport(d, 10, 10, 629, 389, 0, 2);
+  SetViewport(d, kScreenArea, Colour::Cyan);
+  SetViewport(d, kEditorViewport, Colour::Black, Colour::Green);
   e.PointerX = 320;
   e.PointerY = 200;
   if (MouseDetect(PointerOf(p)) == 0) NoMouseScreen(p);
   ResetMouse(PointerOf(p));
   SelectPointerMode(PointerOf(p), false);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  SetPointerRange(PointerOf(p), kEditorPointerRange);
   SetPointerPosition(PointerOf(p), 320, 200);
   e.MeshSize = 16;
   e.Thickness = 100.0f;
@@ -72,7 +72,7 @@ void StartUp(Program& p) {
 }
 
 void ShutDown(Program& p) {
-  if (p.editor.GamePlayed != 0) WriteScores(p);
+  if (p.editor.GamePlayed) WriteScores(p);
   HidePointer(PointerOf(p));
   ResetMouse(PointerOf(p));
   ClearScreen(Screen(p), ClearMode::All);
@@ -94,7 +94,7 @@ int RunProgram(Program& p, const std::vector<std::string>& files) {
     }
   } catch (const ProgramEnd& end) {
     // A signal ends the program as a confirmed QUIT does, scores kept.
-    if (end.signalled && p.editor.GamePlayed != 0) WriteScores(p);
+    if (end.signalled && p.editor.GamePlayed) WriteScores(p);
     return end.status;
   }
   return 0;

@@ -1,22 +1,22 @@
 #include "editor/dialogs.h"
 
-int ConfirmDialog(Program& p, bool askingToQuit) {
+bool ConfirmDialog(Program& p, bool askingToQuit) {
   EditorState& e = p.editor;
   Display& d = Screen(p);
   e.ConfirmAnswer = -1;
   Beep(p);
   HidePointer(PointerOf(p));
-  DrawButton(p, 17, 38, "Do it!", 4);
-  DrawButton(p, 18, 38, "Cancel", 4);
-  PaintArea(d, 319, 264, 5, 4);
-  PaintArea(d, 319, 274, 1, 4);
+  DrawButton(p, kDoItRow, kConfirmColumn, "Do it!", Colour::Red);
+  DrawButton(p, kConfirmCancelRow, kConfirmColumn, "Cancel", Colour::Red);
+  PaintArea(d, 319, 264, Colour::Magenta, Colour::Red);
+  PaintArea(d, 319, 274, Colour::Blue, Colour::Red);
   ShowPointer(PointerOf(p));
   // Only a request made while it asks answers it.
   if (askingToQuit) TakeCloseRequest(p.machine);
   while (e.ConfirmAnswer != 0 && e.ConfirmAnswer != 1) {
     ReadPointerState(p);
     ShowStatus(p);
-    if (e.RightButton == -1) {
+    if (e.RightButton) {
       if (Inside(kDoItRegion, e.PointerX, e.PointerY)) e.ConfirmAnswer = 1;
       if (Inside(kConfirmCancelRegion, e.PointerX, e.PointerY)) e.ConfirmAnswer = 0;
     }
@@ -24,12 +24,12 @@ int ConfirmDialog(Program& p, bool askingToQuit) {
     if (askingToQuit && TakeCloseRequest(p.machine)) e.ConfirmAnswer = 1;
   }
   HidePointer(PointerOf(p));
-  PaintArea(d, 319, 264, 0, 4);
-  PaintArea(d, 319, 274, 0, 4);
-  DrawButton(p, 17, 38, "      ", 0);
-  DrawButton(p, 18, 38, "      ", 0);
+  PaintArea(d, 319, 264, Colour::Black, Colour::Red);
+  PaintArea(d, 319, 274, Colour::Black, Colour::Red);
+  DrawButton(p, kDoItRow, kConfirmColumn, "      ", Colour::Black);
+  DrawButton(p, kConfirmCancelRow, kConfirmColumn, "      ", Colour::Black);
   ShowPointer(PointerOf(p));
-  return e.ConfirmAnswer;
+  return e.ConfirmAnswer == 1;
 }
 
 void Beep(Program& p) {
@@ -44,13 +44,13 @@ void Quit(Program&) { throw QuitRequest{}; }
 void HandleCloseRequest(Program& p) {
   if (!TakeCloseRequest(p.machine)) return;
   RunModal(p, [&] {
-    if (ConfirmDialog(p, true) == 1) Quit(p);
+    if (ConfirmDialog(p, true)) Quit(p);
   });
 }
 
 void EnterSecondPage(Program& p, ClearMode clear) {
   HidePointer(PointerOf(p));
-  SetPointerRange(PointerOf(p), 0, 629, 0, 389);
+  SetPointerRange(PointerOf(p), kSecondPagePointerRange);
   SetDisplayPages(Screen(p), 1, 1);
   ClearScreen(Screen(p), clear);
 }
@@ -60,7 +60,7 @@ void LeaveSecondPage(Program& p, ClearMode clear) {
   ClearScreen(Screen(p), clear);
   DrawPanel(p);
   SetDisplayPages(Screen(p), 0, 0);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  SetPointerRange(PointerOf(p), kEditorPointerRange);
   ShowPointer(PointerOf(p));
 }
 
@@ -68,7 +68,7 @@ int WaitForClick(Program& p, std::initializer_list<Rect> areas) {
   const EditorState& e = p.editor;
   for (;;) {
     ReadPointerState(p);
-    if (e.LeftButton != -1) continue;
+    if (!e.LeftButton) continue;
     int k = 0;
     for (const Rect& a : areas) {
       if (Inside(a, e.PointerX, e.PointerY)) return k;
@@ -79,13 +79,14 @@ int WaitForClick(Program& p, std::initializer_list<Rect> areas) {
 
 void DrawArrow(Program& p, const Arrow& a) {
   Display& d = Screen(p);
-  for (int k = 0; k + 1 < 8; ++k) DrawLine(d, a.points[k][0], a.points[k][1], a.points[k + 1][0], a.points[k + 1][1], 7);
-  PaintArea(d, a.fill[0], a.fill[1], 3, 7);
+  for (int k = 0; k + 1 < 8; ++k)
+    DrawLine(d, a.points[k][0], a.points[k][1], a.points[k + 1][0], a.points[k + 1][1], Colour::White);
+  PaintArea(d, a.fill[0], a.fill[1], Colour::Cyan, Colour::White);
 }
 
 int ArrowToAct(ArrowRepeat& r, const Arrow* arrows, size_t count, const EditorState& e) {
   int held = -1;
-  if (e.LeftButton == -1)
+  if (e.LeftButton)
     for (size_t k = 0; k < count && held < 0; ++k)
       if (Inside(arrows[k].area, e.PointerX, e.PointerY)) held = static_cast<int>(k);
   r.polls = held >= 0 && held == r.arrow ? r.polls + 1 : held >= 0 ? 1 : 0;

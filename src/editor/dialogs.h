@@ -12,9 +12,6 @@
 #include "editor/editor_screen.h"
 #include "editor/program.h"
 
-// True when (x, y) lies in the rectangle, its edges included.
-inline bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
-
 struct HitRegion {
   Rect area;
   void (*action)(Program&);
@@ -51,12 +48,14 @@ void Dispatch(Program& p, const HitRegion (&table)[N]) {
   }
 }
 
-// The two buttons of the confirmation, answered with the right button.
-constexpr Rect kDoItRegion{292, 256, 345, 271};
-constexpr Rect kConfirmCancelRegion{292, 272, 345, 287};
-// Returns ConfirmAnswer: 1 for "Do it!", 0 for "Cancel". While it asks
-// whether to quit, a new close request of the window answers 1.
-int ConfirmDialog(Program& p, bool askingToQuit = false);
+// The two buttons of the confirmation at their text rows and column,
+// answered with the right button.
+constexpr int kConfirmColumn = 38, kDoItRow = 17, kConfirmCancelRow = 18;
+constexpr Rect kDoItRegion = ButtonClickArea(ButtonBox(kDoItRow, kConfirmColumn, 6));
+constexpr Rect kConfirmCancelRegion = ButtonClickArea(ButtonBox(kConfirmCancelRow, kConfirmColumn, 6));
+// True for "Do it!" (ConfirmAnswer 1), false for "Cancel" (0). While it asks
+// whether to quit, a new close request of the window answers "Do it!".
+bool ConfirmDialog(Program& p, bool askingToQuit = false);
 void Beep(Program& p);
 
 // Thrown by Quit; program entry catches it, saves what has to be saved,
@@ -88,7 +87,7 @@ struct Arrow {
   int points[8][2];
   int fill[2];
 };
-// The outline in colour 7, filled with colour 3.
+// The outline in white, filled with cyan.
 void DrawArrow(Program& p, const Arrow& a);
 
 // A held arrow repeats like a key: it acts at the first poll of the press

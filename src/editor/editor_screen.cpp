@@ -1,6 +1,7 @@
 #include "editor/editor_screen.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "editor/pattern_store.h"
@@ -24,24 +25,6 @@ const ShiftMark kShiftMarks[16] = {
     {2, 1, 1, {{627, 284}, {627, 271}, {614, 284}}, {626, 283}},
 };
 
-namespace {
-
-struct PanelButton {
-  int row, column;
-  const char* label;
-  int colour;
-};
-
-const PanelButton kPanelButtonsBeforeSelector[] = {{3, 39, "Mesh", 4}};
-const PanelButton kPanelButtons[] = {
-    {20, 6, "FILE", 3},     {20, 72, "FILE", 3},    {20, 29, "CLEAR", 4},   {20, 48, "CLEAR", 4},
-    {20, 12, "ROTATE", 3},  {20, 64, "ROTATE", 3},  {22, 6, "Shrink", 3},   {22, 16, "Mirror", 3},
-    {22, 26, " Copy ", 3},  {22, 38, " QUIT ", 4},  {22, 50, "SprImp", 3},  {22, 60, "UpDown", 3},
-    {22, 70, "Revers", 3},  {22, 34, "%", 3},       {22, 47, "?", 3},
-};
-
-}  // namespace
-
 const MeshChoice kMeshChoices[5] = {
     {16, "16x16", 72}, {24, "24x24", 88}, {32, "32x32", 104}, {48, "48x48", 120}, {64, "64x64", 136},
 };
@@ -50,19 +33,18 @@ void ReadPointerState(Program& p) {
   PointerReading r = ReadPointer(PointerOf(p));
   p.editor.PointerX = r.x;
   p.editor.PointerY = r.y;
-  p.editor.LeftButton = r.left;
-  p.editor.RightButton = r.right;
+  p.editor.LeftButton = r.left == -1;
+  p.editor.RightButton = r.right == -1;
 }
 
 void AwaitRelease(Program& p) {
-  while (p.editor.LeftButton == -1 || p.editor.RightButton == -1) ReadPointerState(p);
+  while (p.editor.LeftButton || p.editor.RightButton) ReadPointerState(p);
 }
 
-void MarkButton(Program& p, int x, int y, int colour, int border) { PaintArea(Screen(p), x, y, colour, border); }
+void MarkButton(Program& p, int x, int y, Colour colour, Colour border) { PaintArea(Screen(p), x, y, colour, border); }
 
 void DrawEditorScreen(Program& p) {
-  EditorState& e = p.editor;
-  e.CellSize = 256.0f / static_cast<float>(e.MeshSize);
+  UpdateCellSize(p.editor);
   ClearScreen(Screen(p), ClearMode::ViewportAndText);
   DrawGrid(p, 1);
   DrawGrid(p, 2);
@@ -70,9 +52,9 @@ void DrawEditorScreen(Program& p) {
     for (int k = 0; k < 3; ++k) {
       const int* a = m.v[k];
       const int* b = m.v[(k + 1) % 3];
-      DrawLine(Screen(p), a[0], a[1], b[0], b[1], 4);
+      DrawLine(Screen(p), a[0], a[1], b[0], b[1], Colour::Red);
     }
-    PaintArea(Screen(p), m.fill[0], m.fill[1], 4, 4);
+    PaintArea(Screen(p), m.fill[0], m.fill[1], Colour::Red, Colour::Red);
   }
   DrawPanel(p);
   MarkMesh(p);
@@ -81,24 +63,25 @@ void DrawEditorScreen(Program& p) {
 void DrawGrid(Program& p, int grid) {
   Display& d = Screen(p);
   const EditorState& e = p.editor;
-  const int x0 = GridOrigin(grid), x1 = x0 + 256;
-  SetViewport(d, x0, 20, x1, 276);
+  const Rect frame = GridFrame(grid);
+  SetViewport(d, frame);
   ClearScreen(d, ClearMode::Viewport);
   for (int i = 1; i <= e.MeshSize + 1; ++i) {
-    const int x = x0 + GridLine(e, i);
-    DrawLine(d, x, 20, x, 276, 3);
-    const int y = 20 + GridLine(e, i);
-    DrawLine(d, x0, y, x1, y, 3);
+    const int x = frame.x1 + GridLine(e, i);
+    DrawLine(d, x, frame.y1, x, frame.y2, Colour::Cyan);
+    const int y = frame.y1 + GridLine(e, i);
+    DrawLine(d, frame.x1, y, frame.x2, y, Colour::Cyan);
   }
-  SetViewport(d, 10, 10, 629, 389);
+  SetViewport(d, kEditorViewport);
 }
 
 void DrawRightAreaFrame(Program& p) {
   Display& d = Screen(p);
-  SetViewport(d, 363, 20, 619, 276);
+  const Rect frame = GridFrame(2);
+  SetViewport(d, frame);
   ClearScreen(d, ClearMode::Viewport);
-  DrawBox(d, 363, 20, 619, 276, 3);
-  SetViewport(d, 10, 10, 629, 389);
+  DrawBox(d, frame.x1, frame.y1, frame.x2, frame.y2, Colour::Cyan);
+  SetViewport(d, kEditorViewport);
 }
 
 void RedrawCells(Program& p, int grid, bool onlySet) {
@@ -111,37 +94,39 @@ void RedrawCells(Program& p, int grid, bool onlySet) {
       if (!RowHasHash(row, n)) continue;
       for (size_t j = row.find('#'); j != std::string::npos && static_cast<int>(j) < n; j = row.find('#', j + 1)) {
         const Dot c = CellCentre(e, grid, i, static_cast<int>(j) + 1);
-        PaintArea(Screen(p), c.x, c.y, e.CellColours[0], 3);
+        PaintArea(Screen(p), c.x, c.y, e.CellColours[ModeIndex(EditMode::Set)], Colour::Cyan);
       }
     } else {
       for (int j = 1; j <= n; ++j) {
         Dot c = CellCentre(e, grid, i, j);
-        int colour = row[static_cast<size_t>(j - 1)] == '-' ? e.CellColours[1] : e.CellColours[0];
-        PaintArea(Screen(p), c.x, c.y, colour, 3);
+        const EditMode shown = row[static_cast<size_t>(j - 1)] == '-' ? EditMode::Reset : EditMode::Set;
+        PaintArea(Screen(p), c.x, c.y, e.CellColours[ModeIndex(shown)], Colour::Cyan);
       }
     }
   }
   ShowPointer(PointerOf(p));
 }
 
-void DrawButton(Program& p, int row, int column, std::string_view label, int colour) {
+void DrawButton(Program& p, int row, int column, std::string_view label, Colour colour) {
   Display& d = Screen(p);
   PrintAt(d, row, column, label);
   // The box spans the label's text cells: a full-width character takes two.
-  DrawBox(d, 8 * column - 12, 16 * row - 16, 8 * (column + TextCells(label)) - 6, 16 * row, colour);
+  const Rect box = ButtonBox(row, column, TextCells(label));
+  DrawBox(d, box.x1, box.y1, box.x2, box.y2, colour);
 }
 
 void DrawPanel(Program& p) {
   Display& d = Screen(p);
-  for (const PanelButton& b : kPanelButtonsBeforeSelector) DrawButton(p, b.row, b.column, b.label, b.colour);
-  DrawBox(d, 290, 30, 348, 148, 3);
+  auto draw = [&](const PanelButtonPlace& b) { DrawButton(p, b.row, b.column, b.label, b.colour); };
+  draw(PanelPlace(PanelButton::Mesh));
+  DrawBox(d, 290, 30, 348, 148, Colour::Cyan);
   int row = 5;
   for (const MeshChoice& m : kMeshChoices) PrintAt(d, row++, 39, m.label);
-  for (const MeshChoice& m : kMeshChoices) DrawCircle(d, kMeshSelectorX, m.y, 4, 3);
-  DrawButton(p, 12, 38, "IMAGES", 4);
-  PrintAt(d, 24, 20, p.editor.TitleText);
-  PrintAt(d, 24, 54, p.editor.DateText);
-  for (const PanelButton& b : kPanelButtons) DrawButton(p, b.row, b.column, b.label, b.colour);
+  for (const MeshChoice& m : kMeshChoices) DrawCircle(d, kMeshSelectorX, m.y, 4, Colour::Cyan);
+  draw(PanelPlace(PanelButton::Images));
+  PrintAt(d, kTitlePlace.row, kTitlePlace.column, p.editor.TitleText);
+  PrintAt(d, kDatePlace.row, kDatePlace.column, p.editor.DateText);
+  for (const PanelButtonPlace& b : std::span(kPanelButtons).subspan(2)) draw(b);  // after Mesh and IMAGES
 }
 
 void MarkMesh(Program& p) {
@@ -150,7 +135,7 @@ void MarkMesh(Program& p) {
   int y = kMeshChoices[4].y;
   for (const MeshChoice& m : kMeshChoices)
     if (m.size == p.editor.MeshSize) y = m.y;
-  PaintArea(Screen(p), kMeshSelectorX, y, 6, 3);
+  PaintArea(Screen(p), kMeshSelectorX, y, Colour::Yellow, Colour::Cyan);
   ShowPointer(PointerOf(p));
 }
 
@@ -161,7 +146,7 @@ void ShowStatus(Program& p) {
   std::snprintf(text, sizeof text, "(%3d,%3d)", e.PointerX, e.PointerY);
   PrintAt(d, 24, 37, text);
   MoveTextCursor(d, 20, 37);
-  SetTextColour(d, 11);
+  SetTextColour(d, Colour::ReverseCyan);
   int x = e.PointerX, y = e.PointerY;
   int grid = GridAt(x, y);
   if (grid) {
@@ -169,8 +154,8 @@ void ShowStatus(Program& p) {
     std::snprintf(text, sizeof text, "[%3d,%3d]", c.row, c.column);
     Print(d, text);
   } else {
-    SetTextColour(d, 7);
+    SetTextColour(d, Colour::White);
     Print(d, "         ");
   }
-  SetTextColour(d, 7);
+  SetTextColour(d, Colour::White);
 }

@@ -27,10 +27,12 @@ bool RowHasHash(const std::string& row, int n) {
   return std::string_view(row).substr(0, static_cast<size_t>(n)).find('#') != std::string_view::npos;
 }
 
-int GridOrigin(int grid) { return grid == 1 ? 20 : 363; }
+float CellSizeOf(int meshSize) { return static_cast<float>(kGridSpan) / static_cast<float>(meshSize); }
+
+void UpdateCellSize(EditorState& e) { e.CellSize = CellSizeOf(e.MeshSize); }
 
 CellIndex CellAt(const EditorState& e, int grid, int x, int y) {
-  float dy = static_cast<float>(y - 20) / e.CellSize;
+  float dy = static_cast<float>(y - kGridTop) / e.CellSize;
   float dx = static_cast<float>(x - GridOrigin(grid)) / e.CellSize;
   return {static_cast<int>(std::floor(dy)) + 1, static_cast<int>(std::floor(dx)) + 1};
 }
@@ -40,21 +42,17 @@ Dot CellCentre(const EditorState& e, int grid, int row, int column) {
   float ox = half + static_cast<float>(column - 1) * e.CellSize;
   float oy = half + static_cast<float>(row - 1) * e.CellSize;
   return {static_cast<int16_t>(GridOrigin(grid) + static_cast<int>(std::floor(ox))),
-          static_cast<int16_t>(20 + static_cast<int>(std::floor(oy)))};
+          static_cast<int16_t>(kGridTop + static_cast<int>(std::floor(oy)))};
 }
 
 // Worked out at the grid's screen position, where the lines are drawn: the
 // offset alone can fall a hair short of a whole dot (the last line of a
 // 55 x 55 pattern at 255.99997), the sum with the edge does not.
 int GridLine(const EditorState& e, int i) {
-  constexpr int kTop = 20;
-  return static_cast<int>(std::floor(static_cast<float>(kTop) + static_cast<float>(i - 1) * e.CellSize)) - kTop;
+  return static_cast<int>(std::floor(static_cast<float>(kGridTop) + static_cast<float>(i - 1) * e.CellSize)) - kGridTop;
 }
 
-bool InGrid(int grid, int x, int y) {
-  int x0 = GridOrigin(grid);
-  return x >= x0 && x <= x0 + 255 && y >= 20 && y <= 275;
-}
+bool InGrid(int grid, int x, int y) { return Inside(GridArea(grid), x, y); }
 
 int GridAt(int x, int y) { return InGrid(1, x, y) ? 1 : InGrid(2, x, y) ? 2 : 0; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/program.h"
+#include "editor/screen_geometry.h"
 
 // Row r (1..64) of grid g (1 or 2).
 std::string& GridRow(EditorState& e, int grid, int row);
@@ -18,12 +19,17 @@ struct CellIndex {
   int row = 0, column = 0;
 };
 
-int GridOrigin(int grid);
+// The dots per cell of a mesh size: kGridSpan / meshSize in single precision.
+float CellSizeOf(int meshSize);
+// CellSize for the present MeshSize. The full redraw calls it; so does a
+// program without a screen (the converter) when it changes the mesh size.
+void UpdateCellSize(EditorState& e);
+
 CellIndex CellAt(const EditorState& e, int grid, int x, int y);
 Dot CellCentre(const EditorState& e, int grid, int row, int column);
 // The offset of grid line i (1..N+1) from the grid's top or left edge.
 int GridLine(const EditorState& e, int i);
-bool InGrid(int grid, int x, int y);  // inside the 256 x 256 dots of the grid
+bool InGrid(int grid, int x, int y);  // inside the kGridSpan x kGridSpan dots of the grid
 // The grid holding the dot, 0 on neither.
 int GridAt(int x, int y);
 // The grid a paste or a dropped file at the dot goes into: the one under it,

@@ -23,22 +23,30 @@ struct Dot {
   int16_t x = 0, y = 0;
 };
 
+// What a click does to a cell: the left button sets it, the right one resets
+// it. CellSymbols and CellColours are indexed by ModeIndex.
+enum class EditMode { Set = 1, Reset = 2 };
+constexpr size_t ModeIndex(EditMode mode) { return mode == EditMode::Set ? 0 : 1; }
+
 struct EditorState {
   PatternStore Store;
   int16_t MeshSize = 0;
   float CellSize = 0.0f;
   int16_t TargetMesh = 0;
-  std::array<std::string, 2> CellSymbols;  // indexed by EditMode - 1
-  std::array<int, 2> CellColours{};
+  std::array<std::string, 2> CellSymbols;  // indexed by ModeIndex
+  std::array<Colour, 2> CellColours{};
   std::array<std::string, kRows> ScratchRows;
   std::array<std::string, kRows> RotateRows;
   std::array<std::array<float, kRows>, kRows> WeightTable{};  // [row - 1][column - 1]
   std::array<std::string, 16> NibblePatterns;
   float Thickness = 0.0f, ThickWeight = 0.0f, ThinWeight = 0.0f;
-  int16_t PointerX = 0, PointerY = 0, LeftButton = 0, RightButton = 0;
+  int16_t PointerX = 0, PointerY = 0;
+  bool LeftButton = false, RightButton = false;  // held down at the last reading
   Dot DragStart, DragEnd;
-  int16_t GamePlayed = 0, GameArmed = 0, LeaveEditor = 0;
-  int16_t ConfirmAnswer = 0;
+  bool GamePlayed = false;   // the game was entered in this run: Quit saves the scores
+  bool GameArmed = false;    // the first click of the hidden gesture was made
+  bool LeaveEditor = false;  // the second one: the editor loop ends
+  int16_t ConfirmAnswer = 0;  // -1 while the confirmation asks, then 1 "Do it!", 0 "Cancel"
   std::string DateText, TitleText;
 };
 
@@ -61,7 +69,7 @@ struct GameState {
   std::array<Image, 12> GlyphImages;
   int16_t MinesLeft = 0;
   Outcome GameOutcome = Outcome::Playing;
-  int16_t TimerStarted = 0;
+  bool TimerStarted = false;  // the first left click of the game started its clock
   float StartSecond = 0.0f, NowSecond = 0.0f, ElapsedSeconds = 0.0f;
   float BoardDrawnSecond = 0.0f;  // when the current board was drawn
 };

@@ -8,33 +8,49 @@
 #include <ostream>
 
 #include "editor/pattern_store.h"
+#include "files/font_install.h"
 #include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "files/truetype_writer.h"
+#include "files/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 
 const char kConvertUsage[] =
     "usage: tesserka-convert [--size N] [--thickness T] IN OUT\n"
-    "       tesserka-convert [--size N] [--thickness T] [--name NAME] IN... OUT.bdf|OUT.hex\n"
+    "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
+    "       tesserka-convert --uninstall NAME\n"
     "\n"
     "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
     "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
-    "sprite.sty picture, .png PNG. With OUT ending in .bdf or .hex, builds a font of all\n"
-    "the INs: a file whose name starts with a Private Use Area code point (E001.pat,\n"
-    "uE001.xbm, U+E001.png) gives that character, the others take the next free code\n"
-    "points from U+E000 in the order given.\n"
+    "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
+    "whose name starts with a Private Use Area code point (E001.pat, uE001.xbm,\n"
+    "U+E001.png, F0000.pat) gives that character, the others take the next free code\n"
+    "points from U+E000 in the order given. FONT's extension names the kind: .ttf\n"
+    "TrueType, .woff2 WOFF2, .css a web font (the CSS with the .woff2 and .ttf of the\n"
+    "same name beside it), .html its specimen page (with the CSS and fonts), .bdf X11\n"
+    "BDF, .hex GNU Unifont hex (16 x 16 only).\n"
     "\n"
-    "  --size N       resample to N x N cells (1..64); a font takes the first IN's size\n"
-    "  --thickness T  thickness of the resampling, 0..100 (default 100)\n"
-    "  --name NAME    the font's family name (default: OUT's name without extension)\n"
-    "  --help         print this and exit\n";
+    "  --size N        resample to N x N cells (1..64); a font takes the first IN's size\n"
+    "  --thickness T   thickness of the resampling, 0..100 (default 100)\n"
+    "  --name NAME     the font's family name (default: FONT's name without extension)\n"
+    "  --install       also install the font's TrueType for this user's programs\n"
+    "                  ($XDG_DATA_HOME/fonts/tesserka, default ~/.local/share/fonts/tesserka)\n"
+    "  --uninstall NAME  remove the installed font of family NAME\n"
+    "  --help          print this and exit\n";
 
 namespace {
 
 constexpr char32_t kFirstPrivate = 0xE000, kLastPrivate = 0xF8FF;
 
-enum class OutputKind { PatternText, XBitMap, Sprite, Png, Bdf, Hex, Unknown };
+// The Private Use Areas: the Basic Multilingual Plane's and planes 15 and 16.
+bool IsPrivateUse(char32_t code) {
+  return (code >= kFirstPrivate && code <= kLastPrivate) || (code >= 0xF0000 && code <= 0xFFFFD) ||
+         (code >= 0x100000 && code <= 0x10FFFD);
+}
+
+enum class OutputKind { PatternText, XBitMap, Sprite, Png, Bdf, Hex, TrueType, Woff2, Css, Html, Unknown };
 
 std::string Lower(std::string text) {
   for (char& c : text)
@@ -57,10 +73,24 @@ OutputKind KindOf(const std::string& path) {
   if (extension == ".png") return OutputKind::Png;
   if (extension == ".bdf") return OutputKind::Bdf;
   if (extension == ".hex") return OutputKind::Hex;
+  if (extension == ".ttf") return OutputKind::TrueType;
+  if (extension == ".woff2") return OutputKind::Woff2;
+  if (extension == ".css") return OutputKind::Css;
+  if (extension == ".html") return OutputKind::Html;
   return OutputKind::Unknown;
 }
 
-bool IsFont(OutputKind kind) { return kind == OutputKind::Bdf || kind == OutputKind::Hex; }
+const std::string kFontFormats = ".ttf, .woff2, .css, .html, .bdf or .hex";
+const std::string kFormats = ".pat, .txt, .xbm, .sty, .png, " + kFontFormats;
+
+bool IsFont(OutputKind kind) { return kind >= OutputKind::Bdf && kind <= OutputKind::Html; }
+bool NeedsWoff2(OutputKind kind) { return kind >= OutputKind::Woff2 && kind <= OutputKind::Html; }
+
+// The path without its extension: the stem of the files written beside it.
+std::string WithoutExtension(const std::string& path) {
+  const size_t slash = path.rfind('/'), dot = path.rfind('.');
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
+}
 
 // A whole decimal number from lo to hi.
 bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
@@ -82,7 +112,7 @@ std::string CannotWrite(const std::string& name) { return name + ": cannot be wr
 // the editor's screen would give it.
 void UseSize(EditorState& e, int size) {
   e.MeshSize = static_cast<int16_t>(size);
-  e.CellSize = 256.0f / static_cast<float>(size);
+  UpdateCellSize(e);
 }
 
 // Reads the pattern file into grid 1 at its own size.
@@ -158,7 +188,35 @@ bool AssignCodePoints(const std::vector<std::string>& inputs, std::vector<char32
   return true;
 }
 
-bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error) {
+// The files a font output is, each name with its bytes, all made before any
+// is written: OUT itself, and for a web font the files it names beside it.
+bool FontFiles(Program& p, const PatternFont& font, const ConvertOptions& options, OutputKind kind,
+               std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+  const std::string& out = options.output;
+  if (kind == OutputKind::Bdf) return files.emplace_back(out, BdfText(font)), true;
+  if (kind == OutputKind::Hex) return files.emplace_back(out, HexText(font)), true;
+  const std::string ttf = TrueTypeFont(font);
+  if (ttf.empty()) return error = out + ": a TrueType font holds at most 65534 glyphs", false;
+  if (kind == OutputKind::TrueType) return files.emplace_back(out, ttf), true;
+  std::string woff2;
+  if (!CompressWoff2(p.machine, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
+  if (kind == OutputKind::Woff2) return files.emplace_back(out, woff2), true;
+  const std::string stem = WithoutExtension(out), name = BaseName(stem);
+  files = {{stem + ".ttf", ttf}, {stem + ".woff2", woff2}, {stem + ".css", FontFaceCss(font, name)}};
+  if (kind == OutputKind::Html) files.emplace_back(out, SpecimenHtml(font, name));
+  return true;
+}
+
+// The font's TrueType into the user's font folder; the report names the file
+// and the family to pick.
+bool InstallFont(Program& p, const PatternFont& font, std::string& report, std::string& error) {
+  std::string path;
+  if (!InstallTrueType(p.machine, font.family, TrueTypeFont(font), path, error)) return false;
+  report = "installed " + path + ": pick the font \"" + font.family + "\" in a program\n";
+  return true;
+}
+
+bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error, std::string& report) {
   PatternFont font;
   font.family = options.family;
   if (font.family.empty()) {
@@ -167,6 +225,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   }
   if (!IsFontFamilyName(font.family))
     return error = options.output + ": \"" + font.family + "\" cannot be a font name (choose one with --name)", false;
+  if (NeedsWoff2(kind) && !HasWoff2(p.machine)) return error = options.output + ": WOFF2 is not supported here", false;
+  if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
   if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
     return error = options.output + ": a hex font takes 16 x 16 glyphs only", false;
   std::vector<char32_t> codes;
@@ -185,9 +245,11 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   }
   std::sort(font.glyphs.begin(), font.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
-  const std::string text = kind == OutputKind::Bdf ? BdfText(font) : HexText(font);
-  if (!WriteFileBytes(options.output, text)) return error = CannotWrite(options.output), false;
-  return true;
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!FontFiles(p, font, options, kind, files, error)) return false;
+  for (const auto& [name, bytes] : files)
+    if (!WriteFileBytes(name, bytes)) return error = CannotWrite(name), false;
+  return !options.install || InstallFont(p, font, report, error);
 }
 
 }  // namespace
@@ -210,13 +272,18 @@ bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions&
       options.help = true;
       return true;
     }
+    if (arg == "--install") {
+      options.install = true;
+      continue;
+    }
     const size_t equals = arg.find('=');
     const bool inline_value = equals != std::string::npos;
     if (inline_value) {
       value = arg.substr(equals + 1);
       arg = arg.substr(0, equals);
     }
-    if (arg != "--size" && arg != "--thickness" && arg != "--name") return error = "unknown option " + args[i], false;
+    if (arg != "--size" && arg != "--thickness" && arg != "--name" && arg != "--uninstall")
+      return error = "unknown option " + args[i], false;
     if (!inline_value) {
       if (i + 1 == args.size()) return error = arg + " needs a value", false;
       value = args[++i];
@@ -229,6 +296,16 @@ bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions&
       options.family = value;
       named = true;
     }
+    if (arg == "--uninstall") {
+      options.uninstall = value;
+      options.uninstalling = true;
+    }
+  }
+  if (options.uninstalling) {
+    if (!names.empty() || named || options.install) return error = "--uninstall takes the family's name alone", false;
+    if (!IsFontFamilyName(options.uninstall))
+      return error = "--uninstall " + options.uninstall + ": not a font name (printable ASCII without - ? * , \")", false;
+    return true;
   }
   if (names.size() < 2) return error = "an input and an output file are needed", false;
   options.output = names.back();
@@ -236,10 +313,11 @@ bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions&
   options.inputs = names;
   const OutputKind kind = KindOf(options.output);
   if (kind == OutputKind::Unknown)
-    return error = options.output + ": unknown output format (.pat, .txt, .xbm, .sty, .png, .bdf or .hex)", false;
+    return error = options.output + ": unknown output format (" + kFormats + ")", false;
   if (!IsFont(kind) && options.inputs.size() > 1)
-    return error = options.output + ": many inputs make a font only (.bdf or .hex)", false;
-  if (!IsFont(kind) && named) return error = "--name is for fonts (.bdf or .hex) only", false;
+    return error = options.output + ": many inputs make a font only (" + kFontFormats + ")", false;
+  if (!IsFont(kind) && named) return error = std::string("--name is for fonts (") + kFontFormats + ") only", false;
+  if (!IsFont(kind) && options.install) return error = std::string("--install is for fonts (") + kFontFormats + ") only", false;
   if (named && !IsFontFamilyName(options.family))
     return error = "--name " + options.family + ": not a font name (printable ASCII without - ? * , \")", false;
   return true;
@@ -255,7 +333,7 @@ char32_t NamedCodePoint(const std::string& path) {
   const size_t digits = std::min(name.find_first_not_of("0123456789abcdefABCDEF"), name.size());
   if (digits == 0 || digits > 6) return 0;
   const auto code = static_cast<char32_t>(std::stoul(name.substr(0, digits), nullptr, 16));
-  return code >= kFirstPrivate && code <= kLastPrivate ? code : 0;
+  return IsPrivateUse(code) ? code : 0;
 }
 
 void PrepareConverter(Program& p) {
@@ -263,17 +341,22 @@ void PrepareConverter(Program& p) {
   BlankGrid(e, 1);
   BlankGrid(e, 2);
   FillNibblePatterns(e);
-  e.MeshSize = 16;
-  e.CellSize = 16.0f;
+  UseSize(e, 16);
   e.Thickness = 100.0f;
   SetThicknessWeights(e);
 }
 
-bool Convert(Program& p, const ConvertOptions& options, std::string& error) {
+bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report) {
+  if (options.uninstalling) {
+    std::string path;
+    if (!UninstallTrueType(p.machine, options.uninstall, path, error)) return false;
+    report = "removed " + path + "\n";
+    return true;
+  }
   p.editor.Thickness = static_cast<float>(options.thickness);
   SetThicknessWeights(p.editor);
   const OutputKind kind = KindOf(options.output);
-  return IsFont(kind) ? ConvertFont(p, options, kind, error) : ConvertOne(p, options, kind, error);
+  return IsFont(kind) ? ConvertFont(p, options, kind, error, report) : ConvertOne(p, options, kind, error);
 }
 
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -288,9 +371,11 @@ int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& 
     return 0;
   }
   PrepareConverter(p);
-  if (!Convert(p, options, error)) {
+  std::string report;
+  if (!Convert(p, options, error, report)) {
     err << "tesserka-convert: " << error << "\n";
     return 1;
   }
+  out << report;
   return 0;
 }

@@ -1,5 +1,6 @@
 // The converter's work: one pattern file into another format, or many into
-// a BDF or hex font. It reads, resamples and writes with the editor's own
+// a font (BDF, hex, TrueType, WOFF2, or a web font's CSS and specimen page);
+// installing a TrueType font for the user and removing it. It reads, resamples and writes with the editor's own
 // functions, on a Program of its own.
 #pragma once
 #include <iosfwd>
@@ -12,6 +13,9 @@ struct ConvertOptions {
   int size = 0;          // --size: 1..64, 0 keeps the size
   int thickness = 100;   // --thickness: 0..100
   std::string family;    // --name: the font's family; empty takes OUT's name
+  bool install = false;  // --install: the font's TrueType into the user's font folder too
+  bool uninstalling = false;  // --uninstall NAME: removes the installed font of that family
+  std::string uninstall;
   std::vector<std::string> inputs;
   std::string output;
   bool help = false;
@@ -22,14 +26,15 @@ extern const char kConvertUsage[];
 // Parses the arguments after the program's name; false with the reason.
 bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error);
 // The Private Use Area code point a file name starts with ("E001.pat",
-// "uE001.xbm", "U+E001.png"; folders before the name are ignored), 0 when
-// it starts with none.
+// "uE001.xbm", "U+E001.png", "F0000.pat" in plane 15; folders before the
+// name are ignored), 0 when it starts with none.
 char32_t NamedCodePoint(const std::string& path);
 // Makes the program ready for conversions: blank grids, the X BitMap
 // reader's table, mesh 16 and the default thickness.
 void PrepareConverter(Program& p);
 // Carries out the conversion; false with a message naming the file and the
-// reason, in which case nothing has been written.
-bool Convert(Program& p, const ConvertOptions& options, std::string& error);
+// reason, in which case nothing has been written. What it did that the user
+// needs to know (an installed font's file and family) goes to report.
+bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report);
 // The whole program: parses, converts, reports; returns the exit status.
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -81,7 +81,7 @@ void OpenDialog(Program& p, int grid) {
     PrintAt(d, 22, 50, "----------->");
   }
   DrawPreview(p, grid, 408 * grid - 308, 330);
-  for (const ActionButton& b : kActionButtons) DrawButton(p, b.row, b.column, b.label, 3);
+  for (const ActionButton& b : kActionButtons) DrawButton(p, b.row, b.column, b.label, Colour::Cyan);
 }
 
 FileAction ChooseAction(Program& p) {
@@ -93,11 +93,11 @@ FileAction ChooseAction(Program& p) {
   for (;;) {
     ReadPointerState(p);
     const int arrow = ArrowToAct(held, kListingArrows, e);
-    if (e.LeftButton != -1) continue;
+    if (!e.LeftButton) continue;
     for (const ActionButton& b : kActionButtons) {
       if (!Inside(b.hit, e.PointerX, e.PointerY)) continue;
       HidePointer(PointerOf(p));
-      PaintArea(Screen(p), b.markX, b.markY, 6, 3);
+      PaintArea(Screen(p), b.markX, b.markY, Colour::Yellow, Colour::Cyan);
       return b.action;
     }
     if (arrow >= 0) ScrollListing(p);
@@ -110,21 +110,21 @@ void ClearConfirmation(Program& p, int x2) {
   SetViewport(d, 144, 236, x2, 260);
   SetTextWindow(d, 14, 16);
   ClearScreen(d, ClearMode::ViewportAndText);
-  SetViewport(d, 10, 10, 629, 389);
-  SetTextWindow(d, 1, 25);
+  SetViewport(d, kEditorViewport);
+  SetTextWindow(d, 1, kTextRows);
 }
 
 void Message(Program& p, const std::string& name, const std::string& what) {
   Display& d = Screen(p);
-  SetTextColour(d, 4);
+  SetTextColour(d, Colour::Red);
   PrintAt(d, 14, 8, "File : " + name + what);
-  SetTextColour(d, 7);
+  SetTextColour(d, Colour::White);
 }
 
 void CancelChosen(Program& p, DialogRun& run) {
   run.name.clear();
   HidePointer(PointerOf(p));
-  PaintArea(Screen(p), kCancelButton.markX, kCancelButton.markY, 6, 3);
+  PaintArea(Screen(p), kCancelButton.markX, kCancelButton.markY, Colour::Yellow, Colour::Cyan);
   ShowPointer(PointerOf(p));
   Sleep(p.machine, 1.0);
 }
@@ -140,7 +140,7 @@ void AnotherFileChosen(Program& p, DialogRun& run, int x2) {
 // that cannot be read or written.
 void Refuse(Program& p, DialogRun& run, const std::string& what) {
   Message(p, run.name, what);
-  DrawButton(p, 16, 20, "Another File", 3);
+  DrawButton(p, 16, 20, "Another File", Colour::Cyan);
   Beep(p);
   ShowPointer(PointerOf(p));
   if (WaitForClick(p, {kLeftChoice, kCancelRegion}) == 0) {
@@ -154,8 +154,8 @@ void Refuse(Program& p, DialogRun& run, const std::string& what) {
 // "... is already existing!": true when the user chose to overwrite.
 bool AskOverwrite(Program& p, DialogRun& run) {
   Message(p, run.name, " is already existing!");
-  DrawButton(p, 16, 20, "Another File", 3);
-  DrawButton(p, 16, 40, " Overwrite! ", 3);
+  DrawButton(p, 16, 20, "Another File", Colour::Cyan);
+  DrawButton(p, 16, 40, " Overwrite! ", Colour::Cyan);
   Beep(p);
   ShowPointer(PointerOf(p));
   const int choice = WaitForClick(p, {kLeftChoice, kRightChoice, kCancelRegion});
@@ -170,14 +170,14 @@ bool AskOverData(Program& p, DialogRun& run) {
   Display& d = Screen(p);
   MoveTextCursor(d, 14, 8);
   if (run.action == FileAction::MergePattern) {
-    SetTextColour(d, 6);
+    SetTextColour(d, Colour::Yellow);
     Print(d, "Yes, I know you're merging a file. But just in case...");
     MoveTextCursor(d, 15, 10);
   }
-  SetTextColour(d, 4);
+  SetTextColour(d, Colour::Red);
   Print(d, "Some data is existing on the map!");
-  SetTextColour(d, 7);
-  DrawButton(p, 16, 20, " Overwrite! ", 3);
+  SetTextColour(d, Colour::White);
+  DrawButton(p, 16, 20, " Overwrite! ", Colour::Cyan);
   Beep(p);
   ShowPointer(PointerOf(p));
   const bool goOn = WaitForClick(p, {kLeftChoice, kCancelRegion}) == 0;
@@ -217,7 +217,7 @@ void ConfirmFile(Program& p, DialogRun& run) {
 
 void EnterName(Program& p, DialogRun& run) {
   Display& d = Screen(p);
-  DrawButton(p, 12, 65, "   Enter    ", 3);
+  DrawButton(p, 12, 65, "   Enter    ", Colour::Cyan);
   do {
     ShowPointer(PointerOf(p));
     PrintAt(d, 12, 8, "File Name :");

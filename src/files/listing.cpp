@@ -51,10 +51,10 @@ void FlyToNameField(Program& p, int xs, int ys) {
     float rise = static_cast<float>(v - 20) * static_cast<float>(v - 20) * static_cast<float>(176 - ys) / 400.0f;
     int x = static_cast<int>(std::nearbyint(static_cast<float>(xs) + dx));
     int y = static_cast<int>(std::nearbyint(176.0f - rise));
-    DrawBox(d, x, y, x + 96, y + 16, 7);
-    PaintArea(d, x + 48, y + 8, 6, 7);
-    PaintArea(d, x + 48, y + 8, 0, 7);
-    DrawBox(d, x, y, x + 96, y + 16, 0);
+    DrawBox(d, x, y, x + 96, y + 16, Colour::White);
+    PaintArea(d, x + 48, y + 8, Colour::Yellow, Colour::White);
+    PaintArea(d, x + 48, y + 8, Colour::Black, Colour::White);
+    DrawBox(d, x, y, x + 96, y + 16, Colour::Black);
   }
   ShowPointer(PointerOf(p));
 }

@@ -81,9 +81,9 @@ void Redisplay(Program& p, NameField& f) {
 
 void FlashButton(Program& p, const DialogButton& b) {
   HidePointer(PointerOf(p));
-  PaintArea(Screen(p), b.markX, b.markY, 6, 3);
+  PaintArea(Screen(p), b.markX, b.markY, Colour::Yellow, Colour::Cyan);
   Sleep(p.machine, 1.0);
-  PaintArea(Screen(p), b.markX, b.markY, 0, 3);
+  PaintArea(Screen(p), b.markX, b.markY, Colour::Black, Colour::Cyan);
   ShowPointer(PointerOf(p));
 }
 
@@ -140,7 +140,7 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
     if (!key.empty()) return Input::Key;
     ReadPointerState(p);
     const int arrow = ArrowToAct(held, kListingArrows, e);
-    if (e.LeftButton != -1) continue;
+    if (!e.LeftButton) continue;
     const int x = e.PointerX, y = e.PointerY;
     if (x >= 615 && x <= 624) {
       if (arrow >= 0) ScrollListing(p);

@@ -34,7 +34,7 @@ const char* const kGameHelpLines[] = {
 void ShowGameHelp(Program& p) {
   Display& d = Screen(p);
   EnterSecondPage(p, ClearMode::ViewportAndText);
-  DrawButton(p, 23, 76, "OK", 3);
+  DrawButton(p, 23, 76, "OK", Colour::Cyan);
   MoveTextCursor(d, 2, 1);
   for (const char* line : kGameHelpLines) Print(d, line, true);
   ShowPointer(PointerOf(p));

@@ -20,25 +20,29 @@ float ClockSecond(Program& p) {
 // What the elapsed time counts from: the first left click of the game, or,
 // before it, the moment the board was drawn (so a game ended by right clicks
 // alone reports its own length).
-float ReferenceSecond(const GameState& g) { return g.TimerStarted != 0 ? g.StartSecond : g.BoardDrawnSecond; }
+float ReferenceSecond(const GameState& g) { return g.TimerStarted ? g.StartSecond : g.BoardDrawnSecond; }
 
 void AskQuit(Program& p) {
-  if (ConfirmDialog(p, true) == 1) Quit(p);
+  if (ConfirmDialog(p, true)) Quit(p);
 }
 
-// " QUIT " of the panel, and "Click here..." of the wait for the next game.
-constexpr Rect kQuitRegion{292, 336, 345, 351};
+// " QUIT " and "?" of the panel, and "Click here..." of the wait for the next game.
+constexpr Rect kQuitRegion = PanelClickArea(PanelButton::Quit);
+constexpr Rect kHelpRegion = PanelClickArea(PanelButton::Help);
 constexpr Rect kNextGameRegion{428, 240, 537, 255};
+
+// The board is grid 1 at mesh 16: 16 dots a cell.
+constexpr int kBoardCellDots = kGridSpan / 16;
 
 void BoardClick(Program& p) {
   EditorState& e = p.editor;
   GameState& g = p.game;
-  const int column = (e.PointerX - 20) / 16 + 1;
-  const int row = (e.PointerY - 20) / 16 + 1;
-  if (e.RightButton == -1) RightClickCell(p, row, column);
-  if (e.LeftButton == -1) {
-    if (g.TimerStarted == 0) {
-      g.TimerStarted = 1;
+  const int column = (e.PointerX - GridOrigin(1)) / kBoardCellDots + 1;
+  const int row = (e.PointerY - kGridTop) / kBoardCellDots + 1;
+  if (e.RightButton) RightClickCell(p, row, column);
+  if (e.LeftButton) {
+    if (!g.TimerStarted) {
+      g.TimerStarted = true;
       g.StartSecond = g.NowSecond;
     }
     LeftClickCell(p, row, column);
@@ -48,9 +52,9 @@ void BoardClick(Program& p) {
 // The game's hit regions, tested in order; the first that holds the pointer
 // decides, and each action looks at the buttons itself.
 const HitRegion kGameRegions[] = {
-    {{20, 20, 275, 275}, BoardClick, true},
-    {{364, 336, 377, 351}, [](Program& p) { if (p.editor.LeftButton == -1) ShowGameHelp(p); }},
-    {kQuitRegion, [](Program& p) { if (p.editor.RightButton == -1) AskQuit(p); }},
+    {GridArea(1), BoardClick, true},
+    {kHelpRegion, [](Program& p) { if (p.editor.LeftButton) ShowGameHelp(p); }},
+    {kQuitRegion, [](Program& p) { if (p.editor.RightButton) AskQuit(p); }},
 };
 
 void StartGame(Program& p) {
@@ -62,7 +66,7 @@ void StartGame(Program& p) {
   DrawRightAreaFrame(p);
   ShowScores(p);
   ShowPointer(PointerOf(p));
-  g.TimerStarted = 0;
+  g.TimerStarted = false;
   g.GameOutcome = Outcome::Playing;
   g.BoardDrawnSecond = ClockSecond(p);
 }
@@ -77,8 +81,8 @@ void GamePoll(Program& p) {
   PrintAt(d, 24, 37, readout);
   g.NowSecond = ClockSecond(p);
   if (g.NowSecond < ReferenceSecond(g)) g.NowSecond += 86400.0f;  // the day has changed
-  p.machine.clockShown = g.TimerStarted == 1;
-  if (g.TimerStarted == 1) {
+  p.machine.clockShown = g.TimerStarted;
+  if (g.TimerStarted) {
     const std::string timer = "0000" + NumberText(g.NowSecond - g.StartSecond).substr(1);
     PrintAt(d, 20, 39, timer.substr(timer.size() - 4));
   }
@@ -111,12 +115,12 @@ void ShowOutcome(Program& p) {
 void WaitForNextGame(Program& p) {
   const EditorState& e = p.editor;
   HidePointer(PointerOf(p));
-  DrawButton(p, 16, 55, "Click here...", 3);
+  DrawButton(p, 16, 55, "Click here...", Colour::Cyan);
   ShowPointer(PointerOf(p));
   for (;;) {
     ReadPointerState(p);
-    if (e.LeftButton == -1 && Inside(kNextGameRegion, e.PointerX, e.PointerY)) break;
-    if (e.RightButton == -1 && Inside(kQuitRegion, e.PointerX, e.PointerY)) AskQuit(p);
+    if (e.LeftButton && Inside(kNextGameRegion, e.PointerX, e.PointerY)) break;
+    if (e.RightButton && Inside(kQuitRegion, e.PointerX, e.PointerY)) AskQuit(p);
     HandleCloseRequest(p);
   }
 }

@@ -12,12 +12,12 @@ constexpr int kGlyphSide = 15;
 // Each glyph as a picture, y = 1 at the top, x = 1 at the left of a row: "#" a
 // dot of the glyph's colour, "." the blue background.
 struct GlyphPicture {
-  int colour;
+  Colour colour;
   const char* rows[kGlyphSide];
 };
 
 constexpr GlyphPicture kGlyphPictures[12] = {
-    {7,  // glyph 1: opened, no neighbouring mine
+    {Colour::White,  // glyph 1: opened, no neighbouring mine
      {"...............",
       "...............",
       ".....#.........",
@@ -33,7 +33,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       ".......###.##..",
       "......##....##.",
       "..............."}},
-    {6,  // glyph 2: digit 1
+    {Colour::Yellow,  // glyph 2: digit 1
      {"...............",
       ".......#.......",
       ".......#.......",
@@ -49,7 +49,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       ".......#.......",
       ".....#####.....",
       "..............."}},
-    {6,  // glyph 3: digit 2
+    {Colour::Yellow,  // glyph 3: digit 2
      {"...............",
       "......###......",
       "....##...##....",
@@ -65,7 +65,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "...##..........",
       "...#########...",
       "..............."}},
-    {6,  // glyph 4: digit 3
+    {Colour::Yellow,  // glyph 4: digit 3
      {"...............",
       "......###......",
       "....##...##....",
@@ -81,7 +81,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "....##...##....",
       "......###......",
       "..............."}},
-    {6,  // glyph 5: digit 4
+    {Colour::Yellow,  // glyph 5: digit 4
      {"...............",
       ".........#.....",
       "........##.....",
@@ -97,7 +97,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       ".........#.....",
       ".........#.....",
       "..............."}},
-    {6,  // glyph 6: digit 5
+    {Colour::Yellow,  // glyph 6: digit 5
      {"...............",
       "...########....",
       "...#...........",
@@ -113,7 +113,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "....##...##....",
       "......###......",
       "..............."}},
-    {6,  // glyph 7: digit 6
+    {Colour::Yellow,  // glyph 7: digit 6
      {"...............",
       "......###......",
       "....##...##....",
@@ -129,7 +129,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "....##...##....",
       "......###......",
       "..............."}},
-    {6,  // glyph 8: digit 7
+    {Colour::Yellow,  // glyph 8: digit 7
      {"...............",
       "...#########...",
       "...........#...",
@@ -145,7 +145,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       ".......#.......",
       ".......#.......",
       "..............."}},
-    {6,  // glyph 9: digit 8
+    {Colour::Yellow,  // glyph 9: digit 8
      {"...............",
       "......###......",
       "....##...##....",
@@ -161,7 +161,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "....##...##....",
       "......###......",
       "..............."}},
-    {0,  // glyph 10: mine, shown after a lost game
+    {Colour::Black,  // glyph 10: mine, shown after a lost game
      {"...............",
       ".......#.......",
       "....#.###.#....",
@@ -177,7 +177,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "....#.###.#....",
       ".......#.......",
       "..............."}},
-    {4,  // glyph 11: the mine stepped on
+    {Colour::Red,  // glyph 11: the mine stepped on
      {"...............",
       ".......#.......",
       "....#.###.#....",
@@ -193,7 +193,7 @@ constexpr GlyphPicture kGlyphPictures[12] = {
       "....#.###.#....",
       ".......#.......",
       "..............."}},
-    {4,  // glyph 12: flag
+    {Colour::Red,  // glyph 12: flag
      {"...............",
       ".......##......",
       ".......###.....",
@@ -227,7 +227,7 @@ constexpr std::array<int16_t, GlyphListLength()> MakeGlyphList() {
   std::array<int16_t, GlyphListLength()> list{};
   size_t i = 0;
   for (const GlyphPicture& g : kGlyphPictures) {
-    list[i++] = static_cast<int16_t>(g.colour);
+    list[i++] = static_cast<int16_t>(ColourNumber(g.colour));
     for (int y = 1; y <= kGlyphSide; ++y)
       for (int x = 1; x <= kGlyphSide; ++x)
         if (g.rows[y - 1][x - 1] == '#') {
@@ -248,8 +248,8 @@ void CaptureGlyphs(Program& p) {
   Display& d = Screen(p);
   size_t i = 0;
   for (int g = 1; g <= 12; ++g) {
-    FillBox(d, 1, 1, kGlyphSide, kGlyphSide, 1);
-    const int colour = kGlyphList[i++];
+    FillBox(d, 1, 1, kGlyphSide, kGlyphSide, Colour::Blue);
+    const Colour colour = ColourOfNumber(kGlyphList[i++]);
     for (;;) {
       const int x = kGlyphList[i++], y = kGlyphList[i++];
       if (x < 0) break;
@@ -262,7 +262,7 @@ void CaptureGlyphs(Program& p) {
 void DrawGlyph(Program& p, int row, int column, int glyph) {
   // Inside the cell of grid 1, one dot right of and below its grid lines.
   const int x = GridOrigin(1) + GridLine(p.editor, column) + 1;
-  const int y = 20 + GridLine(p.editor, row) + 1;
+  const int y = kGridTop + GridLine(p.editor, row) + 1;
   HidePointer(PointerOf(p));
   PutImage(Screen(p), x, y, p.game.GlyphImages[static_cast<size_t>(glyph - 1)]);
   ShowPointer(PointerOf(p));

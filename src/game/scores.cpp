@@ -120,7 +120,7 @@ void ReadScores(Program& p) {
     g.SucceededTimes[i] = kNoWin;
     g.FailedTimes[i] = kNoLoss;
   }
-  p.editor.GamePlayed = 0;
+  p.editor.GamePlayed = false;
   const FileInfo file = InspectFile(kScoreFile);
   if (file.kind == FileKind::Regular && file.length == 0) {
     std::error_code ec;

@@ -15,7 +15,9 @@
 #include "app/startup.h"
 #include "ops/drawing_tools.h"
 #include "platform/end_signals.h"
+#include "platform/font_folders.h"
 #include "platform/png_codec.h"
+#include "platform/woff2_codec.h"
 #include "platform/png_writer.h"
 
 #ifndef TESSERKA_VERSION
@@ -466,6 +468,8 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   HeadlessSession* session = s.get();
   m.host.step = [session](bool pointerPoll) { Step(*session, pointerPoll); };
   m.host.png = LibPngCodec();
+  m.host.woff2 = EncodeWoff2;
+  m.host.rescanFonts = RescanFontFolder;
   m.host.reference = InstalledReferenceFonts(options.referenceFont);
   return s;
 }

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "files/converter.h"
+#include "platform/font_folders.h"
+#include "platform/woff2_codec.h"
 
 int main(int argc, char** argv) {
   auto program = std::make_unique<Program>();
   program->machine.host.png = LibPngCodec();
+  program->machine.host.woff2 = EncodeWoff2;
+  program->machine.host.rescanFonts = RescanFontFolder;
   const std::vector<std::string> args(argv + 1, argv + argc);
   return ConvertMain(*program, args, std::cout, std::cerr);
 }

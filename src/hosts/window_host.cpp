@@ -20,7 +20,9 @@
 
 #include "app/startup.h"
 #include "platform/end_signals.h"
+#include "platform/font_folders.h"
 #include "platform/pointer_arrow.h"
+#include "platform/woff2_codec.h"
 
 namespace {
 
@@ -489,6 +491,8 @@ int main(int argc, char** argv) {
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
   m.host.png = LibPngCodec();
+  m.host.woff2 = EncodeWoff2;
+  m.host.rescanFonts = RescanFontFolder;
   m.host.reference = InstalledReferenceFonts(command.referenceFont);
   m.host.title = [&h](const std::string& text) { SDL_SetWindowTitle(h.window, text.c_str()); };
   m.host.setClipboard = SetClipboard;

@@ -93,6 +93,8 @@ void SetPointerRange(Pointer p, int xMin, int xMax, int yMin, int yMax) {
   Call(p, fy, 0, static_cast<int16_t>(yMin), static_cast<int16_t>(yMax));
 }
 
+void SetPointerRange(Pointer p, const Rect& range) { SetPointerRange(p, range.x1, range.x2, range.y1, range.y2); }
+
 ButtonReading ReadButtonPress(Pointer p, int button) { return ButtonData(p, button, 5, 5); }
 ButtonReading ReadButtonRelease(Pointer p, int button) { return ButtonData(p, button, 6, 6); }
 

@@ -31,6 +31,7 @@ void HidePointer(Pointer p);
 PointerReading ReadPointer(Pointer p);
 void SetPointerPosition(Pointer p, int x, int y);
 void SetPointerRange(Pointer p, int xMin, int xMax, int yMin, int yMax);
+void SetPointerRange(Pointer p, const Rect& range);
 ButtonReading ReadButtonPress(Pointer p, int button);
 ButtonReading ReadButtonRelease(Pointer p, int button);
 void ResetMouse(Pointer p);

@@ -11,34 +11,35 @@ void PaintCells(Program& p, int grid, const std::vector<CellIndex>& cells, auto 
   HidePointer(PointerOf(p));
   for (CellIndex c : cells) {
     const Dot centre = CellCentre(e, grid, c.row, c.column);
-    PaintArea(Screen(p), centre.x, centre.y, colourOf(c), 3);
+    PaintArea(Screen(p), centre.x, centre.y, colourOf(c), Colour::Cyan);
   }
   ShowPointer(PointerOf(p));
 }
 
 }  // namespace
 
-void ApplyCells(Program& p, int grid, const std::vector<CellIndex>& cells, int mode) {
+void ApplyCells(Program& p, int grid, const std::vector<CellIndex>& cells, EditMode mode) {
   EditorState& e = p.editor;
-  const size_t k = static_cast<size_t>(mode - 1);
+  const size_t k = ModeIndex(mode);
   for (CellIndex c : cells) GridCell(e, grid, c.row, c.column) = e.CellSymbols[k][0];
   PaintCells(p, grid, cells, [&](CellIndex) { return e.CellColours[k]; });
 }
 
 void ShowPreview(Program& p, int grid, const std::vector<CellIndex>& cells) {
-  PaintCells(p, grid, cells, [](CellIndex) { return 6; });
+  PaintCells(p, grid, cells, [](CellIndex) { return Colour::Yellow; });
 }
 
 void RestoreCells(Program& p, int grid, const std::vector<CellIndex>& cells) {
   EditorState& e = p.editor;
-  PaintCells(p, grid, cells,
-             [&](CellIndex c) { return e.CellColours[GridCell(e, grid, c.row, c.column) == '#' ? 0 : 1]; });
+  PaintCells(p, grid, cells, [&](CellIndex c) {
+    return e.CellColours[ModeIndex(GridCell(e, grid, c.row, c.column) == '#' ? EditMode::Set : EditMode::Reset)];
+  });
 }
 
 // A held button that moved more than one cell since the last pass paints
 // the line between the two cells as well, so a fast stroke has no gaps; a
 // stroke that left the grid starts again where it comes back.
-void EditCell(Program& p, int grid, int mode) {
+void EditCell(Program& p, int grid, EditMode mode) {
   EditorState& e = p.editor;
   ToolState& t = p.tools;
   const CellIndex cell = CellAt(e, grid, e.PointerX, e.PointerY);

@@ -9,13 +9,14 @@ namespace {
 
 const std::string_view kEscapeKey = "\x1b";
 
-bool Held(const EditorState& e, int mode) { return (mode == kSet ? e.LeftButton : e.RightButton) == -1; }
+// The button of the mode: the left one sets, the right one resets.
+bool Held(const EditorState& e, EditMode mode) { return mode == EditMode::Set ? e.LeftButton : e.RightButton; }
 
 bool operator!=(CellIndex a, CellIndex b) { return a.row != b.row || a.column != b.column; }
 
 }  // namespace
 
-void UseTool(Program& p, int grid, int mode) {
+void UseTool(Program& p, int grid, EditMode mode) {
   switch (p.tools.tool) {
     case Tool::Pen: return EditCell(p, grid, mode);
     case Tool::Fill: return FloodFill(p, grid, mode);
@@ -23,7 +24,7 @@ void UseTool(Program& p, int grid, int mode) {
   }
 }
 
-void DragShape(Program& p, int grid, int mode) {
+void DragShape(Program& p, int grid, EditMode mode) {
   EditorState& e = p.editor;
   const Tool tool = p.tools.tool;
   const CellIndex start = CellAt(e, grid, e.PointerX, e.PointerY);
@@ -55,7 +56,7 @@ void DragShape(Program& p, int grid, int mode) {
   }
 }
 
-void FloodFill(Program& p, int grid, int mode) {
+void FloodFill(Program& p, int grid, EditMode mode) {
   EditorState& e = p.editor;
   ApplyCells(p, grid, FillCells(e, grid, CellAt(e, grid, e.PointerX, e.PointerY)), mode);
   AwaitRelease(p);

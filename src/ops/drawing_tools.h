@@ -9,9 +9,9 @@
 #include "editor/tool_table.h"
 
 // The action of a button pressed on a grid, with the tool in use.
-void UseTool(Program& p, int grid, int mode);
+void UseTool(Program& p, int grid, EditMode mode);
 // Drags a shape from the cell under the pointer until the button that began
 // it is released: on the grid the shape is applied; off it, or on Escape,
 // nothing changes.
-void DragShape(Program& p, int grid, int mode);
-void FloodFill(Program& p, int grid, int mode);
+void DragShape(Program& p, int grid, EditMode mode);
+void FloodFill(Program& p, int grid, EditMode mode);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/editor_screen.h"
+#include "editor/pattern_store.h"
 #include "ops/resample.h"
 
 namespace {
@@ -19,27 +20,27 @@ bool MarkHit(int x, int y, const MeshChoice& mark) {
 void MeshChange(Program& p) {
   EditorState& e = p.editor;
   HidePointer(PointerOf(p));
-  MarkButton(p, 315, 40, 5, 4);
+  MarkButton(p, 315, 40, Colour::Magenta, Colour::Red);
   ShowPointer(PointerOf(p));
   SetPointerRange(PointerOf(p), 290, 346, 30, 148);
   for (;;) {
     ReadPointerState(p);
     ShowStatus(p);
-    if (e.LeftButton != -1) continue;
+    if (!e.LeftButton) continue;
     for (const MeshChoice& mark : kMeshChoices) {
       if (!MarkHit(e.PointerX, e.PointerY, mark)) continue;
       e.TargetMesh = static_cast<int16_t>(mark.size);
       HidePointer(PointerOf(p));
-      PaintArea(Screen(p), kMeshSelectorX, mark.y, 4, 3);
+      PaintArea(Screen(p), kMeshSelectorX, mark.y, Colour::Red, Colour::Cyan);
       ShowPointer(PointerOf(p));
       ApplyMesh(p);
       break;
     }
     break;
   }
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  SetPointerRange(PointerOf(p), kEditorPointerRange);
   HidePointer(PointerOf(p));
-  MarkButton(p, 315, 40, 0, 4);
+  MarkButton(p, 315, 40, Colour::Black, Colour::Red);
   ShowPointer(PointerOf(p));
 }
 
@@ -54,22 +55,24 @@ void ApplyMesh(Program& p) {
   RedrawCells(p, 2, true);
 }
 
-void ResampleGridBetween(Program& p, int grid, int from, int to) {
-  EditorState& e = p.editor;
-  const int16_t mesh = e.MeshSize;
-  const float cellSize = e.CellSize;
-  e.MeshSize = static_cast<int16_t>(from);
-  e.CellSize = 256.0f / static_cast<float>(from);
-  e.TargetMesh = static_cast<int16_t>(to);
-  ResampleGrid(p, grid);
-  e.MeshSize = mesh;
-  e.CellSize = cellSize;
+namespace {
+
+// The grid's n x n pattern of cells cellSize dots wide resampled to m x m.
+void ResampleSquare(EditorState& e, int grid, int n, float cellSize, int m) {
+  const float pitch = CellSizeOf(m);
+  auto& rows = e.Store.grids[static_cast<size_t>(grid - 1)];
+  ResampleBlock(e, rows, n, n, m, m, cellSize, pitch, pitch, rows);
 }
 
+}  // namespace
+
+void ResampleGridBetween(Program& p, int grid, int from, int to) {
+  ResampleSquare(p.editor, grid, from, CellSizeOf(from), to);
+}
+
+// CellSize is still the one the screen was drawn with, at the old mesh size:
+// the redraw after the change sets the new one.
 void ResampleGrid(Program& p, int grid) {
   EditorState& e = p.editor;
-  const int n = e.MeshSize, m = e.TargetMesh;
-  const float pitch = 256.0f / static_cast<float>(m);
-  auto& rows = e.Store.grids[static_cast<size_t>(grid - 1)];
-  ResampleBlock(e, rows, n, n, m, m, e.CellSize, pitch, pitch, rows);
+  ResampleSquare(e, grid, e.MeshSize, e.CellSize, e.TargetMesh);
 }

@@ -24,7 +24,7 @@ struct Placement {
   int grid = 0, row = 0, column = 0, w = 0, h = 0;
 };
 
-void DrawOutline(Program& p, int wd, int hd, int colour) {
+void DrawOutline(Program& p, int wd, int hd, Colour colour) {
   const EditorState& e = p.editor;
   DrawBox(Screen(p), e.PointerX, e.PointerY, e.PointerX + wd, e.PointerY + hd, colour, kOutlineMask);
 }
@@ -37,12 +37,11 @@ Placement ChooseCopyTarget(Program& p, int source, const Region& r, int wd, int 
   SetPointerPosition(PointerOf(p), e.DragStart.x, e.DragStart.y);
   for (;;) {
     ReadPointerState(p);
-    DrawOutline(p, wd, hd, 6);
+    DrawOutline(p, wd, hd, Colour::Yellow);
     ShowStatus(p);
-    DrawOutline(p, wd, hd, 0);
-    if (e.LeftButton != -1) continue;
-    if (InGrid(1, e.PointerX, e.PointerY)) grid = 1;
-    else if (InGrid(2, e.PointerX, e.PointerY)) grid = 2;
+    DrawOutline(p, wd, hd, Colour::Black);
+    if (!e.LeftButton) continue;
+    if (const int under = GridAt(e.PointerX, e.PointerY); under != 0) grid = under;
     break;
   }
   const CellIndex cell = CellAt(e, grid, e.PointerX, e.PointerY);
@@ -85,14 +84,14 @@ void RegionCopy(Program& p, CopyKind kind) {
   EditorState& e = p.editor;
   const Dot mark = CopyMark(kind);
   HidePointer(PointerOf(p));
-  MarkButton(p, mark.x, mark.y, 6);
+  MarkButton(p, mark.x, mark.y, Colour::Yellow);
   ShowPointer(PointerOf(p));
 
   const int source = SelectRegion(p);
   HidePointer(PointerOf(p));
   DrawGrid(p, source);
   RedrawCells(p, source, true);
-  MarkButton(p, mark.x, mark.y, 1);
+  MarkButton(p, mark.x, mark.y, Colour::Blue);
   ShowPointer(PointerOf(p));
 
   const Region r = DraggedRegion(e, source);
@@ -114,6 +113,6 @@ void RegionCopy(Program& p, CopyKind kind) {
     RedrawCells(p, 1, false);
     RedrawCells(p, 2, false);
   }
-  MarkButton(p, mark.x, mark.y, 0);
+  MarkButton(p, mark.x, mark.y, Colour::Black);
   ShowPointer(PointerOf(p));
 }

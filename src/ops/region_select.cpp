@@ -14,11 +14,11 @@ constexpr uint16_t kBandMask = 0x3030;
 // the operation's button) lies outside it; its corner is brought to the
 // nearest dot of the grid's area.
 Dot ClampIntoGrid(int grid, int x, int y) {
-  const int x0 = GridOrigin(grid);
-  return {static_cast<int16_t>(std::clamp(x, x0, x0 + 255)), static_cast<int16_t>(std::clamp(y, 20, 275))};
+  const Rect area = GridArea(grid);
+  return {static_cast<int16_t>(std::clamp(x, area.x1, area.x2)), static_cast<int16_t>(std::clamp(y, area.y1, area.y2))};
 }
 
-void DrawBand(Program& p, int colour) {
+void DrawBand(Program& p, Colour colour) {
   const EditorState& e = p.editor;
   DrawBox(Screen(p), e.DragStart.x, e.DragStart.y, e.PointerX, e.PointerY, colour, kBandMask);
 }
@@ -31,14 +31,9 @@ int SelectRegion(Program& p) {
   while (grid == 0) {
     ReadPointerState(p);
     ShowStatus(p);
-    if (e.LeftButton != -1) continue;
-    if (InGrid(1, e.PointerX, e.PointerY)) {
-      SetPointerRange(PointerOf(p), 20, 275, 20, 275);
-      grid = 1;
-    } else if (InGrid(2, e.PointerX, e.PointerY)) {
-      SetPointerRange(PointerOf(p), 363, 618, 20, 275);
-      grid = 2;
-    }
+    if (!e.LeftButton) continue;
+    grid = GridAt(e.PointerX, e.PointerY);
+    if (grid != 0) SetPointerRange(PointerOf(p), GridArea(grid));
   }
   const ButtonReading press = ReadButtonPress(PointerOf(p), 0);
   e.DragStart = ClampIntoGrid(grid, press.x, press.y);
@@ -47,11 +42,11 @@ int SelectRegion(Program& p) {
     ReadPointerState(p);
     const ButtonReading release = ReadButtonRelease(PointerOf(p), 0);
     e.DragEnd = {release.x, release.y};
-    DrawBand(p, 2);
+    DrawBand(p, Colour::Green);
     ShowStatus(p);
-    DrawBand(p, 0);
+    DrawBand(p, Colour::Black);
   } while (e.DragEnd.y == y0);
-  SetPointerRange(PointerOf(p), 10, 629, 10, 389);
+  SetPointerRange(PointerOf(p), kEditorPointerRange);
   return grid;
 }
 

@@ -44,7 +44,7 @@ void RegionTransform(Program& p, TransformKind kind) {
   EditorState& e = p.editor;
   const Transform& t = kTransforms[static_cast<size_t>(kind)];
   HidePointer(PointerOf(p));
-  MarkButton(p, t.mark.x, t.mark.y, 6);
+  MarkButton(p, t.mark.x, t.mark.y, Colour::Yellow);
   ShowPointer(PointerOf(p));
 
   const int grid = SelectRegion(p);
@@ -57,6 +57,6 @@ void RegionTransform(Program& p, TransformKind kind) {
   // Clears the band's traces as well.
   DrawGrid(p, grid);
   RedrawCells(p, grid, true);
-  MarkButton(p, t.mark.x, t.mark.y, 0);
+  MarkButton(p, t.mark.x, t.mark.y, Colour::Black);
   ShowPointer(PointerOf(p));
 }

@@ -40,22 +40,22 @@ std::string ValueLabel(float thickness) {
 
 void DrawLevel(Program& p) {
   const int x = LevelX(p.editor.Thickness);
-  DrawLine(Screen(p), x, 151, x, 199, 3);
-  PaintArea(Screen(p), (x + 124) / 2, 175, 2, 3);
+  DrawLine(Screen(p), x, 151, x, 199, Colour::Cyan);
+  PaintArea(Screen(p), (x + 124) / 2, 175, Colour::Green, Colour::Cyan);
 }
 
-void DrawValue(Program& p) { DrawButton(p, 16, 37, ValueLabel(p.editor.Thickness), 2); }
+void DrawValue(Program& p) { DrawButton(p, 16, 37, ValueLabel(p.editor.Thickness), Colour::Green); }
 
 void DrawDialog(Program& p) {
   Display& d = Screen(p);
-  SetTextColour(d, 10);
+  SetTextColour(d, Colour::ReverseGreen);
   PrintAt(d, 8, 34, "  Thickness  ");
-  SetTextColour(d, 7);
-  DrawBox(d, 123, 150, 525, 200, 3);
+  SetTextColour(d, Colour::White);
+  DrawBox(d, 123, 150, 525, 200, Colour::Cyan);
   for (const Arrow& a : kArrows) DrawArrow(p, a);
-  for (const ScaleLabel& label : kScaleLabels) DrawButton(p, 14, label.column, label.text, 0);
+  for (const ScaleLabel& label : kScaleLabels) DrawButton(p, 14, label.column, label.text, Colour::Black);
   DrawValue(p);
-  DrawButton(p, 16, 55, " OK ", 3);
+  DrawButton(p, 16, 55, " OK ", Colour::Cyan);
   DrawLevel(p);
 }
 
@@ -64,8 +64,8 @@ void UpdateLevel(Program& p, float oldThickness) {
   Display& d = Screen(p);
   const int old = LevelX(oldThickness);
   HidePointer(PointerOf(p));
-  PaintArea(d, (old + 124) / 2, 175, 0, 3);
-  DrawLine(d, old, 151, old, 199, 0);
+  PaintArea(d, (old + 124) / 2, 175, Colour::Black, Colour::Cyan);
+  DrawLine(d, old, 151, old, 199, Colour::Black);
   DrawLevel(p);
   DrawValue(p);
   ShowPointer(PointerOf(p));
@@ -93,7 +93,7 @@ void ThicknessDialog(Program& p) {
       const float old = e.Thickness;
       e.Thickness = std::clamp(e.Thickness + kArrowStep[arrow], 0.0f, 100.0f);
       UpdateLevel(p, old);
-    } else if (e.LeftButton == -1 && Inside(kOkButton, e.PointerX, e.PointerY)) {
+    } else if (e.LeftButton && Inside(kOkButton, e.PointerX, e.PointerY)) {
       break;
     }
   }

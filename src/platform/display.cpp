@@ -10,9 +10,7 @@ const uint8_t kPalette[8][3] = {{0, 0, 0},   {0, 0, 255},   {0, 255, 0},   {0, 2
 
 namespace {
 
-bool InViewport(const Display& d, int x, int y) {
-  return x >= d.viewport.x1 && x <= d.viewport.x2 && y >= d.viewport.y1 && y <= d.viewport.y2;
-}
+bool InViewport(const Display& d, int x, int y) { return Inside(d.viewport, x, y); }
 
 uint8_t* DrawDots(Display& d) { return d.pages[static_cast<size_t>(d.drawPage)].data(); }
 
@@ -57,8 +55,8 @@ void NextRow(Display& d) {
 void PutChar(Display& d, char32_t code) {
   int width = CellWidth(code);
   if (width == 2 && d.cursorColumn == kTextColumns) NextRow(d);
-  const TextCell left{code, static_cast<uint8_t>(d.textColour), false};
-  const TextCell right{code, static_cast<uint8_t>(d.textColour), true};
+  const TextCell left{code, d.textColour, false};
+  const TextCell right{code, d.textColour, true};
   for (int k = 0; k < width; ++k) {
     int column = d.cursorColumn + k;
     const TextCell& cell = Cell(d, d.cursorRow, column);
@@ -128,32 +126,37 @@ void SetDisplayPages(Display& d, int drawPage, int shownPage) {
   ++d.version;
 }
 
-void SetViewport(Display& d, int x1, int y1, int x2, int y2, int fill, int border) {
+void SetViewport(Display& d, int x1, int y1, int x2, int y2, std::optional<Colour> fill,
+                 std::optional<Colour> border) {
   d.viewport = Rect{std::max(0, std::min(x1, x2)), std::max(0, std::min(y1, y2)),
                     std::min(kScreenWidth - 1, std::max(x1, x2)), std::min(kScreenHeight - 1, std::max(y1, y2))};
   Rect inner = d.viewport;
-  if (border >= 0) {
+  if (border) {
     // The border lies outside the viewport, so it is drawn unclipped.
     Rect keep = d.viewport;
-    d.viewport = Rect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-    DrawBox(d, inner.x1 - 1, inner.y1 - 1, inner.x2 + 1, inner.y2 + 1, border);
+    d.viewport = kScreenArea;
+    DrawBox(d, inner.x1 - 1, inner.y1 - 1, inner.x2 + 1, inner.y2 + 1, *border);
     d.viewport = keep;
   }
-  if (fill >= 0) FillBox(d, inner.x1, inner.y1, inner.x2, inner.y2, fill);
+  if (fill) FillBox(d, inner.x1, inner.y1, inner.x2, inner.y2, *fill);
 }
 
-void PlotDot(Display& d, int x, int y, int colour) {
+void SetViewport(Display& d, const Rect& r, std::optional<Colour> fill, std::optional<Colour> border) {
+  SetViewport(d, r.x1, r.y1, r.x2, r.y2, fill, border);
+}
+
+void PlotDot(Display& d, int x, int y, Colour colour) {
   if (!InViewport(d, x, y)) return;
-  DrawDots(d)[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 7);
+  DrawDots(d)[y * kScreenWidth + x] = ColourNumber(DotColour(colour));
   ++d.version;
 }
 
-uint8_t DotAt(const Display& d, int page, int x, int y) {
-  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
-  return d.pages[static_cast<size_t>(page & 1)][static_cast<size_t>(y * kScreenWidth + x)];
+Colour DotAt(const Display& d, int page, int x, int y) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return Colour::Black;
+  return ColourOfNumber(d.pages[static_cast<size_t>(page & 1)][static_cast<size_t>(y * kScreenWidth + x)]);
 }
 
-void DrawLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t mask) {
+void DrawLine(Display& d, int x1, int y1, int x2, int y2, Colour colour, uint16_t mask) {
   // Solid horizontal and vertical lines (grid lines, frames) are written as
   // clipped runs: the same dots as the walk below, without its per-dot steps.
   if (mask == 0xFFFF && (x1 == x2 || y1 == y2)) {
@@ -167,7 +170,7 @@ void DrawLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t m
   uint8_t* dots = DrawDots(d);
   for (;;) {
     if ((mask >> bit) & 1) {
-      if (InViewport(d, x1, y1)) dots[y1 * kScreenWidth + x1] = static_cast<uint8_t>(colour & 7);
+      if (InViewport(d, x1, y1)) dots[y1 * kScreenWidth + x1] = ColourNumber(DotColour(colour));
     }
     bit = bit == 0 ? 15 : bit - 1;
     if (x1 == x2 && y1 == y2) break;
@@ -184,19 +187,19 @@ void DrawLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t m
   ++d.version;
 }
 
-void DrawBox(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t mask) {
+void DrawBox(Display& d, int x1, int y1, int x2, int y2, Colour colour, uint16_t mask) {
   DrawLine(d, x1, y1, x2, y1, colour, mask);
   DrawLine(d, x1, y2, x2, y2, colour, mask);
   DrawLine(d, x1, y1, x1, y2, colour, mask);
   DrawLine(d, x2, y1, x2, y2, colour, mask);
 }
 
-void FillBox(Display& d, int x1, int y1, int x2, int y2, int colour) {
+void FillBox(Display& d, int x1, int y1, int x2, int y2, Colour colour) {
   int left = std::max(std::min(x1, x2), d.viewport.x1), right = std::min(std::max(x1, x2), d.viewport.x2);
   int top = std::max(std::min(y1, y2), d.viewport.y1), bottom = std::min(std::max(y1, y2), d.viewport.y2);
   uint8_t* dots = DrawDots(d);
   for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) dots[y * kScreenWidth + x] = static_cast<uint8_t>(colour & 7);
+    for (int x = left; x <= right; ++x) dots[y * kScreenWidth + x] = ColourNumber(DotColour(colour));
   ++d.version;
 }
 
@@ -245,10 +248,10 @@ bool RectangularArea(const Display& d, const uint8_t* dots, int x, int y, uint8_
 
 }  // namespace
 
-void PaintArea(Display& d, int x, int y, int colour, int border) {
+void PaintArea(Display& d, int x, int y, Colour colour, Colour border) {
   if (!InViewport(d, x, y)) return;
   uint8_t* dots = DrawDots(d);
-  const uint8_t edge = static_cast<uint8_t>(border & 7), fill = static_cast<uint8_t>(colour & 7);
+  const uint8_t edge = ColourNumber(DotColour(border)), fill = ColourNumber(DotColour(colour));
   if (dots[y * kScreenWidth + x] == edge) return;
   // Most areas painted are rectangles (cells, button insides): painted row by row.
   Rect area;
@@ -298,7 +301,7 @@ void PaintArea(Display& d, int x, int y, int colour, int border) {
   ++d.version;
 }
 
-void DrawCircle(Display& d, int cx, int cy, int radius, int colour) {
+void DrawCircle(Display& d, int cx, int cy, int radius, Colour colour) {
   int x = radius, y = 0, err = 1 - radius;
   while (x >= y) {
     const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
@@ -330,7 +333,7 @@ void PutImage(Display& d, int x, int y, const Image& image) {
   for (int iy = 0; iy < image.height; ++iy)
     for (int ix = 0; ix < image.width; ++ix)
       if (InViewport(d, x + ix, y + iy))
-        dots[(y + iy) * kScreenWidth + x + ix] = image.dots[static_cast<size_t>(iy * image.width + ix)];
+        dots[(y + iy) * kScreenWidth + x + ix] = ColourNumber(image.dots[static_cast<size_t>(iy * image.width + ix)]);
   ++d.version;
 }
 
@@ -342,7 +345,7 @@ void ClearScreen(Display& d, ClearMode mode) {
     d.cursorColumn = 1;
   }
   if (mode == ClearMode::ViewportAndText || mode == ClearMode::Viewport)
-    FillBox(d, d.viewport.x1, d.viewport.y1, d.viewport.x2, d.viewport.y2, 0);
+    FillBox(d, d.viewport.x1, d.viewport.y1, d.viewport.x2, d.viewport.y2, Colour::Black);
   if (mode == ClearMode::ViewportAndText || mode == ClearMode::Text) {
     ClearTextRows(d, d.windowTop, d.windowBottom);
     d.cursorRow = d.windowTop;
@@ -363,7 +366,7 @@ void PrintAt(Display& d, int row, int column, std::string_view text, bool lineBr
   Print(d, text, lineBreak);
 }
 
-void SetTextColour(Display& d, int colour) { d.textColour = colour & 15; }
+void SetTextColour(Display& d, Colour colour) { d.textColour = colour; }
 
 void SetTextWindow(Display& d, int top, int bottom) {
   d.windowTop = std::clamp(top, 1, kTextRows);
@@ -399,8 +402,8 @@ void ComposeShown(const Display& d, uint8_t* out) {
       if (cell.code == 0 || cell.rightHalf) continue;
       FontGlyph glyph = GlyphOf(cell.code);
       int rowBytes = glyph.width / 8;
-      bool reversed = cell.colour >= 8;
-      uint8_t colour = static_cast<uint8_t>(cell.colour & 7);
+      const bool reversed = IsReversed(cell.colour);
+      const uint8_t colour = ColourNumber(DotColour(cell.colour));
       for (int gy = 0; gy < 16; ++gy) {
         for (int gx = 0; gx < glyph.width; ++gx) {
           int x = (c - 1) * 8 + gx, y = (r - 1) * 16 + gy;
@@ -414,7 +417,7 @@ void ComposeShown(const Display& d, uint8_t* out) {
   if (d.cursorShown) {
     for (int gy = 14; gy <= 15; ++gy)
       for (int gx = 0; gx < 8; ++gx)
-        out[((d.cursorRow - 1) * 16 + gy) * kScreenWidth + (d.cursorColumn - 1) * 8 + gx] = 7;
+        out[((d.cursorRow - 1) * 16 + gy) * kScreenWidth + (d.cursorColumn - 1) * 8 + gx] = ColourNumber(Colour::White);
   }
 }
 

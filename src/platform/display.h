@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,32 +15,65 @@ constexpr int kScreenHeight = 400;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
-// The RGB value of each of the eight colours.
+// The eight colours by number. The text layer also takes each reversed
+// (number + 8): the cell's background in the colour, the character's dots left
+// as they are.
+enum class Colour : uint8_t {
+  Black = 0,
+  Blue = 1,
+  Green = 2,
+  Cyan = 3,
+  Red = 4,
+  Magenta = 5,
+  Yellow = 6,
+  White = 7,
+  ReverseBlack = 8,
+  ReverseBlue = 9,
+  ReverseGreen = 10,
+  ReverseCyan = 11,
+  ReverseRed = 12,
+  ReverseMagenta = 13,
+  ReverseYellow = 14,
+  ReverseWhite = 15,
+};
+
+// The number a page holds for a colour, and the colour of a number (0..15).
+constexpr uint8_t ColourNumber(Colour c) { return static_cast<uint8_t>(c); }
+constexpr Colour ColourOfNumber(int n) { return static_cast<Colour>(n & 15); }
+constexpr bool IsReversed(Colour c) { return ColourNumber(c) >= 8; }
+// The colour a dot of graphics takes: a reversed colour draws as its plain one.
+constexpr Colour DotColour(Colour c) { return static_cast<Colour>(ColourNumber(c) & 7); }
+
+// The RGB value of each of the eight colours, by number.
 extern const uint8_t kPalette[8][3];
 
 struct Rect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
+// True when (x, y) lies in the rectangle, its edges included.
+constexpr bool Inside(const Rect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
+// The whole screen.
+constexpr Rect kScreenArea{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 // One text cell: a character, or the right half of the wide character in the
 // cell to its left.
 struct TextCell {
   char32_t code = 0;  // 0: empty
-  uint8_t colour = 7;
+  Colour colour = Colour::White;
   bool rightHalf = false;
 };
 
 struct Image {
   int width = 0, height = 0;
-  std::vector<uint8_t> dots;
+  std::vector<Colour> dots;
 };
 
 struct Display {
-  std::array<std::vector<uint8_t>, 2> pages;
+  std::array<std::vector<uint8_t>, 2> pages;  // colour numbers, row by row
   int drawPage = 0, shownPage = 0;
-  Rect viewport{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  Rect viewport = kScreenArea;
   std::array<TextCell, kTextColumns * kTextRows> text{};
-  int textColour = 7;
+  Colour textColour = Colour::White;
   int windowTop = 1, windowBottom = kTextRows;
   int cursorRow = 1, cursorColumn = 1;
   bool cursorShown = false;
@@ -57,20 +91,23 @@ enum class ClearMode { All, ViewportAndText, Viewport, Text };
 void InitDisplay(Display& d);
 
 void SetDisplayPages(Display& d, int drawPage, int shownPage);
-// Sets the clipping viewport; fill >= 0 paints it, border >= 0 draws a box one
-// dot outside it.
-void SetViewport(Display& d, int x1, int y1, int x2, int y2, int fill = -1, int border = -1);
-void PlotDot(Display& d, int x, int y, int colour);
-uint8_t DotAt(const Display& d, int page, int x, int y);
+// Sets the clipping viewport; a fill paints it, a border draws a box one dot
+// outside it.
+void SetViewport(Display& d, int x1, int y1, int x2, int y2, std::optional<Colour> fill = std::nullopt,
+                 std::optional<Colour> border = std::nullopt);
+void SetViewport(Display& d, const Rect& r, std::optional<Colour> fill = std::nullopt,
+                 std::optional<Colour> border = std::nullopt);
+void PlotDot(Display& d, int x, int y, Colour colour);
+Colour DotAt(const Display& d, int page, int x, int y);
 // Lines and boxes include their end dots; mask bits are used from bit 15 down,
 // one per dot from the first end dot, repeating; a clear bit leaves the dot.
-void DrawLine(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t mask = 0xFFFF);
-void DrawBox(Display& d, int x1, int y1, int x2, int y2, int colour, uint16_t mask = 0xFFFF);
-void FillBox(Display& d, int x1, int y1, int x2, int y2, int colour);
+void DrawLine(Display& d, int x1, int y1, int x2, int y2, Colour colour, uint16_t mask = 0xFFFF);
+void DrawBox(Display& d, int x1, int y1, int x2, int y2, Colour colour, uint16_t mask = 0xFFFF);
+void FillBox(Display& d, int x1, int y1, int x2, int y2, Colour colour);
 // Fills the 4-connected area of dots not of the border colour that is
 // reachable from (x, y) within the viewport.
-void PaintArea(Display& d, int x, int y, int colour, int border);
-void DrawCircle(Display& d, int cx, int cy, int radius, int colour);
+void PaintArea(Display& d, int x, int y, Colour colour, Colour border);
+void DrawCircle(Display& d, int cx, int cy, int radius, Colour colour);
 Image CaptureImage(const Display& d, int x1, int y1, int x2, int y2);
 void PutImage(Display& d, int x, int y, const Image& image);
 void ClearScreen(Display& d, ClearMode mode);
@@ -78,7 +115,7 @@ void ClearScreen(Display& d, ClearMode mode);
 // Text layer. Text is UTF-8; a character 16 dots wide takes two cells.
 void PrintAt(Display& d, int row, int column, std::string_view text, bool lineBreak = false);
 void Print(Display& d, std::string_view text, bool lineBreak = false);  // at the text cursor
-void SetTextColour(Display& d, int colour);
+void SetTextColour(Display& d, Colour colour);
 void SetTextWindow(Display& d, int top, int bottom);
 void SetFunctionKeyLine(Display& d, bool shown);
 void MoveTextCursor(Display& d, int row, int column);

@@ -48,6 +48,17 @@ void SetTitle(Machine& m, const std::string& text) {
   if (m.host.title) m.host.title(text);
 }
 
+bool HasWoff2(const Machine& m) { return static_cast<bool>(m.host.woff2); }
+
+bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2) {
+  woff2.clear();
+  return m.host.woff2 && m.host.woff2(ttf, woff2);
+}
+
+bool HasFontRescan(const Machine& m) { return static_cast<bool>(m.host.rescanFonts); }
+
+bool RescanFonts(Machine& m, const std::string& folder) { return m.host.rescanFonts && m.host.rescanFonts(folder); }
+
 void SetClipboardText(Machine& m, const std::string& text) {
   if (m.host.setClipboard && m.host.getClipboard) {
     m.host.setClipboard(text);

@@ -48,6 +48,12 @@ struct Host {
   // in-memory clipboard of its own.
   std::function<void(const std::string& text)> setClipboard;
   std::function<std::string()> getClipboard;
+  // The WOFF2 of a TrueType font's bytes; empty where the host has no WOFF2
+  // encoder.
+  std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
+  // Makes the system's font lists take in what a font folder holds now;
+  // empty where the host has no font system.
+  std::function<bool(const std::string& folder)> rescanFonts;
 };
 
 // A file dropped on the screen at dot (x, y).
@@ -121,6 +127,14 @@ void PushKeys(Machine& m, std::string_view text, size_t limit = SIZE_MAX);
 // title last set.
 void SetTitle(Machine& m, const std::string& text);
 void SetClipboardText(Machine& m, const std::string& text);
+// The WOFF2 service: false when the host has none or its encoder refuses
+// the font.
+bool HasWoff2(const Machine& m);
+bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2);
+// The font-folder service: false when the host has none or the rescan
+// failed.
+bool HasFontRescan(const Machine& m);
+bool RescanFonts(Machine& m, const std::string& folder);
 std::string ClipboardText(Machine& m);
 // Files dropped by the host wait here, oldest first.
 void PushDrop(Machine& m, DroppedFile drop);

@@ -19,7 +19,7 @@ void DrawPointerArrow(uint8_t* dots, int x, int y) {
       int px = x + ax, py = y + ay;
       char c = kArrow[ay][ax];
       if (c == ' ' || px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
-      dots[py * kScreenWidth + px] = c == 'X' ? 0 : 7;
+      dots[py * kScreenWidth + px] = ColourNumber(c == 'X' ? Colour::Black : Colour::White);
     }
   }
 }

@@ -1,0 +1,25 @@
+// The user's own copy of a TrueType font, where fontconfig finds it:
+// $XDG_DATA_HOME/fonts/tesserka/ (by default ~/.local/share/fonts/tesserka/).
+#pragma once
+#include <string>
+
+#include "platform/machine.h"
+
+// The folder for the given XDG_DATA_HOME and HOME (either may be null or
+// empty; an XDG_DATA_HOME that is not an absolute path is ignored, as the
+// XDG rules say); "" when neither gives one.
+std::string FontFolderOf(const char* xdgDataHome, const char* home);
+// The folder of this user, from the environment.
+std::string UserFontFolder();
+// The installed file of a family: its name with "/" as "_", then ".ttf".
+std::string InstalledFontPath(const std::string& folder, const std::string& family);
+// Puts the font's bytes into the user's folder as the family's file (by
+// temporary file and rename, the folder made when missing) and has the
+// machine's font service rescan the folder. path is the file written. False
+// with the reason; a font that was there stays as it was unless the new
+// one is wholly written.
+bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
+                     std::string& error);
+// Removes the family's file from the user's folder and rescans it; false
+// with the reason (no such font installed, or the system's).
+bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error);

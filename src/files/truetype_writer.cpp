@@ -1,0 +1,628 @@
+#include "files/truetype_writer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "files/glyph_outline.h"
+
+namespace {
+
+constexpr int kUnitsPerDot = 64;
+constexpr uint32_t kNoDate = 2082844800;
+
+// Big-endian numbers, as every sfnt table stores them.
+void U8(std::string& out, unsigned value) { out += static_cast<char>(value & 0xFF); }
+void U16(std::string& out, unsigned value) {
+  U8(out, value >> 8);
+  U8(out, value);
+}
+void I16(std::string& out, int value) { U16(out, static_cast<unsigned>(value) & 0xFFFF); }
+void U32(std::string& out, uint32_t value) {
+  U16(out, value >> 16);
+  U16(out, value & 0xFFFF);
+}
+void Fixed(std::string& out, int whole) { U32(out, static_cast<uint32_t>(whole) << 16); }
+void Zeros(std::string& out, size_t count) { out.append(count, '\0'); }
+void SetU32(std::string& out, size_t at, uint32_t value) {
+  for (int k = 0; k < 4; ++k) out[at + static_cast<size_t>(k)] = static_cast<char>((value >> (24 - 8 * k)) & 0xFF);
+}
+
+// The sum of the data as big-endian 32-bit words, the last one padded with
+// zeros.
+uint32_t Checksum(const std::string& data) {
+  uint32_t sum = 0;
+  for (size_t at = 0; at < data.size(); at += 4) {
+    uint32_t word = 0;
+    for (size_t k = 0; k < 4; ++k)
+      word = (word << 8) | (at + k < data.size() ? static_cast<unsigned char>(data[at + k]) : 0u);
+    sum += word;
+  }
+  return sum;
+}
+
+struct Box {
+  int xMin = INT_MAX, yMin = INT_MAX, xMax = INT_MIN, yMax = INT_MIN;
+};
+
+void Extend(Box& box, const Box& other) {
+  box.xMin = std::min(box.xMin, other.xMin);
+  box.yMin = std::min(box.yMin, other.yMin);
+  box.xMax = std::max(box.xMax, other.xMax);
+  box.yMax = std::max(box.yMax, other.yMax);
+}
+
+// One glyph as the glyf table holds it.
+struct GlyphData {
+  std::string bytes;  // empty for a glyph without contours
+  Box box;
+  int points = 0, contours = 0;
+};
+
+// The font's vertical measures in font units: the em is the glyph's square,
+// the baseline an eighth of it above the bottom, as in the BDF.
+struct Measures {
+  int em = 0, ascender = 0, descender = 0;  // descender below the baseline: negative
+};
+
+Measures MeasuresOf(int size) {
+  const int descent = size / 8;
+  return {size * kUnitsPerDot, (size - descent) * kUnitsPerDot, -descent * kUnitsPerDot};
+}
+
+enum PointFlag : unsigned {
+  kOnCurve = 0x01,
+  kXShort = 0x02,
+  kYShort = 0x04,
+  kRepeat = 0x08,
+  kXSameOrPositive = 0x10,
+  kYSameOrPositive = 0x20,
+};
+
+// A coordinate step in its shortest form: its flag bits and its bytes.
+void EncodeStep(int delta, unsigned shortFlag, unsigned sameFlag, unsigned& flag, std::string& out) {
+  if (delta == 0) {
+    flag |= sameFlag;
+  } else if (delta >= -255 && delta <= 255) {
+    flag |= shortFlag | (delta > 0 ? sameFlag : 0u);
+    U8(out, static_cast<unsigned>(delta > 0 ? delta : -delta));
+  } else {
+    I16(out, delta);
+  }
+}
+
+GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
+  GlyphData glyph;
+  const std::vector<Contour> contours = GlyphOutline(rows);
+  if (contours.empty()) return glyph;
+  std::string ends, flags, xs, ys;
+  int lastX = 0, lastY = 0;
+  std::vector<unsigned> pointFlags;
+  for (const Contour& contour : contours) {
+    for (const OutlinePoint& point : contour) {
+      const int x = point.x * kUnitsPerDot, y = point.y * kUnitsPerDot + m.descender;
+      glyph.box.xMin = std::min(glyph.box.xMin, x);
+      glyph.box.xMax = std::max(glyph.box.xMax, x);
+      glyph.box.yMin = std::min(glyph.box.yMin, y);
+      glyph.box.yMax = std::max(glyph.box.yMax, y);
+      unsigned flag = kOnCurve;
+      EncodeStep(x - lastX, kXShort, kXSameOrPositive, flag, xs);
+      EncodeStep(y - lastY, kYShort, kYSameOrPositive, flag, ys);
+      pointFlags.push_back(flag);
+      lastX = x;
+      lastY = y;
+    }
+    glyph.points += static_cast<int>(contour.size());
+    U16(ends, static_cast<unsigned>(glyph.points - 1));
+  }
+  glyph.contours = static_cast<int>(contours.size());
+  // Runs of one flag are written once with a repeat count.
+  for (size_t i = 0; i < pointFlags.size();) {
+    size_t run = 1;
+    while (i + run < pointFlags.size() && pointFlags[i + run] == pointFlags[i] && run < 256) ++run;
+    if (run > 1) {
+      U8(flags, pointFlags[i] | kRepeat);
+      U8(flags, static_cast<unsigned>(run - 1));
+    } else {
+      U8(flags, pointFlags[i]);
+    }
+    i += run;
+  }
+  std::string& out = glyph.bytes;
+  I16(out, glyph.contours);
+  I16(out, glyph.box.xMin);
+  I16(out, glyph.box.yMin);
+  I16(out, glyph.box.xMax);
+  I16(out, glyph.box.yMax);
+  out += ends;
+  U16(out, 0);  // no instructions of its own
+  out += flags + xs + ys;
+  if (out.size() % 2 != 0) U8(out, 0);  // short loca offsets count words
+  return glyph;
+}
+
+// What the tables are made from: the glyphs (index 0 the .notdef) and the
+// code point of each.
+struct FontPlan {
+  int size = 16;
+  std::string family;
+  Measures measures;
+  std::vector<GlyphData> glyphs;
+  std::vector<char32_t> codes;
+  Box box;  // of every glyph with contours; all zero when there is none
+  bool longOffsets = false;
+};
+
+FontPlan PlanFont(const PatternFont& font) {
+  FontPlan plan;
+  plan.size = font.size;
+  plan.family = font.family;
+  plan.measures = MeasuresOf(font.size);
+  plan.glyphs.emplace_back();
+  plan.codes.push_back(0);
+  bool any = false;
+  size_t glyf = 0;
+  for (const PatternGlyph& glyph : font.glyphs) {
+    plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
+    plan.codes.push_back(glyph.code);
+    if (plan.glyphs.back().contours > 0) {
+      Extend(plan.box, plan.glyphs.back().box);
+      any = true;
+    }
+    glyf += plan.glyphs.back().bytes.size();
+  }
+  if (!any) {
+    // A font of empty glyphs still needs glyph data: a zero-length glyf
+    // table is refused, and so is one whose only glyph has no contour once
+    // WOFF2 has rewritten it. The .notdef gets one contour of a single
+    // point, which covers nothing.
+    plan.box = Box{0, 0, 0, 0};
+    GlyphData& notdef = plan.glyphs[0];
+    I16(notdef.bytes, 1);
+    Zeros(notdef.bytes, 8);
+    U16(notdef.bytes, 0);  // the contour ends at point 0
+    U16(notdef.bytes, 0);  // no instructions
+    U8(notdef.bytes, kOnCurve | kXSameOrPositive | kYSameOrPositive);
+    U8(notdef.bytes, 0);
+    notdef.box = plan.box;
+    notdef.points = notdef.contours = 1;
+  }
+  plan.longOffsets = glyf / 2 > 0xFFFF;
+  return plan;
+}
+
+int Advance(const FontPlan& plan) { return plan.measures.em; }
+// Whether the glyph covers anything (the point of an empty font's .notdef does not).
+bool HasOutline(const GlyphData& glyph) { return glyph.box.xMax > glyph.box.xMin; }
+
+std::string HeadTable(const FontPlan& plan) {
+  std::string t;
+  U16(t, 1);
+  U16(t, 0);
+  Fixed(t, 1);           // font revision 1.0
+  U32(t, 0);             // checkSumAdjustment, set once the file is whole
+  U32(t, 0x5F0F3CF5);    // magic number
+  U16(t, 0x0001 | 0x0002 | 0x0008);  // baseline at y 0, left side bearing at x 0, whole pixel sizes
+  U16(t, static_cast<unsigned>(plan.measures.em));
+  // Created and modified: no date (1970-01-01, seconds since 1904), so the
+  // bytes depend on the font alone.
+  for (int k = 0; k < 2; ++k) {
+    U32(t, 0);
+    U32(t, kNoDate);
+  }
+  I16(t, plan.box.xMin);
+  I16(t, plan.box.yMin);
+  I16(t, plan.box.xMax);
+  I16(t, plan.box.yMax);
+  U16(t, 0);                                     // macStyle: regular
+  U16(t, static_cast<unsigned>(plan.size));      // lowestRecPPEM: a pixel a dot
+  I16(t, 2);                                     // fontDirectionHint
+  I16(t, plan.longOffsets ? 1 : 0);              // indexToLocFormat
+  I16(t, 0);                                     // glyphDataFormat
+  return t;
+}
+
+// Side bearings of the glyphs with outlines, along one axis: the least
+// leading and trailing bearing and the largest extent.
+struct Bearings {
+  int minLead = 0, minTrail = 0, maxExtent = 0;
+};
+
+std::string HheaTable(const FontPlan& plan) {
+  Bearings b{INT_MAX, INT_MAX, INT_MIN};
+  for (const GlyphData& g : plan.glyphs) {
+    if (!HasOutline(g)) continue;
+    b.minLead = std::min(b.minLead, g.box.xMin);
+    b.minTrail = std::min(b.minTrail, Advance(plan) - g.box.xMax);
+    b.maxExtent = std::max(b.maxExtent, g.box.xMax);
+  }
+  if (b.maxExtent == INT_MIN) b = Bearings{};
+  std::string t;
+  Fixed(t, 1);
+  I16(t, plan.measures.ascender);
+  I16(t, plan.measures.descender);
+  I16(t, 0);  // line gap
+  U16(t, static_cast<unsigned>(Advance(plan)));
+  I16(t, b.minLead);
+  I16(t, b.minTrail);
+  I16(t, b.maxExtent);
+  I16(t, 1);  // upright caret
+  I16(t, 0);
+  I16(t, 0);
+  Zeros(t, 8);
+  I16(t, 0);
+  U16(t, 1);  // one advance for all, then left side bearings alone
+  return t;
+}
+
+// The prep program: dropout control on at every size (PUSHW 511, SCANCTRL,
+// PUSHB 4, SCANTYPE). A font with a program is not auto-hinted, and the
+// outlines already lie on the pixel grid at whole multiples of the size.
+const std::string kPrep("\xB8\x01\xFF\x85\xB0\x04\x8D", 7);
+
+std::string MaxpTable(const FontPlan& plan) {
+  int points = 0, contours = 0;
+  for (const GlyphData& g : plan.glyphs) {
+    points = std::max(points, g.points);
+    contours = std::max(contours, g.contours);
+  }
+  std::string t;
+  Fixed(t, 1);
+  U16(t, static_cast<unsigned>(plan.glyphs.size()));
+  U16(t, static_cast<unsigned>(points));
+  U16(t, static_cast<unsigned>(contours));
+  U16(t, 0);  // composite points
+  U16(t, 0);  // composite contours
+  U16(t, 2);  // zones
+  U16(t, 0);  // twilight points
+  U16(t, 0);  // storage
+  U16(t, 0);  // function definitions
+  U16(t, 0);  // instruction definitions
+  U16(t, 1);  // stack depth of the prep program
+  U16(t, 0);  // glyph instructions
+  U16(t, 0);  // component elements
+  U16(t, 0);  // component depth
+  return t;
+}
+
+std::string Os2Table(const FontPlan& plan) {
+  const Measures& m = plan.measures;
+  uint32_t range[4] = {0, 0, 0, 0};
+  char32_t first = 0xFFFF, last = 0;
+  for (size_t i = 1; i < plan.codes.size(); ++i) {
+    const char32_t code = plan.codes[i];
+    first = std::min(first, code);
+    last = std::max(last, code);
+    if (code >= 0xE000 && code <= 0xF8FF) range[1] |= 1u << 28;  // Private Use Area (plane 0)
+    if (code > 0xFFFF) range[1] |= 1u << 25;                     // beyond the Basic Multilingual Plane
+    if (code >= 0xF0000) range[2] |= 1u << 26;                   // Private Use (planes 15 and 16)
+  }
+  if (plan.codes.size() == 1) first = 0;
+  const int em = m.em;
+  std::string t;
+  U16(t, 4);
+  I16(t, Advance(plan));  // average advance: every glyph has the one
+  U16(t, 400);            // weight: regular
+  U16(t, 5);              // width: medium
+  U16(t, 0);              // fsType 0: installable, so documents may embed the glyphs
+  I16(t, em * 13 / 20);   // subscript and superscript: a smaller square below and above
+  I16(t, em * 13 / 20);
+  I16(t, 0);
+  I16(t, em * 3 / 40);
+  I16(t, em * 13 / 20);
+  I16(t, em * 13 / 20);
+  I16(t, 0);
+  I16(t, em * 7 / 20);
+  I16(t, kUnitsPerDot);                                   // strikeout: one row of dots
+  I16(t, (plan.size / 2) * kUnitsPerDot + m.descender);  // at half the square's height
+  I16(t, 0);                                              // family class
+  Zeros(t, 10);                                           // PANOSE: any
+  for (uint32_t r : range) U32(t, r);
+  t += "NONE";                    // vendor: none registered
+  U16(t, 0x0040 | 0x0080);        // regular; the typo metrics are the ones to use
+  U16(t, static_cast<unsigned>(std::min<char32_t>(first, 0xFFFF)));
+  U16(t, static_cast<unsigned>(std::min<char32_t>(last, 0xFFFF)));
+  I16(t, m.ascender);
+  I16(t, m.descender);
+  I16(t, 0);
+  U16(t, static_cast<unsigned>(m.ascender));
+  U16(t, static_cast<unsigned>(-m.descender));
+  U32(t, 0);  // code pages: the glyphs belong to none
+  U32(t, 0);
+  I16(t, 0);  // x height and cap height: no Latin letters
+  I16(t, 0);
+  U16(t, 0);  // default: the .notdef
+  U16(t, 0x20);
+  U16(t, 0);  // no layout context
+  return t;
+}
+
+std::string HmtxTable(const FontPlan& plan) {
+  std::string t;
+  U16(t, static_cast<unsigned>(Advance(plan)));
+  I16(t, 0);
+  for (size_t i = 1; i < plan.glyphs.size(); ++i) I16(t, HasOutline(plan.glyphs[i]) ? plan.glyphs[i].box.xMin : 0);
+  return t;
+}
+
+// Runs of consecutive code points, which have consecutive glyphs.
+struct CodeRun {
+  char32_t first = 0, last = 0;
+  unsigned glyph = 0;
+};
+
+std::vector<CodeRun> CodeRuns(const FontPlan& plan, char32_t limit) {
+  std::vector<CodeRun> runs;
+  for (size_t i = 1; i < plan.codes.size(); ++i) {
+    const char32_t code = plan.codes[i];
+    if (code > limit) break;
+    if (!runs.empty() && runs.back().last + 1 == code) {
+      runs.back().last = code;
+    } else {
+      runs.push_back({code, code, static_cast<unsigned>(i)});
+    }
+  }
+  return runs;
+}
+
+// Format 4: the Basic Multilingual Plane, one segment a run, ending with the
+// segment of U+FFFF.
+std::string CmapFormat4(const FontPlan& plan) {
+  std::vector<CodeRun> runs = CodeRuns(plan, 0xFFFF);
+  if (runs.empty() || runs.back().last != 0xFFFF) runs.push_back({0xFFFF, 0xFFFF, 0});
+  const unsigned segments = static_cast<unsigned>(runs.size());
+  unsigned power = 1, log = 0;
+  while (power * 2 <= segments) power *= 2, ++log;
+  std::string t;
+  U16(t, 4);
+  U16(t, 16 + 8 * segments);
+  U16(t, 0);
+  U16(t, 2 * segments);
+  U16(t, 2 * power);
+  U16(t, log);
+  U16(t, 2 * segments - 2 * power);
+  for (const CodeRun& r : runs) U16(t, static_cast<unsigned>(r.last));
+  U16(t, 0);
+  for (const CodeRun& r : runs) U16(t, static_cast<unsigned>(r.first));
+  for (const CodeRun& r : runs) U16(t, r.glyph == 0 ? 1 : (r.glyph - static_cast<unsigned>(r.first)) & 0xFFFF);
+  for (size_t k = 0; k < runs.size(); ++k) U16(t, 0);
+  return t;
+}
+
+// Format 12: every code point, in groups of runs.
+std::string CmapFormat12(const FontPlan& plan) {
+  const std::vector<CodeRun> runs = CodeRuns(plan, 0x10FFFF);
+  std::string t;
+  U16(t, 12);
+  U16(t, 0);
+  U32(t, static_cast<uint32_t>(16 + 12 * runs.size()));
+  U32(t, 0);
+  U32(t, static_cast<uint32_t>(runs.size()));
+  for (const CodeRun& r : runs) {
+    U32(t, r.first);
+    U32(t, r.last);
+    U32(t, r.glyph);
+  }
+  return t;
+}
+
+std::string CmapTable(const FontPlan& plan) {
+  const bool beyond = plan.codes.size() > 1 && plan.codes.back() > 0xFFFF;
+  const std::string bmp = CmapFormat4(plan), full = beyond ? CmapFormat12(plan) : "";
+  const unsigned tables = beyond ? 2 : 1, header = 4 + 8 * tables;
+  std::string t;
+  U16(t, 0);
+  U16(t, tables);
+  U16(t, 3);  // Windows, Unicode BMP
+  U16(t, 1);
+  U32(t, header);
+  if (beyond) {
+    U16(t, 3);  // Windows, Unicode full repertoire
+    U16(t, 10);
+    U32(t, static_cast<uint32_t>(header + bmp.size()));
+  }
+  return t + bmp + full;
+}
+
+std::string LocaTable(const FontPlan& plan) {
+  std::string t;
+  uint32_t offset = 0;
+  for (size_t i = 0; i <= plan.glyphs.size(); ++i) {
+    if (plan.longOffsets) {
+      U32(t, offset);
+    } else {
+      U16(t, offset / 2);
+    }
+    if (i < plan.glyphs.size()) offset += static_cast<uint32_t>(plan.glyphs[i].bytes.size());
+  }
+  return t;
+}
+
+std::string GlyfTable(const FontPlan& plan) {
+  std::string t;
+  for (const GlyphData& g : plan.glyphs) t += g.bytes;
+  return t;
+}
+
+std::string NameTable(const FontPlan& plan) {
+  const std::string names[] = {
+      plan.family,
+      "Regular",
+      "tesserka:" + plan.family + ":" + std::to_string(plan.size),
+      plan.family,
+      "Version 1.000",
+      PostScriptName(plan.family),
+  };
+  const unsigned count = static_cast<unsigned>(std::size(names));
+  std::string t, storage;
+  U16(t, 0);
+  U16(t, count);
+  U16(t, 6 + 12 * count);
+  for (unsigned id = 1; id <= count; ++id) {
+    std::string text;  // UTF-16BE of the ASCII name
+    for (char c : names[id - 1]) U16(text, static_cast<unsigned char>(c));
+    U16(t, 3);
+    U16(t, 1);
+    U16(t, 0x0409);  // English (United States)
+    U16(t, id);
+    U16(t, static_cast<unsigned>(text.size()));
+    U16(t, static_cast<unsigned>(storage.size()));
+    storage += text;
+  }
+  return t + storage;
+}
+
+// The glyph's PostScript name: uniXXXX in the Basic Multilingual Plane,
+// uXXXXXX beyond it.
+std::string GlyphName(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, code > 0xFFFF ? "u%06X" : "uni%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+std::string PostTable(const FontPlan& plan) {
+  std::string t;
+  U32(t, 0x00020000);
+  U32(t, 0);                                     // italic angle
+  I16(t, plan.measures.descender / 2);           // underline halfway down the descent
+  I16(t, kUnitsPerDot);                          // one row of dots thick
+  U32(t, 1);                                     // fixed pitch
+  Zeros(t, 16);
+  U16(t, static_cast<unsigned>(plan.glyphs.size()));
+  U16(t, 0);  // .notdef, the first standard Macintosh name
+  std::string strings;
+  for (size_t i = 1; i < plan.codes.size(); ++i) {
+    U16(t, static_cast<unsigned>(258 + i - 1));
+    const std::string name = GlyphName(plan.codes[i]);
+    U8(strings, static_cast<unsigned>(name.size()));
+    strings += name;
+  }
+  return t + strings;
+}
+
+// Grid-fitting and smoothing at every size.
+std::string GaspTable() {
+  std::string t;
+  U16(t, 1);
+  U16(t, 1);
+  U16(t, 0xFFFF);
+  U16(t, 0x000F);
+  return t;
+}
+
+// Vertical text: a glyph stands in its square from the top of the em.
+int TopBearing(const FontPlan& plan, const GlyphData& g) {
+  return HasOutline(g) ? plan.measures.ascender - g.box.yMax : 0;
+}
+
+std::string VheaTable(const FontPlan& plan) {
+  Bearings b{INT_MAX, INT_MAX, INT_MIN};
+  for (const GlyphData& g : plan.glyphs) {
+    if (!HasOutline(g)) continue;
+    const int top = TopBearing(plan, g), height = g.box.yMax - g.box.yMin;
+    b.minLead = std::min(b.minLead, top);
+    b.minTrail = std::min(b.minTrail, Advance(plan) - top - height);
+    b.maxExtent = std::max(b.maxExtent, top + height);
+  }
+  if (b.maxExtent == INT_MIN) b = Bearings{};
+  std::string t;
+  U32(t, 0x00011000);
+  I16(t, plan.measures.em / 2);   // from the vertical centre line to either edge of the square
+  I16(t, -plan.measures.em / 2);
+  I16(t, 0);
+  U16(t, static_cast<unsigned>(Advance(plan)));
+  I16(t, b.minLead);
+  I16(t, b.minTrail);
+  I16(t, b.maxExtent);
+  I16(t, 0);  // caret across the column
+  I16(t, 1);
+  I16(t, 0);
+  Zeros(t, 8);
+  I16(t, 0);
+  U16(t, 1);
+  return t;
+}
+
+std::string VmtxTable(const FontPlan& plan) {
+  std::string t;
+  U16(t, static_cast<unsigned>(Advance(plan)));
+  I16(t, 0);
+  for (size_t i = 1; i < plan.glyphs.size(); ++i) I16(t, TopBearing(plan, plan.glyphs[i]));
+  return t;
+}
+
+struct Table {
+  const char* tag;
+  std::string data;
+};
+
+// The tables in the order the file holds them (the order recommended for
+// TrueType fonts, the vertical metrics last); the directory lists them by tag.
+std::string Assemble(std::vector<Table> tables) {
+  const uint16_t count = static_cast<uint16_t>(tables.size());
+  unsigned power = 1, log = 0;
+  while (power * 2 <= count) power *= 2, ++log;
+  std::string out;
+  U32(out, 0x00010000);
+  U16(out, count);
+  U16(out, 16 * power);
+  U16(out, log);
+  U16(out, 16 * count - 16 * power);
+  std::vector<size_t> byTag(tables.size());
+  for (size_t i = 0; i < byTag.size(); ++i) byTag[i] = i;
+  std::sort(byTag.begin(), byTag.end(),
+            [&](size_t a, size_t b) { return std::string(tables[a].tag) < std::string(tables[b].tag); });
+  std::vector<uint32_t> offsets(tables.size());
+  uint32_t offset = static_cast<uint32_t>(12 + 16 * tables.size());
+  for (size_t i = 0; i < tables.size(); ++i) {
+    offsets[i] = offset;
+    offset += static_cast<uint32_t>((tables[i].data.size() + 3) / 4 * 4);
+  }
+  size_t headAt = 0;
+  for (size_t i : byTag) {
+    out += tables[i].tag;
+    U32(out, Checksum(tables[i].data));
+    U32(out, offsets[i]);
+    U32(out, static_cast<uint32_t>(tables[i].data.size()));
+  }
+  for (const Table& table : tables) {
+    if (std::string(table.tag) == "head") headAt = out.size();
+    out += table.data;
+    Zeros(out, (4 - out.size() % 4) % 4);
+  }
+  SetU32(out, headAt + 8, 0xB1B0AFBAu - Checksum(out));
+  return out;
+}
+
+}  // namespace
+
+std::string PostScriptName(const std::string& family) {
+  std::string name;
+  for (char c : family)
+    if (c > ' ' && c <= '~' && std::string("[](){}<>/%").find(c) == std::string::npos && name.size() < 63) name += c;
+  return name.empty() ? "tesserka" : name;
+}
+
+std::string TrueTypeFont(const PatternFont& font) {
+  if (font.glyphs.size() > kMaxTrueTypeGlyphs) return "";
+  const FontPlan plan = PlanFont(font);
+  return Assemble({
+      {"head", HeadTable(plan)},
+      {"hhea", HheaTable(plan)},
+      {"maxp", MaxpTable(plan)},
+      {"OS/2", Os2Table(plan)},
+      {"hmtx", HmtxTable(plan)},
+      {"cmap", CmapTable(plan)},
+      {"prep", kPrep},
+      {"loca", LocaTable(plan)},
+      {"glyf", GlyfTable(plan)},
+      {"name", NameTable(plan)},
+      {"post", PostTable(plan)},
+      {"gasp", GaspTable()},
+      {"vhea", VheaTable(plan)},
+      {"vmtx", VmtxTable(plan)},
+  });
+}

@@ -1,0 +1,120 @@
+#include "files/web_font.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Hex(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// A file name as a relative URL: everything but unreserved characters
+// percent-encoded.
+std::string UrlOf(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char item[4];
+      std::snprintf(item, sizeof item, "%%%02X", c);
+      out += item;
+    }
+  }
+  return out;
+}
+
+// A family name in a CSS string: backslashes escaped (a family name holds
+// no quote).
+std::string CssString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// Text in HTML: the characters that mean markup as references.
+std::string HtmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string UnicodeRange(const PatternFont& font) {
+  std::string out;
+  for (size_t i = 0; i < font.glyphs.size();) {
+    size_t j = i;
+    while (j + 1 < font.glyphs.size() && font.glyphs[j + 1].code == font.glyphs[j].code + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += "U+";
+    out += Hex(font.glyphs[i].code);
+    if (j > i) {
+      out += '-';
+      out += Hex(font.glyphs[j].code);
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string FontFaceCss(const PatternFont& font, const std::string& stem) {
+  std::string out = "@font-face {\n";
+  out += "  font-family: " + CssString(font.family) + ";\n";
+  out += "  src: url(\"" + UrlOf(stem + ".woff2") + "\") format(\"woff2\"),\n";
+  out += "       url(\"" + UrlOf(stem + ".ttf") + "\") format(\"truetype\");\n";
+  if (!font.glyphs.empty()) out += "  unicode-range: " + UnicodeRange(font) + ";\n";
+  out += "}\n";
+  return out;
+}
+
+// Each glyph stands in a box of its own size with the line as tall as the
+// box, so its dots fall on whole pixels.
+std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
+  const int n = font.size;
+  const std::string family = HtmlText(CssString(font.family));
+  std::string out =
+      "<!DOCTYPE html>\n"
+      "<html lang=\"en\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<title>" + HtmlText(font.family) + "</title>\n"
+      "<link rel=\"stylesheet\" href=\"" + HtmlText(UrlOf(stem + ".css")) + "\">\n"
+      "<style>\n"
+      "body { font-family: sans-serif; margin: 16px; background: #fff; color: #000; }\n"
+      "td { padding: 4px 16px 4px 0; vertical-align: middle; }\n"
+      ".glyph { font-family: " + family + "; display: inline-block; font-kerning: none; }\n"
+      ".n1 { font-size: " + std::to_string(n) + "px; line-height: " + std::to_string(n) + "px; height: " +
+      std::to_string(n) + "px; }\n"
+      ".n4 { font-size: " + std::to_string(4 * n) + "px; line-height: " + std::to_string(4 * n) + "px; height: " +
+      std::to_string(4 * n) + "px; }\n"
+      "</style>\n"
+      "</head>\n"
+      "<body>\n"
+      "<h1>" + HtmlText(font.family) + "</h1>\n"
+      "<p>" + std::to_string(font.glyphs.size()) + " glyphs of " + std::to_string(n) + " x " + std::to_string(n) +
+      " dots.</p>\n"
+      "<table>\n";
+  for (const PatternGlyph& glyph : font.glyphs) {
+    const std::string code = Hex(glyph.code), text = "&#x" + code + ";";
+    out += "<tr><td><code>U+" + code + "</code></td>";
+    out += "<td><span class=\"glyph n1\" data-code=\"" + code + "\" data-scale=\"1\">" + text + "</span></td>";
+    out += "<td><span class=\"glyph n4\" data-code=\"" + code + "\" data-scale=\"4\">" + text + "</span></td></tr>\n";
+  }
+  out += "</table>\n</body>\n</html>\n";
+  return out;
+}

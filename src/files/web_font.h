@@ -1,0 +1,16 @@
+// A font for web pages: the CSS rule that names it and a specimen page that
+// shows every glyph.
+#pragma once
+#include <string>
+
+#include "editor/pattern_font.h"
+
+// The code points as a CSS unicode-range: runs "U+E000-E004", joined by ", ".
+std::string UnicodeRange(const PatternFont& font);
+// The @font-face rule for the font's family, with stem.woff2 and stem.ttf
+// (beside the CSS file) as its sources and the glyphs' code points as its
+// range.
+std::string FontFaceCss(const PatternFont& font, const std::string& stem);
+// An HTML page that loads stem.css and shows each glyph beside its code
+// point, at N and at 4N pixels (one and four pixels a dot).
+std::string SpecimenHtml(const PatternFont& font, const std::string& stem);

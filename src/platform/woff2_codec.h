@@ -1,0 +1,8 @@
+// The machine's WOFF2 service made with Debian's libwoff2 (the reference
+// encoder): linked by the window, headless and converter programs; the
+// browser build has none.
+#pragma once
+#include <string>
+
+// The WOFF2 of a TrueType font's bytes; false when the encoder refuses them.
+bool EncodeWoff2(const std::string& ttf, std::string& woff2);
