@@ -118,10 +118,11 @@ serve-web: web
 test-web: deps-web
 	$(MAKE) --no-print-directory web-tests
 
-# The browser tests on the browser build, with the tools that are there.
+# The browser tests on the browser build, with the tools that are there (the
+# reference glyph's test compares with BUILD's headless program).
 web-tests: web-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
+	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_HEADLESS=$(abspath $(BUILD))/tesserka-headless node --test
 
 bench: deps-test build
 	bench/bench_table.sh $(BUILD)
