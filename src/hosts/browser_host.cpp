@@ -251,8 +251,8 @@ EM_JS(void, HostInstall, (int deleteCode, int leftCode, int rightCode, int homeC
   // The reference glyphs: the CSS font families of the page's address
   // (reference-font=A,B) or its sans-serif and serif fonts, drawn on a canvas
   // of their own.
-  var named = new URLSearchParams(location.search).get("reference-font");
-  h.referenceFonts = named ? named.split(",") : ["sans-serif", "serif"];
+  var fontsNamed = new URLSearchParams(location.search).get("reference-font");
+  h.referenceFonts = fontsNamed ? fontsNamed.split(",") : ["sans-serif", "serif"];
   h.referenceCanvas = null;
   // The text drawn with an em of size dots in the family, the baseline an
   // eighth of the size above the bottom and the advance centred: 1 where the
