@@ -29,12 +29,14 @@ const std::string kDash = " \xE2\x80\x94 ";
 const std::string kZi = "\xE5\xAD\x97";  // 字
 
 // The file of the installed font whose family is exactly the name; "" when
-// there is none.
+// there is none. (Each look-up loads a configuration of its own: fontconfig's
+// default one would stay for the whole run.)
 std::string FontFile(const std::string& family) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcFontSet* fonts = FcFontList(config, pattern, objects);
   std::string file;
   FcChar8* path = nullptr;
   if (fonts && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch)
@@ -42,17 +44,19 @@ std::string FontFile(const std::string& family) {
   if (fonts) FcFontSetDestroy(fonts);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   return file;
 }
 
 // Whether a font other than one of Unifont's has the character.
 bool OutlineFontHas(char32_t code) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* charset = FcCharSetCreate();
   FcCharSetAddChar(charset, code);
   FcPatternAddCharSet(pattern, FC_CHARSET, charset);
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcFontSet* fonts = FcFontList(config, pattern, objects);
   bool found = false;
   for (int i = 0; fonts && i < fonts->nfont; ++i) {
     FcChar8* family = nullptr;
@@ -64,6 +68,7 @@ bool OutlineFontHas(char32_t code) {
   FcObjectSetDestroy(objects);
   FcCharSetDestroy(charset);
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   return found;
 }
 
