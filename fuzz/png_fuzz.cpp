@@ -13,7 +13,7 @@
 std::string PngFuzz(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   DotPicture picture;
-  const bool decoded = DecodePngDots(bytes, picture);
+  const bool decoded = DecodePngDots(bytes, kPngMaxSide, picture) == PngDecoding::Decoded;
   std::vector<std::string> lines;
   const std::string refusal = PngPatternLines(LibPngCodec(), bytes, lines);
   if (!decoded) return refusal.empty() || !lines.empty() ? "an undecodable file gave pattern lines" : "";
@@ -24,7 +24,7 @@ std::string PngFuzz(const uint8_t* data, size_t size) {
     if (dot > 1) return "a dot is neither set nor clear";
   std::string again;
   DotPicture back;
-  if (!EncodePngDots(picture, again) || !DecodePngDots(again, back)) return "the decoded picture does not encode back";
+  if (!EncodePngDots(picture, again) || DecodePngDots(again, kPngMaxSide, back) != PngDecoding::Decoded) return "the decoded picture does not encode back";
   if (back.width != w || back.height != h || back.dots != picture.dots) return "the encoded picture decodes differently";
   const bool square = w == h && w <= kRows;
   if (square != refusal.empty()) return "pattern lines given or refused against the picture's size: " + refusal;

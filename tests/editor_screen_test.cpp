@@ -275,7 +275,7 @@ TEST(GeometryTest, GridLinesAndCellCentres) {
   for (const Case& c : cases) {
     EditorState e;
     e.MeshSize = static_cast<int16_t>(c.mesh);
-    e.CellSize = 256.0f / static_cast<float>(c.mesh);
+    UpdateCellSize(e);
     EXPECT_EQ(e.CellSize, c.cellSize);
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(GridLine(e, static_cast<int>(i) + 1), c.lines[i]) << c.mesh;
     EXPECT_EQ(GridLine(e, c.mesh + 1), 256) << c.mesh;

@@ -43,7 +43,7 @@ std::vector<std::string> BitmapSample(int n) {
 
 std::vector<std::string> PngDots(const std::string& file) {
   DotPicture picture;
-  if (!DecodePngDots(FileBytes(file), picture)) return {"not a PNG"};
+  if (DecodePngDots(FileBytes(file), kPngMaxSide, picture) != PngDecoding::Decoded) return {"not a PNG"};
   std::vector<std::string> rows;
   for (int r = 0; r < picture.height; ++r) {
     std::string row;
@@ -379,29 +379,6 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   }
 }
 
-namespace {
-
-// Runs a shell command; its exit status, with standard error in err.
-int Shell(const std::string& command, std::string& err) {
-  const std::string errFile = "shell.err";
-  const int status = std::system((command + " 2>" + errFile).c_str());
-  err = FileBytes(errFile);
-  std::filesystem::remove(errFile);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ShellOutput(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-}  // namespace
 
 TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   ScratchDir dir;

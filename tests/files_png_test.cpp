@@ -1,6 +1,7 @@
 // PNG patterns: the decoder over every colour type and bit depth, the 1-bit
 // files Save Pattern writes, loads at every side, and the refusals.
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -144,6 +145,86 @@ std::vector<Sample> SamplesFor(int colourType, int bitDepth) {
   return out;
 }
 
+void AppendNumber(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void AppendChunk(std::string& out, const char* type, const std::string& data) {
+  AppendNumber(out, static_cast<uint32_t>(data.size()));
+  const std::string body = type + data;
+  out += body;
+  AppendNumber(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+std::string Deflated(z_stream& z, const std::string& in, int flush) {
+  std::string out(in.size() / 64 + 1024, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_NE(deflate(&z, flush), Z_STREAM_ERROR);
+  EXPECT_EQ(z.avail_in, 0u);
+  out.resize(out.size() - z.avail_out);
+  return out;
+}
+
+// A PNG file of a 1-bit grey picture, its zlib stream of filtered rows given.
+std::string OneBitGreyPng(int width, int height, const std::string& data) {
+  std::string png("\x89PNG\r\n\x1a\n", 8), header;
+  AppendNumber(header, static_cast<uint32_t>(width));
+  AppendNumber(header, static_cast<uint32_t>(height));
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit grey, deflate, no filter method, not interlaced
+  AppendChunk(png, "IHDR", header);
+  for (size_t at = 0; at < data.size(); at += 1u << 16) AppendChunk(png, "IDAT", data.substr(at, 1u << 16));
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
+// A 64 x 64 1-bit grey PNG with the diagonal set whose image data goes on
+// after the 64 rows with extraMiB MiB of zeros, each MiB compressed once and
+// its deflate blocks repeated (the compressor starts afresh at each MiB, so
+// the copies decode alike): a small file of huge image data, a valid zlib
+// stream to its checksum unless it is cut before its last block.
+std::string PngWithZerosAfterTheRows(int extraMiB, bool cutBeforeItsEnd) {
+  std::string rows;
+  for (int y = 0; y < 64; ++y) {
+    std::string row(9, '\xFF');
+    row[0] = 0;  // no filter
+    row[static_cast<size_t>(1 + y / 8)] = static_cast<char>(0xFF ^ (0x80 >> (y % 8)));
+    rows += row;
+  }
+  const std::string zeros(1u << 20, '\0');
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+  std::string data = Deflated(z, rows, Z_FULL_FLUSH);
+  const std::string block = Deflated(z, zeros, Z_FULL_FLUSH);
+  std::string end = Deflated(z, "", Z_FINISH);
+  deflateEnd(&z);
+  uLong adler = adler32(1, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uInt>(rows.size()));
+  const uLong zerosAdler = adler32(1, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+  for (int k = 0; k < extraMiB; ++k) {
+    data += block;
+    adler = adler32_combine(adler, zerosAdler, static_cast<z_off_t>(zeros.size()));
+  }
+  end.resize(end.size() - 4);
+  AppendNumber(end, static_cast<uint32_t>(adler));
+  if (!cutBeforeItsEnd) data += end;
+  return OneBitGreyPng(64, 64, data);
+}
+
+// A 1-bit grey PNG of width x height whose rows are all black: small
+// however large its sides.
+std::string BlackPng(int width, int height) {
+  const std::string rows(static_cast<size_t>(height) * static_cast<size_t>(1 + (width + 7) / 8), '\0');
+  std::string data(compressBound(static_cast<uLong>(rows.size())), '\0');
+  uLongf size = static_cast<uLongf>(data.size());
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+                      static_cast<uLong>(rows.size()), 9),
+            Z_OK);
+  data.resize(size);
+  return OneBitGreyPng(width, height, data);
+}
+
 struct Decoded {
   bool ok = false;
   DotPicture picture;
@@ -151,7 +232,7 @@ struct Decoded {
 
 Decoded Decode(const std::string& bytes) {
   Decoded d;
-  d.ok = DecodePngDots(bytes, d.picture);
+  d.ok = DecodePngDots(bytes, kPngMaxSide, d.picture) == PngDecoding::Decoded;
   return d;
 }
 
@@ -232,6 +313,27 @@ TEST(PngDecoder, DamagedFilesAreRefused) {
                                    badData, std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\0')})
     EXPECT_FALSE(Decode(bytes).ok) << bytes.size();
   EXPECT_FALSE(Decode("#define x_width 4\n").ok);
+}
+
+// The image data is read as far as the rows the header declares: what follows
+// them in the compressed stream, however long, is not decompressed, so a
+// stream cut after hundreds of MiB of zeros past the rows still gives the
+// picture.
+TEST(PngDecoder, ImageDataPastTheRowsIsNotRead) {
+  const struct {
+    int extraMiB;
+    bool cut;
+  } cases[] = {{0, false}, {1, false}, {256, false}, {256, true}};
+  for (const auto& c : cases) {
+    const std::string bytes = PngWithZerosAfterTheRows(c.extraMiB, c.cut);
+    EXPECT_LT(bytes.size(), 300000u);
+    const Decoded d = Decode(bytes);
+    ASSERT_TRUE(d.ok) << c.extraMiB << (c.cut ? " cut" : "");
+    ASSERT_EQ(d.picture.width, 64);
+    ASSERT_EQ(d.picture.height, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(d.picture.dots[static_cast<size_t>(y * 64 + x)], x == y ? 1 : 0) << x << "," << y;
+  }
 }
 
 namespace {
@@ -337,21 +439,30 @@ TEST_F(PngPatterns, PicturesTheEditorCannotTakeAreRefusedWithNothingChanged) {
   SetPicture(e, 2, SamplePicture(16));
   PngRecipe recipe;
   recipe.pixel = [](int, int) { return Rgba{0, 0, 0, 0xFFFF}; };
-  recipe.width = 8, recipe.height = 9;
-  WriteBytes("tall.png", MakePng(recipe));
-  recipe.width = recipe.height = 65;
-  WriteBytes("huge.png", MakePng(recipe));
   recipe.width = recipe.height = 8;
   const std::string good = MakePng(recipe);
-  WriteBytes("cut.png", good.substr(0, good.size() - 20));
   WriteBytes("good.png", good);
+  const std::string kNotSquare = "is a PNG picture that is not square", kTooLarge = "is a PNG picture larger than 64 x 64",
+                    kDamaged = "is a damaged or unreadable PNG file";
+  const struct {
+    const char* name;
+    std::string bytes, refusal;
+  } cases[] = {
+      {"tall.png", BlackPng(8, 9), kNotSquare},
+      {"huge.png", BlackPng(65, 65), kTooLarge},
+      {"wide.png", BlackPng(65, 1), kTooLarge},
+      {"beyond the codec's side limit.png", BlackPng(kPngMaxSide + 1, kPngMaxSide + 1), kTooLarge},
+      {"5000.png", BlackPng(5000, 5000), kTooLarge},
+      {"cut.png", good.substr(0, good.size() - 20), kDamaged},
+  };
   const std::string before = DumpState(p);
-  for (const char* name : {"tall.png", "huge.png", "cut.png"}) {
+  for (const auto& c : cases) {
+    WriteBytes(c.name, c.bytes);
     std::string refusal;
-    EXPECT_FALSE(LoadFile(p, name, 1, LoadMode::Load, &refusal)) << name;
-    EXPECT_FALSE(refusal.empty()) << name;
-    EXPECT_FALSE(LoadFile(p, name, 1, LoadMode::Merge)) << name;
-    EXPECT_EQ(DumpState(p), before) << name;
+    EXPECT_FALSE(LoadFile(p, c.name, 1, LoadMode::Load, &refusal)) << c.name;
+    EXPECT_EQ(refusal, c.refusal) << c.name;
+    EXPECT_FALSE(LoadFile(p, c.name, 1, LoadMode::Merge)) << c.name;
+    EXPECT_EQ(DumpState(p), before) << c.name;
   }
   // A machine without the PNG service refuses a PNG the same way, and
   // cannot save one.

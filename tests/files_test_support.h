@@ -1,8 +1,11 @@
 // Helpers of the pattern-file tests: files in the scratch directory, grids
 // written and read as pictures, and the dialog run on a started program.
 #pragma once
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,28 @@
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
 #include "test_support.h"
+
+// Runs a shell command; its exit status, with standard error in err.
+inline int Shell(const std::string& command, std::string& err) {
+  const std::string errFile = "shell.err";
+  const int status = std::system((command + " 2>" + errFile).c_str());
+  std::ifstream in(errFile, std::ios::binary);
+  err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::filesystem::remove(errFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a shell command writes on its standard output.
+inline std::string ShellOutput(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
 
 inline void WriteBytes(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;

@@ -283,4 +283,27 @@ TEST_F(GridFixture, TheOtherGridIsNotTouched) {
   EXPECT_EQ(Grid(2), other);
 }
 
+// A pattern not at the mesh size (a glyph, a file converted) is resampled as
+// the mesh change would resample it at its own size, with its own cell size:
+// the editor's mesh size, cell size and chosen mesh stay.
+TEST_F(GridFixture, ResamplingBetweenSizesUsesTheirCellSizeAndLeavesTheEditors) {
+  struct Case {
+    int from, to;
+  } cases[] = {{32, 24}, {16, 48}, {64, 7}};
+  for (const Case& c : cases) {
+    Start(c.from, c.to, 60);
+    RandomPattern(1, c.from, static_cast<unsigned>(c.from * c.to));
+    const Rows pattern = Grid(1);
+    Resample(c.to);
+    const Rows atItsSize = Grid(1);
+    Start(64, 48, 60);
+    Grid(1) = pattern;
+    ResampleGridBetween(p, 1, c.from, c.to);
+    EXPECT_EQ(Grid(1), atItsSize) << c.from << " to " << c.to;
+    EXPECT_EQ(p.editor.MeshSize, 64);
+    EXPECT_EQ(p.editor.CellSize, 4.0f);
+    EXPECT_EQ(p.editor.TargetMesh, 48);
+  }
+}
+
 }  // namespace

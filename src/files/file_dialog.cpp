@@ -42,7 +42,7 @@ struct DialogRun {
   FileAction action = FileAction::Cancel;
   std::string name;
   bool retryName = false;
-  int hasData = 0;
+  bool hasData = false;  // the grid has a set cell
   std::vector<std::string> fileLines;  // the file read for a load or merge
 };
 
@@ -199,7 +199,7 @@ void ConfirmFile(Program& p, DialogRun& run) {
   if (!IsSave(run.action)) {
     if (const std::string failure = ReadLoadableFile(p, run.name, run.fileLines); !failure.empty())
       return Refuse(p, run, failure);
-    if (run.hasData != 0) AskOverData(p, run);
+    if (run.hasData) AskOverData(p, run);
     return;
   }
   const FileInfo file = InspectFile(run.name);

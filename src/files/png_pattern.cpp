@@ -25,9 +25,13 @@ std::string PngPatternLines(const PngCodec& codec, std::string_view bytes, std::
   lines.clear();
   if (!codec.decode) return "PNG files are not supported here";
   DotPicture picture;
-  if (bytes.size() > kMaxPngBytes || !codec.decode(bytes, picture)) return "is a damaged or unreadable PNG file";
+  if (bytes.size() > kMaxPngBytes) return "is a damaged or unreadable PNG file";
+  switch (codec.decode(bytes, kRows, picture)) {
+    case PngDecoding::TooLarge: return "is a PNG picture larger than 64 x 64";
+    case PngDecoding::Damaged: return "is a damaged or unreadable PNG file";
+    case PngDecoding::Decoded: break;
+  }
   if (picture.width != picture.height) return "is a PNG picture that is not square";
-  if (picture.width > kRows) return "is a PNG picture larger than 64 x 64";
   const auto n = static_cast<size_t>(picture.width);
   for (size_t r = 0; r < n; ++r) {
     std::string line(n, '-');

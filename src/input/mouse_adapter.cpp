@@ -104,8 +104,8 @@ void ResetMouse(Pointer p) {
   if (Standard(p)) {
     p.adapter.ButtonCount = r.bx;
   } else {
-    Call(p, 0x10, 0, 0, 639);
-    Call(p, 0x11, 0, 0, 399);
+    Call(p, 0x10, 0, kScreenArea.x1, kScreenArea.x2);
+    Call(p, 0x11, 0, kScreenArea.y1, kScreenArea.y2);
   }
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 bool Rescan(const std::string& folder, FcConfig* config) {
-  FcCache* cache = FcDirCacheRescan(reinterpret_cast<const FcChar8*>(folder.c_str()), config);
+  FcCache* cache = FcDirCacheRead(reinterpret_cast<const FcChar8*>(folder.c_str()), FcTrue, config);
   if (cache == nullptr) return false;
   FcDirCacheUnload(cache);
   return true;

@@ -8,8 +8,8 @@ int16_t ButtonBits(const MouseDriver& m) { return static_cast<int16_t>((m.down[0
 int16_t NecState(bool down) { return down ? -1 : 0; }
 
 void Reset(MouseDriver& m) {
-  m.x = (m.minpos_x = 0, m.maxpos_x = 639, 320);
-  m.y = (m.minpos_y = 0, m.maxpos_y = 399, 200);
+  m.x = (m.minpos_x = kScreenArea.x1, m.maxpos_x = kScreenArea.x2, 320);
+  m.y = (m.minpos_y = kScreenArea.y1, m.maxpos_y = kScreenArea.y2, 200);
   m.hidden = 1;
   m.times_pressed = {};
   m.times_released = {};

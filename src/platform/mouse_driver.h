@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/display.h"
+
 enum class DriverKind { Standard, Nec, None };
 
 struct Registers {
@@ -22,7 +24,7 @@ struct MouseDriver {
   std::array<int, 2> times_pressed{}, times_released{};
   std::array<int, 2> last_pressed_x{}, last_pressed_y{};
   std::array<int, 2> last_released_x{}, last_released_y{};
-  int minpos_x = 0, maxpos_x = 639, minpos_y = 0, maxpos_y = 399;
+  int minpos_x = kScreenArea.x1, maxpos_x = kScreenArea.x2, minpos_y = kScreenArea.y1, maxpos_y = kScreenArea.y2;
   int hidden = 1;  // the pointer is shown while this counter is 0
   int buttons = 2;  // what the standard reset reports
   int textCursorType = 0, textCursorScreenMask = 0, textCursorMask = 0;

@@ -3,7 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -11,18 +11,6 @@ namespace {
 // a warning (an ancillary chunk it skips) is not the reader's business.
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
-
-struct ByteSource {
-  std::string_view bytes;
-  size_t at = 0;
-};
-
-void ReadBytes(png_structp png, png_bytep out, png_size_t length) {
-  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-  if (source->bytes.size() - source->at < length) png_error(png, "truncated");
-  std::memcpy(out, source->bytes.data() + source->at, length);
-  source->at += length;
-}
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
@@ -37,32 +25,63 @@ bool IsDarkDot(const png_byte* rgba) {
   return rgba[3] >= 128 && 2u * luminance < 255000u;
 }
 
-// Reads the image as 8-bit RGBA rows whatever its depth and colour type:
-// palettes and low bit depths expanded, transparency made an alpha channel,
-// 16-bit samples scaled, grey copied to the three colours.
-bool ReadPicture(png_structp png, png_infop info, DotPicture& picture, std::vector<png_byte>& pixels,
-                 std::vector<png_bytep>& rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
-  png_read_info(png, info);
+// What the progressive reader's callbacks fill in: the picture's 8-bit RGBA
+// rows, whether the header's size was refused and whether the file's end
+// (IEND) was reached.
+struct PictureRead {
+  int maxSide = 0;
+  bool tooLarge = false, ended = false;
+  png_uint_32 width = 0, height = 0;
+  std::vector<png_byte> pixels;
+  std::vector<png_bytep> rows;
+};
+
+PictureRead& ReadOf(png_structp png) { return *static_cast<PictureRead*>(png_get_progressive_ptr(png)); }
+
+// After the header: a side beyond the limit ends the read before any image
+// data is decompressed; else the rows are made 8-bit RGBA whatever the depth
+// and colour type: palettes and low bit depths expanded, transparency made
+// an alpha channel, 16-bit samples scaled, grey copied to the three colours.
+void OnInfo(png_structp png, png_infop info) {
+  PictureRead& read = ReadOf(png);
+  read.width = png_get_image_width(png, info);
+  read.height = png_get_image_height(png, info);
+  const auto maxSide = static_cast<png_uint_32>(read.maxSide);
+  if (read.width > maxSide || read.height > maxSide) {
+    read.tooLarge = true;
+    png_error(png, "too large");
+  }
   png_set_expand(png);
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-  if (png_get_rowbytes(png, info) != width * 4) return false;
-  pixels.resize(static_cast<size_t>(width) * height * 4);
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * width * 4;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  picture.width = static_cast<int>(width);
-  picture.height = static_cast<int>(height);
-  picture.dots.resize(static_cast<size_t>(width) * height);
-  for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkDot(&pixels[k * 4]) ? 1 : 0;
-  return true;
+  if (png_get_rowbytes(png, info) != read.width * 4) png_error(png, "not RGBA");
+  read.pixels.assign(static_cast<size_t>(read.width) * read.height * 4, 0);
+  read.rows.resize(read.height);
+  for (png_uint_32 y = 0; y < read.height; ++y) read.rows[y] = read.pixels.data() + static_cast<size_t>(y) * read.width * 4;
+}
+
+// A row of a pass; an interlaced picture's passes are combined in place.
+void OnRow(png_structp png, png_bytep row, png_uint_32 number, int) {
+  PictureRead& read = ReadOf(png);
+  if (row && number < read.height) png_progressive_combine_row(png, read.rows[number], row);
+}
+
+void OnEnd(png_structp png, png_infop) { ReadOf(png).ended = true; }
+
+// The progressive reader takes the whole file; once it has the rows the
+// header declares it decompresses nothing more (compressed data left over is
+// only skipped to the chunks after it), where the sequential reader would
+// inflate whatever the image data still holds. False on an error or when
+// the file stops before its end.
+bool ReadPicture(png_structp png, png_infop info, std::string_view bytes, PictureRead& read) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  png_set_progressive_read_fn(png, &read, OnInfo, OnRow, OnEnd);
+  png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data())), bytes.size());
+  return read.ended;
 }
 
 bool WritePicture(png_structp png, png_infop info, const DotPicture& picture, std::vector<png_byte>& row) {
@@ -86,22 +105,21 @@ bool WritePicture(png_structp png, png_infop info, const DotPicture& picture, st
 
 }  // namespace
 
-bool DecodePngDots(std::string_view bytes, DotPicture& picture) {
-  if (!HasPngSignature(bytes)) return false;
+PngDecoding DecodePngDots(std::string_view bytes, int maxSide, DotPicture& picture) {
+  if (!HasPngSignature(bytes)) return PngDecoding::Damaged;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  ByteSource source{bytes};
-  std::vector<png_byte> pixels;
-  std::vector<png_bytep> rows;
-  DotPicture read;
-  bool ok = false;
-  if (png && info) {
-    png_set_read_fn(png, &source, ReadBytes);
-    ok = ReadPicture(png, info, read, pixels, rows);
-  }
+  PictureRead read;
+  read.maxSide = std::min(maxSide, kPngMaxSide);
+  const bool ok = png && info && ReadPicture(png, info, bytes, read);
   png_destroy_read_struct(&png, &info, nullptr);
-  if (ok) picture = std::move(read);
-  return ok;
+  if (read.tooLarge) return PngDecoding::TooLarge;
+  if (!ok) return PngDecoding::Damaged;
+  picture.width = static_cast<int>(read.width);
+  picture.height = static_cast<int>(read.height);
+  picture.dots.resize(static_cast<size_t>(read.width) * read.height);
+  for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkDot(&read.pixels[k * 4]) ? 1 : 0;
+  return PngDecoding::Decoded;
 }
 
 bool EncodePngDots(const DotPicture& picture, std::string& bytes) {

@@ -14,11 +14,16 @@ struct DotPicture {
   std::vector<uint8_t> dots;
 };
 
+// How a PNG file was read: its picture, refused by its header's size before
+// any image data was decompressed, or not a complete, undamaged PNG.
+enum class PngDecoding { Decoded, TooLarge, Damaged };
+
 struct PngCodec {
-  // Decodes the whole of a PNG file: a dot is set where it is darker than
-  // half and not transparent (alpha below half is background). False when
-  // the bytes are not a complete, undamaged PNG.
-  std::function<bool(std::string_view bytes, DotPicture& picture)> decode;
+  // Decodes a PNG file whose sides are at most maxSide: a dot is set where it
+  // is darker than half and not transparent (alpha below half is
+  // background). The image data is read only as far as the rows the header
+  // declares.
+  std::function<PngDecoding(std::string_view bytes, int maxSide, DotPicture& picture)> decode;
   // Encodes the picture as a 1-bit greyscale PNG, set dots black on white.
   std::function<bool(const DotPicture& picture, std::string& bytes)> encode;
 };
@@ -30,8 +35,9 @@ inline bool HasPngSignature(std::string_view bytes) {
 
 // The service made with libpng (src/platform/png_codec.cpp, linked by the
 // window, headless and converter programs; the browser build has none).
-// Sides beyond kPngMaxSide are refused before the rows take any memory.
+// Sides beyond kPngMaxSide are refused, whatever maxSide asks, before the
+// rows take any memory.
 constexpr int kPngMaxSide = 4096;
-bool DecodePngDots(std::string_view bytes, DotPicture& picture);
+PngDecoding DecodePngDots(std::string_view bytes, int maxSide, DotPicture& picture);
 bool EncodePngDots(const DotPicture& picture, std::string& bytes);
 PngCodec LibPngCodec();

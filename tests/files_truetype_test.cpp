@@ -1,0 +1,220 @@
+// The TrueType and WOFF2 fonts and the web font the converter writes,
+// judged by the tools that use them: OpenType Sanitizer (what browsers run
+// on a web font), FreeType drawing every glyph at N and 2N pixels in each of
+// its modes, fontTools reading it back, fontconfig's fc-query and fc-list,
+// and Pango drawing a glyph from the font installed with --install. The
+// tools are test dependencies (opentype-sanitizer, libfreetype-dev,
+// python3-fonttools, fontconfig, pango1.0-tools): a missing one fails.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <map>
+
+#include "files/converter.h"
+#include "files/truetype_writer.h"
+#include "files/text_file.h"
+#include "files_test_support.h"
+#include "platform/png_codec.h"
+
+namespace {
+
+using Glyphs = std::map<char32_t, std::vector<std::string>>;
+
+std::vector<std::string> Square(int n, char symbol) {
+  return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), symbol));
+}
+
+// The glyphs every font of the tests has, at side n: scattered dots, a ring
+// (a hole), dots touching only at their corners, a full square, an empty
+// glyph, and scattered dots at a code point of plane 15.
+Glyphs TestGlyphs(int n) {
+  Glyphs glyphs;
+  unsigned seed = static_cast<unsigned>(n) * 7919u;
+  auto scattered = [&] {
+    std::vector<std::string> rows = Square(n, '-');
+    for (std::string& row : rows)
+      for (char& c : row) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 5 < 2) c = '#';
+      }
+    return rows;
+  };
+  glyphs[0xE000] = scattered();
+  std::vector<std::string> ring = Square(n, '#'), diagonal = Square(n, '-');
+  for (int r = n / 4; r < n - n / 4; ++r)
+    for (int c = n / 4; c < n - n / 4; ++c) ring[static_cast<size_t>(r)][static_cast<size_t>(c)] = '-';
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      if ((r + c) % 2 == 0) diagonal[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+  glyphs[0xE001] = ring;
+  glyphs[0xE002] = diagonal;
+  glyphs[0xE003] = Square(n, '#');
+  glyphs[0xE004] = Square(n, '-');
+  glyphs[0xF0000] = scattered();
+  return glyphs;
+}
+
+std::string CodeName(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// Writes each glyph as a pattern file named after its code point; the names.
+std::string WritePatterns(const Glyphs& glyphs) {
+  std::string names;
+  for (const auto& [code, rows] : glyphs) {
+    WriteTextFile(CodeName(code) + ".pat", rows);
+    names += " " + CodeName(code) + ".pat";
+  }
+  return names;
+}
+
+// The glyph at scale dots a pixel: the picture it must be, one pixel a symbol.
+std::vector<std::string> Scaled(const std::vector<std::string>& rows, int scale) {
+  std::vector<std::string> out;
+  for (const std::string& row : rows) {
+    std::string line;
+    for (char c : row) line += std::string(static_cast<size_t>(scale), c == '#' ? '#' : '-');
+    for (int k = 0; k < scale; ++k) out.push_back(line);
+  }
+  return out;
+}
+
+// FreeType's rendering of a glyph at px pixels a square whose baseline is
+// ascent pixels below its top, placed by the bitmap's offsets from the
+// origin: set where the mono bitmap's bit is set, or where the grey coverage
+// is at least half.
+std::vector<std::string> FreeTypeGlyph(FT_Face face, char32_t code, int px, int ascent, FT_Int32 flags,
+                                       std::string& problem) {
+  std::vector<std::string> rows = Square(px, '-');
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)) != 0) return problem = "no size", rows;
+  const FT_UInt index = FT_Get_Char_Index(face, code);
+  if (index == 0) return problem = "no glyph", rows;
+  if (FT_Load_Glyph(face, index, flags | FT_LOAD_RENDER) != 0) return problem = "not loaded", rows;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (slot->advance.x != px * 64) problem = "advance " + std::to_string(slot->advance.x / 64);
+  for (unsigned y = 0; y < bitmap.rows; ++y)
+    for (unsigned x = 0; x < bitmap.width; ++x) {
+      const unsigned char* line = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+      const bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[x / 8] & (0x80 >> (x % 8))) != 0 : line[x] >= 128;
+      if (!set) continue;
+      const int r = ascent - slot->bitmap_top + static_cast<int>(y), c = slot->bitmap_left + static_cast<int>(x);
+      if (r < 0 || r >= px || c < 0 || c >= px) {
+        problem = "a pixel outside the square";
+        continue;
+      }
+      rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+    }
+  return rows;
+}
+
+TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
+  ScratchDir dir;
+  std::string err;
+  ASSERT_EQ(Shell("command -v ots-sanitize >/dev/null", err), 0) << "ots-sanitize is missing (opentype-sanitizer)";
+  ASSERT_EQ(Shell("command -v fc-query >/dev/null", err), 0) << "fc-query is missing (fontconfig)";
+  ASSERT_EQ(Shell("/usr/bin/python3 -c 'import fontTools'", err), 0) << "python3-fonttools is missing: " << err;
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  const std::string program = TESSERKA_CONVERT;
+  const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_ttf.py";
+  for (int n : {1, 16, 24, 37, 64}) {
+    const std::string at = " at " + std::to_string(n);
+    const Glyphs glyphs = TestGlyphs(n);
+    const std::string names = WritePatterns(glyphs);
+    ASSERT_EQ(Shell(program + " --name 'Gaiji Test'" + names + " gaiji.html", err), 0) << err;
+    for (const char* file : {"gaiji.ttf", "gaiji.woff2"}) {
+      EXPECT_EQ(Shell(std::string("ots-sanitize ") + file + " >/dev/null", err), 0) << file << at << ": " << err;
+    }
+    const std::string ttf = FileBytes("gaiji.ttf");
+    EXPECT_EQ(ttf.size() % 4, 0u);
+
+    std::string codes = "cmap", charset;
+    for (const auto& [code, rows] : glyphs) codes += " " + CodeName(code);
+    EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.ttf 2>&1"),
+              codes + "\nnotdef empty " + std::to_string(64 * n) +
+                  "\ntables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n")
+        << at;
+    EXPECT_EQ(ShellOutput("fc-query -f '%{scalable}|%{charset}|%{family}|%{spacing}' gaiji.ttf"),
+              "True|e000-e004 f0000|Gaiji Test|100")
+        << at;
+
+    FT_Face face;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
+    const struct {
+      const char* mode;
+      FT_Int32 flags;
+    } modes[] = {
+        {"mono", FT_LOAD_TARGET_MONO},
+        {"grey", FT_LOAD_TARGET_NORMAL},
+        {"mono, auto-hinted", FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT},
+        {"grey, auto-hinted", FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT},
+    };
+    for (int scale : {1, 2})
+      for (const auto& mode : modes)
+        for (const auto& [code, rows] : glyphs) {
+          std::string problem;
+          EXPECT_EQ(FreeTypeGlyph(face, code, n * scale, (n - n / 8) * scale, mode.flags, problem), Scaled(rows, scale))
+              << "U+" << CodeName(code) << at << " x" << scale << ", " << mode.mode;
+          EXPECT_EQ(problem, "") << "U+" << CodeName(code) << at << " x" << scale << ", " << mode.mode;
+        }
+    // A character the font lacks is its empty .notdef.
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(n));
+    EXPECT_EQ(FT_Get_Char_Index(face, 'A'), 0u);
+    ASSERT_EQ(FT_Load_Glyph(face, 0, FT_LOAD_RENDER), 0);
+    EXPECT_EQ(face->glyph->bitmap.width * face->glyph->bitmap.rows, 0u) << at;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> PngRows(const std::string& file) {
+  DotPicture picture;
+  if (DecodePngDots(FileBytes(file), 4096, picture) != PngDecoding::Decoded) return {"not a PNG"};
+  std::vector<std::string> rows;
+  for (int r = 0; r < picture.height; ++r) {
+    std::string row;
+    for (int c = 0; c < picture.width; ++c) row += picture.dots[static_cast<size_t>(r * picture.width + c)] ? '#' : '-';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
+  ScratchDir dir;
+  std::string err;
+  ASSERT_EQ(Shell("command -v pango-view >/dev/null", err), 0) << "pango-view is missing (pango1.0-tools)";
+  ASSERT_EQ(Shell("command -v fc-list >/dev/null", err), 0) << "fc-list is missing (fontconfig)";
+  const std::string here = std::filesystem::current_path().string();
+  const std::string env = "HOME=" + here + "/home XDG_DATA_HOME=" + here + "/data XDG_CACHE_HOME=" + here + "/cache ";
+  const std::string program = env + TESSERKA_CONVERT;
+  const std::string folder = here + "/data/fonts/tesserka";
+  for (int n : {16, 24}) {
+    const Glyphs glyphs = TestGlyphs(n);
+    const std::string names = WritePatterns(glyphs);
+    const std::string family = "Tesserka Install " + std::to_string(n);
+    const std::string run = ShellOutput(program + " --install --name '" + family + "'" + names + " out.bdf");
+    EXPECT_EQ(run, "installed " + folder + "/" + family + ".ttf: pick the font \"" + family + "\" in a program\n");
+    EXPECT_EQ(ShellOutput(env + "fc-list ':family=" + family + "' family file"),
+              folder + "/" + family + ".ttf: " + family + "\n");
+    const std::string draw = env + "pango-view --no-display --output=drawn.png --text=$(printf '\\356\\200\\200') --font='" +
+                             family + " " + std::to_string(n) +
+                             "px' --dpi=72 --hinting=full --antialias=none --margin=0 --foreground=black --background=white";
+    EXPECT_EQ(Shell("bash -c \"" + draw + "\"", err), 0) << err;
+    EXPECT_EQ(PngRows("drawn.png"), glyphs.at(0xE000)) << "U+E000 at " << n;
+  }
+  EXPECT_EQ(ShellOutput(program + " --uninstall 'Tesserka Install 16'"),
+            "removed " + folder + "/Tesserka Install 16.ttf\n");
+  EXPECT_EQ(ShellOutput(env + "fc-list ':family=Tesserka Install 16' family"), "");
+  EXPECT_EQ(Shell(program + " --uninstall 'Tesserka Install 16'", err), 1);
+  EXPECT_EQ(err, "tesserka-convert: " + folder + "/Tesserka Install 16.ttf: no such font is installed\n");
+}
+
+}  // namespace
