@@ -4,20 +4,26 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-# What building and running the editor needs, with one Japanese outline font
-# for the reference glyphs.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
-  libfontconfig-dev libfreetype-dev fonts-ipafont-gothic
+# What building and running the editor needs (libwoff-dev and
+# libfontconfig-dev for the fonts it writes and installs; fontconfig,
+# FreeType and one Japanese outline font for the reference glyphs).
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
+  libwoff-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
 # real window under test (a virtual X server, input by xdotool, its title
-# read by xprop, the clipboard set by xclip, screenshots by ImageMagick's import), the font tools the
-# converter's fonts are checked with (bdftopcf and fonttosfnt, and fontTools
-# to read them back), Python for the include-graph check and the second font
-# the reference glyphs are checked with.
+# read by xprop, the clipboard set by xclip, screenshots by ImageMagick's
+# import), the font tools the converter's fonts are checked with (bdftopcf and
+# fonttosfnt, fontTools to read them back, OpenType Sanitizer, fontconfig's
+# fc-query and fc-list, Pango's pango-view), woff2_compress, Python for the
+# include-graph check, stb's headers (the browser's PNG service, held against
+# libpng's) and the second font the reference glyphs are checked with. (FreeType
+# and IPA Gothic, which the tests and the benchmark's kanji also use, come with
+# PACKAGES.)
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
-  xfonts-utils python3-fonttools python3 fonts-ipafont-mincho
+  xfonts-utils python3-fonttools python3 opentype-sanitizer fontconfig pango1.0-tools woff2 \
+  libstb-dev fonts-ipafont-mincho
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
@@ -35,10 +41,11 @@ endef
 PREFIX ?= /usr/local
 
 # The browser build: Debian's emscripten, its JavaScript optimizer's acorn
-# module, the font, and the browser and node for the end-to-end tests.
+# module, the font, stb's PNG headers, and the browser and node for the
+# end-to-end tests.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
-WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium
+WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium libstb-dev
 # Debian's emscripten finds acorn only through NODE_PATH: the folder holding
 # node-acorn's module (evaluated when used, after deps-web has installed it).
 ACORN_MODULES = $(patsubst %/acorn,%,$(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$$'))
@@ -80,10 +87,12 @@ build: deps
 	$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The editor alone: the tests, benchmarks and fuzz targets wait for make test.
+# The programs alone (the editor and the converter the README uses next):
+# the tests, benchmarks and fuzz targets wait for make test.
+RUN_TARGETS := tesserka tesserka-convert
 run: deps
 	$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) -j $(JOBS) --target tesserka
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./$(BUILD)/tesserka
 
 # The tests include the browser build's, so their packages come first.
@@ -122,7 +131,7 @@ test-web: deps-web
 # reference glyph's test compares with BUILD's headless program).
 web-tests: web-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_HEADLESS=$(abspath $(BUILD))/tesserka-headless node --test
+	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_CONVERT=$(abspath $(BUILD)/tesserka-convert) TESSERKA_HEADLESS=$(abspath $(BUILD)/tesserka-headless) node --test
 
 bench: deps-test build
 	bench/bench_table.sh $(BUILD)

@@ -43,7 +43,15 @@ describe() {
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
     BM_ReferenceGlyph64First*) echo "Reference glyph of 字 at mesh 64 from the installed fonts, the first (fontconfig loaded, face opened), drawn|< 20 ms" ;;
     BM_ReferenceGlyph64Later*) echo "Reference glyph of 字 at mesh 64 again, drawn|< 2 ms" ;;
+    BM_DrawCharactersPage*) echo "Characters page of 128 miniatures of 64 x 64 glyphs, drawn whole|< 10 ms" ;;
     BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
+    BM_OpenFontOf6400Glyphs64*) echo "Opening a BDF font of 6,400 glyphs of 64 x 64|< 100 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/0*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64|< 1000 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/1*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType beside it|< 1000 ms" ;;
+    BM_SaveCharacterInto6400Glyphs/2*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType and WOFF2 beside it (the editor waits)|" ;;
+    BM_TrueTypeOf6400Glyphs64*) echo "TrueType of 6,400 kanji of 64 x 64 (IPA Gothic's shapes)|< 500 ms" ;;
+    BM_Woff2Of6400Glyphs64*) echo "WOFF2 of the same 6,400 glyphs (TrueType + libwoff2)|<= TrueType + woff2_compress" ;;
+    BM_Woff2CompressToolOn6400Glyphs64*) echo "Debian's woff2_compress on that TrueType, whole run|" ;;
     *) echo "$1|" ;;
   esac
 }
@@ -60,6 +68,9 @@ if [ -x "$build/tesserka_bench" ]; then
     row "$label" "$time" "$unit" "$goal"
     for c in $counters; do
       case $c in
+        bytes_per_glyph=*)
+          row "  its size per glyph" "${c#bytes_per_glyph=}" "bytes" ""
+          ;;
         polls=*)
           v=${c#polls=}
           v=${v%/s}

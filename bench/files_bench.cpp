@@ -14,7 +14,7 @@
 #include "files/file_dialog.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/startup.h"
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 #include "ops/mesh_change.h"
 #include "ops/region_copy.h"
 #include "ops/region_transform.h"

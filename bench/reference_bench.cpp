@@ -8,7 +8,7 @@
 #include "app/editor_keys.h"
 #include "app/startup.h"
 #include "editor/editor_screen.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 
 namespace {
 

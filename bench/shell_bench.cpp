@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 #include "ops/cell_edit.h"
 #include "ops/drawing_tools.h"
 #include "ops/fill.h"

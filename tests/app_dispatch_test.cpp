@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/characters_page.h"
 #include "app/editor_help.h"
 #include "app/editor_loop.h"
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
+#include "files/font_document.h"
+#include "files/font_writer.h"
 #include "files/name_editor.h"
 #include "game/game_help.h"
 #include "game_test_support.h"
@@ -181,6 +184,17 @@ void CheckTable(const HitRegion (&table)[N], const TableRow (&rows)[M]) {
 TEST(DispatchTableTest, LeftButtonRegions) { CheckTable(kLeftButtonTable, kLeftRows); }
 TEST(DispatchTableTest, RightButtonRegions) { CheckTable(kRightButtonTable, kRightRows); }
 
+// The Characters page: 16 x 8 cells of 34 dots every 36 dots from (52, 50),
+// "Back" on text row 24 from column 70.
+const Box kCharacterTable{52, 625, 50, 335};
+const TableRow kCharactersLeftRows[] = {{"the table", kCharacterTable, false}, {"Back", {548, 601, 368, 383}, false}};
+const TableRow kCharactersRightRows[] = {{"the table", kCharacterTable, false}};
+
+TEST(DispatchTableTest, CharactersPageRegions) {
+  CheckTable(kCharactersLeftTable, kCharactersLeftRows);
+  CheckTable(kCharactersRightTable, kCharactersRightRows);
+}
+
 // ---- The confirmation ---------------------------------------------------------
 
 // ConfirmDialog's answer to a right click at s: 1, 0, or -1 when it goes on
@@ -246,6 +260,72 @@ TEST(DialogRegionTest, ThicknessArrowsAndOk) {
   for (const Spot& s : JustOutside(increase)) EXPECT_NE(ThicknessAfter(s).thickness, 52.0f) << Where("increase", s);
   for (const Spot& s : InsideCorners(ok)) EXPECT_TRUE(ThicknessAfter(s).closed) << Where("OK", s);
   for (const Spot& s : JustOutside(ok)) EXPECT_FALSE(ThicknessAfter(s).closed) << Where("OK", s);
+}
+
+// ---- The Characters page ------------------------------------------------------
+
+// The page after the clicks, on a font whose glyph of E000 + 16 r + c has
+// the one dot (r, c): the code points put into grid 1 and grid 2 (0 for
+// none), whether the page was left, and the range of the page shown.
+struct PageAfter {
+  char32_t grid1 = 0, grid2 = 0;
+  bool left = false;
+  std::string range;
+};
+
+PageAfter CharactersPageAfter(const std::string& clicks) {
+  ScratchDir dir;
+  PatternFont font;
+  font.family = "Cells";
+  for (int k = 0; k < 128; ++k) {
+    PatternGlyph g{0xE000 + static_cast<char32_t>(k), std::vector<std::string>(16, std::string(16, '-'))};
+    g.rows[static_cast<size_t>(k / 16)][static_cast<size_t>(k % 16)] = '#';
+    font.glyphs.push_back(g);
+  }
+  std::ofstream("cells.bdf", std::ios::binary) << BdfText(font);
+  auto session = StartedSession(clicks);
+  Program& p = session->program;
+  std::string error;
+  EXPECT_TRUE(OpenFontFile(p, "cells.bdf", error)) << error;
+  PageAfter after;
+  after.left = RunUntilEnd([&] { ShowCharactersPage(p); }) == -1;
+  if (p.font.picked) after.grid1 = p.font.code;
+  for (int r = 1; r <= 16; ++r)
+    for (int c = 1; c <= 16; ++c)
+      if (GridCell(p.editor, 2, r, c) == '#') after.grid2 = 0xE000 + static_cast<char32_t>(16 * (r - 1) + c - 1);
+  const std::string lines = TextLayerLines(p.machine.display);
+  after.range = lines.substr(23 * 81 + 9, 14);
+  return after;
+}
+
+TEST(DialogRegionTest, CharacterCellsPickTheirOwnCodePoint) {
+  const struct {
+    const char* what;
+    int column, row;
+  } cells[] = {{"first", 0, 0}, {"last of the first row", 15, 0}, {"first of the last row", 0, 7},
+               {"last", 15, 7}, {"middle", 6, 3}};
+  for (const auto& c : cells) {
+    const Box cell{52 + 36 * c.column, 52 + 36 * c.column + 33, 50 + 36 * c.row, 50 + 36 * c.row + 33};
+    const char32_t code = 0xE000 + static_cast<char32_t>(16 * c.row + c.column);
+    for (const Spot& s : InsideCorners(cell)) {
+      EXPECT_EQ(CharactersPageAfter("click left " + At(s) + "\n").grid1, code) << Where(c.what, s);
+      EXPECT_EQ(CharactersPageAfter("click right " + At(s) + "\n").grid2, code) << Where(c.what, s);
+    }
+  }
+  for (const Spot& s : JustOutside(kCharacterTable)) EXPECT_FALSE(CharactersPageAfter("click left " + At(s) + "\n").left) << Where("table", s);
+}
+
+TEST(DialogRegionTest, CharactersPageArrows) {
+  const Box previous{16, 36, 365, 385}, next{44, 64, 365, 385};
+  const std::string nextOnce = "click left 54 375\n";
+  for (const Spot& s : InsideCorners(next))
+    EXPECT_EQ(CharactersPageAfter("click left " + At(s) + "\n").range, "U+E080..U+E0FF") << Where("next", s);
+  for (const Spot& s : JustOutside(next))
+    EXPECT_EQ(CharactersPageAfter("click left " + At(s) + "\n").range, "U+E000..U+E07F") << Where("next", s);
+  for (const Spot& s : InsideCorners(previous))
+    EXPECT_EQ(CharactersPageAfter(nextOnce + "click left " + At(s) + "\n").range, "U+E000..U+E07F") << Where("previous", s);
+  for (const Spot& s : JustOutside(previous))
+    EXPECT_EQ(CharactersPageAfter(nextOnce + "click left " + At(s) + "\n").range, "U+E080..U+E0FF") << Where("previous", s);
 }
 
 // ---- The file dialog ----------------------------------------------------------

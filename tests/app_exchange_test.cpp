@@ -218,7 +218,10 @@ TEST(StartFiles, AFileThatCannotBeLoadedIsNamedAndTheEditorStartsAnyway) {
   auto reference = Ran("click left 580 310\n" + kLoadClick + "type a16.txt\nkey enter\ndump r.dump\n");
   EXPECT_EQ(FileBytes("s.dump"), FileBytes("r.dump"));
   ASSERT_EQ(RunWithFiles("dump s.dump\n", "missing.txt folder", errors), 0);
-  EXPECT_EQ(errors, "tesserka: missing.txt is not existing!\ntesserka: folder cannot be read!\n");
+  EXPECT_EQ(errors, "tesserka: missing.txt: No such file or directory\ntesserka: folder: Is a directory\n");
+  WriteBytes("empty.txt", "");
+  ASSERT_EQ(RunWithFiles("dump s.dump\n", "empty.txt", errors), 0);
+  EXPECT_EQ(errors, "tesserka: empty.txt is not existing!\n") << "an empty file is the editor's own case";
   auto fresh = Ran("dump f.dump\n");
   EXPECT_EQ(FileBytes("s.dump"), FileBytes("f.dump"));
 }

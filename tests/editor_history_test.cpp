@@ -44,7 +44,15 @@ struct ChangeCase {
   const char* what;
   std::string setup;   // brings the editor to the state before the change
   std::string change;  // the change, one undo step
+  // The change with Ctrl+Z pressed before it ends, where it can be: what
+  // was done so far goes, and nothing before it.
+  std::string undoneMidway = "";
 };
+
+// After an undo the editor acts as before the change: a pen click at (100, 100)
+// and a mesh change to 24 give the same state from both (the cell size, the
+// thickness' weights come back with the undo).
+const std::string kProbe = "type p\nclick left 100 100\nclick right 318 40\nclick left 298 88\n";
 
 TEST(History, EveryKindOfChangeIsUndoneAndRedoneWhole) {
   ScratchDir dir;
@@ -55,10 +63,14 @@ TEST(History, EveryKindOfChangeIsUndoneAndRedoneWhole) {
     return t;
   }());
   const ChangeCase cases[] = {
-      {"a pen stroke", "", "move " + CellDot(16, 1, 2, 2) + "\npress left\nmove " + CellDot(16, 1, 2, 9) +
-                               "\nmove " + CellDot(16, 1, 7, 9) + "\nrelease left\n"},
+      {"a pen stroke", kPlus, "move " + CellDot(16, 1, 2, 2) + "\npress left\nmove " + CellDot(16, 1, 2, 9) +
+                                  "\nmove " + CellDot(16, 1, 7, 9) + "\nrelease left\n",
+       "move " + CellDot(16, 1, 2, 2) + "\npress left\nmove " + CellDot(16, 1, 2, 9) + "\nmove " +
+           CellDot(16, 1, 7, 9) + "\nmove 300 300\n" + kUndo + "wait 2\nrelease left\n"},
       {"a reset stroke", kPlus, "move " + CellDot(16, 1, 5, 3) + "\npress right\nmove " + CellDot(16, 1, 5, 7) +
-                                    "\nrelease right\n"},
+                                    "\nrelease right\n",
+       "move " + CellDot(16, 1, 5, 3) + "\npress right\nmove " + CellDot(16, 1, 5, 7) + "\nmove 300 300\n" + kUndo +
+           "wait 2\nrelease right\n"},
       {"a shift", kPlus, "click right 280 148\n"},
       {"CLEAR", kPlus, "click right 240 310\nclick right 300 262\n"},
       {"a panel copy", kPlus, "click left 220 344\ndrag 28 28 124 124\ndrag 371 28 467 124\n"},
@@ -68,6 +80,8 @@ TEST(History, EveryKindOfChangeIsUndoneAndRedoneWhole) {
       {"a load", "", "click left 580 310\n" + kLoadClick + "type p16.txt\nkey enter\n"},
       {"a merge", kPlus, kFileLeftClick + kMergeClick + "type p16.txt\nkey enter\n" + kOverwriteOnLoadClick},
       {"a thickness change", "", "click left 266 344\nmove 170 245\npress left\nwait 4\nrelease left\nclick left 440 248\n"},
+      {"a thickness change to 0", kPlus,
+       "click left 266 344\nmove 170 245\npress left\nwait 80\nrelease left\nclick left 440 248\n"},
       {"a line", "", "type l\nmove " + CellDot(16, 2, 1, 1) + "\npress left\nmove " + CellDot(16, 2, 9, 16) +
                          "\nrelease left\n"},
       {"a filled ellipse", kPlus, "type C\nmove " + CellDot(16, 1, 3, 3) + "\npress right\nmove " +
@@ -89,6 +103,11 @@ TEST(History, EveryKindOfChangeIsUndoneAndRedoneWhole) {
     EXPECT_TRUE(State(redone) == State(after)) << c.what << " redone";
     EXPECT_EQ(ScreenShowsBoth(redone), "") << c.what << " redone";
     EXPECT_EQ(undone.beeps(), after.beeps()) << c.what << ": no beep for an undo";
+    EXPECT_TRUE(State(Ran(c.setup + c.change + kUndo + kProbe)) == State(Ran(c.setup + kProbe))) << c.what;
+    if (c.undoneMidway.empty()) continue;
+    const Outcome midway = Ran(c.setup + c.undoneMidway);
+    EXPECT_TRUE(State(midway) == State(before)) << c.what << " undone midway";
+    EXPECT_EQ(ScreenShowsBoth(midway), "") << c.what << " undone midway";
   }
 }
 

@@ -7,12 +7,15 @@
 #include <map>
 
 #include "files/converter.h"
+#include "files/font_reader.h"
 #include "files/font_writer.h"
+#include "files/truetype_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
+#include "platform/woff2_codec.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ struct ConvertRun {
 ConvertRun Convert(const std::vector<std::string>& args) {
   auto p = std::make_unique<Program>();
   p->machine.host.png = LibPngCodec();
+  p->machine.host.woff2 = EncodeWoff2;
   std::ostringstream out, err;
   ConvertRun run;
   run.status = ConvertMain(*p, args, out, err);
@@ -101,19 +105,20 @@ TEST(ConverterOptions, BadArgumentsAreNamedAndHelpIsPrinted) {
       {{"a.pat", "b.gif"}, "b.gif: unknown output format"},
       {{"a.pat", "b"}, "b: unknown output format"},
       {{"a.pat", "b.pat", "c.txt"}, "c.txt: many inputs make a font only"},
-      {{"--size", "0", "a.pat", "b.pat"}, "--size 0: the size is a whole number from 1 to 64"},
-      {{"--size", "65", "a.pat", "b.pat"}, "--size 65"},
-      {{"--size=x1", "a.pat", "b.pat"}, "--size x1"},
-      {{"--size", "-3", "a.pat", "b.pat"}, "--size -3"},
-      {{"a.pat", "b.pat", "--size"}, "--size needs a value"},
-      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness 101: the thickness is a whole number from 0 to 100"},
+      {{"--size", "0", "a.pat", "b.pat"}, "--size '0': the size is a whole number from 1 to 64"},
+      {{"--size", "65", "a.pat", "b.pat"}, "--size '65'"},
+      {{"--size=x1", "a.pat", "b.pat"}, "--size 'x1'"},
+      {{"--size", "-3", "a.pat", "b.pat"}, "--size '-3'"},
+      {{"a.pat", "b.pat", "--size"}, "--size needs a value N"},
+      {{"--thickness", "101", "a.pat", "b.pat"}, "--thickness '101': the thickness is a whole number from 0 to 100"},
       {{"--name", "x", "a.pat", "b.pat"}, "--name is for fonts"},
-      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name a-b: not a font name"},
-      {{"--colour", "a.pat", "b.pat"}, "unknown option --colour"},
+      {{"--name", "a-b", "a.pat", "b.bdf"}, "--name 'a-b': not a font name"},
+      {{"--colour", "a.pat", "b.pat"}, "unknown option '--colour'"},
+      {{"-x", "a.pat", "b.pat"}, "unknown option '-x'"},
   };
   for (const auto& t : table) {
     const ConvertRun run = Convert(t.args);
-    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.status, 2) << t.message;
     EXPECT_EQ(run.err.find("tesserka-convert: " + std::string(t.message)), 0u) << run.err;
     EXPECT_EQ(run.out, "");
   }
@@ -310,6 +315,47 @@ TEST(ConverterFont, A13DotGlyphIsWrittenAsThisBdf) {
             "ENDFONT\n");
 }
 
+// Fonts as inputs: a BDF's glyphs (a proportional one among them, placed in
+// the square by its box) and a hex font's keep their own code points, the
+// patterns without a name take the next free ones, and every glyph takes
+// the first input's size.
+TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
+  ScratchDir dir;
+  const std::string foreign = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/foreign.bdf";
+  PatternFont bdf, hex;
+  std::string error;
+  ASSERT_TRUE(ReadBdfFont(FileBytes(foreign), bdf, nullptr, error)) << error;
+  const std::string hexText = "E000:" + std::string(64, 'F') + "\nF0001:" + std::string(32, '0') + "\n";
+  WriteBytes("plane15.hex", hexText);
+  ASSERT_TRUE(ReadHexFont(hexText, hex, error)) << error;
+  const std::vector<std::string> a = Picture(16, 4), b = Picture(24, 5);
+  WriteTextFile("a.pat", a);
+  WriteTextFile("b.pat", b);
+
+  ASSERT_EQ(Convert({foreign, "a.pat", "plane15.hex", "b.pat", "mixed.bdf"}).status, 0);
+  PatternFont expected;
+  expected.family = "mixed";
+  expected.size = 16;
+  expected.glyphs = bdf.glyphs;
+  for (const PatternGlyph& glyph : hex.glyphs) expected.glyphs.push_back(glyph);
+  // U+E000 is the hex font's, U+E001 and U+E003 the BDF's: the patterns take
+  // U+E002 and U+E004.
+  expected.glyphs.push_back({0xE002, a});
+  expected.glyphs.push_back({0xE004, EditorResampled(b, 16, 100)});
+  std::sort(expected.glyphs.begin(), expected.glyphs.end(),
+            [](const PatternGlyph& x, const PatternGlyph& y) { return x.code < y.code; });
+  EXPECT_EQ(FileBytes("mixed.bdf"), BdfText(expected));
+
+  // A whole font into TrueType, and resampled to another size.
+  ASSERT_EQ(Convert({"--name", "Kiri", foreign, "kiri.ttf"}).status, 0);
+  bdf.family = "Kiri";
+  EXPECT_EQ(FileBytes("kiri.ttf"), TrueTypeFont(bdf));
+  ASSERT_EQ(Convert({"--size", "24", "--thickness", "40", "plane15.hex", "big.bdf"}).status, 0);
+  PatternFont big{"big", 24, {}};
+  for (const PatternGlyph& glyph : hex.glyphs) big.glyphs.push_back({glyph.code, EditorResampled(glyph.rows, 24, 40)});
+  EXPECT_EQ(FileBytes("big.bdf"), BdfText(big));
+}
+
 TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   ScratchDir dir;
   WriteTextFile("a.pat", Picture(16, 1));
@@ -318,6 +364,9 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   std::filesystem::create_directory("pats.pat");
   std::filesystem::create_directory("fonts.bdf");
   std::filesystem::create_directory("dir");
+  WriteBytes("font.bdf", "STARTFONT 2.1\nFONT f\nSIZE 1 72 72\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\nSTARTCHAR u\n"
+                         "ENCODING 57345\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+  WriteBytes("broken.bdf", "not a font\n");
   WriteTextFile("e001.xbm", {"#define e001_width 16", "#define e001_height 16", "static char e001_bits[] = {", " 0x00 };"});
   WriteBytes("notes.txt", "not a pattern\n");
   ASSERT_EQ(Convert({"a.pat", "tall.png"}).status, 0);  // cut short below
@@ -336,14 +385,17 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   const struct {
     std::vector<std::string> args;
     std::string message;
+    int status = 1;  // 2: the command line itself is refused
   } table[] = {
-      {{"missing.pat", "OUT.pat"}, "missing.pat: no such file"},
+      {{"missing.pat", "OUT.pat"}, "missing.pat: No such file or directory"},
+      {{"missing/in.pat", "OUT.pat"}, "missing/in.pat: No such file or directory"},
+      {{"a.pat/in.pat", "OUT.pat"}, "a.pat/in.pat: Not a directory"},
       {{"folder", "OUT.pat"}, "folder: is a folder"},
       {{"/dev/zero", "OUT.pat"}, "/dev/zero: is not a regular file"},
       {{"notes.txt", "OUT.pat"}, "notes.txt: not a pattern text, X BitMap or PNG file"},
       {{"wide.png", "OUT.pat"}, "wide.png: is a PNG picture that is not square"},
       {{"bad.png", "OUT.pat"}, "bad.png: is a damaged or unreadable PNG file"},
-      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only"},
+      {{"a.pat", "folder/../folder", "OUT.pat"}, "OUT.pat: many inputs make a font only", 2},
       {{"a.pat", "missing/OUT.pat"}, "missing/OUT.pat: cannot be written: No such file or directory\n"},
       {{"a.pat", "pats.pat"}, "pats.pat: cannot be written: Is a directory\n"},
       {{"a.pat", "fonts.bdf"}, "fonts.bdf: cannot be written: Is a directory\n"},
@@ -355,9 +407,19 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"a.pat", "a,b.bdf"}, "a,b.bdf: \"a,b\" cannot be a font name"},
       {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name"},
       {{"a.pat", "dir/.hex"}, "dir/.hex: \"\" cannot be a font name"},
-      {{"--name", "", "a.pat", "OUT.bdf"}, "--name : not a font name"},
-      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name a,b: not a font name"},
+      {{"--name", "", "a.pat", "OUT.bdf"}, "--name '': not a font name", 2},
+      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name 'a,b': not a font name", 2},
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
+      {{"a.pat", "missing/OUT.ttf"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
+      {{"a.pat", "missing/OUT.css"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
+      {{"a.pat", "a*b.woff2"}, "a*b.woff2: \"a*b\" cannot be a font name"},
+      {{"a.pat", "a,b.html"}, "a,b.html: \"a,b\" cannot be a font name"},
+      {{"--install", "a.pat", "OUT.pat"}, "--install is for fonts", 2},
+      {{"--uninstall", "x", "a.pat", "OUT.ttf"}, "--uninstall takes the family's name alone", 2},
+      {{"--uninstall", "a-b"}, "--uninstall 'a-b': not a font name", 2},
+      {{"E001.pat", "font.bdf", "OUT.ttf"}, "font.bdf: code point U+E001 is already E001.pat's"},
+      {{"broken.bdf", "OUT.ttf"}, "broken.bdf: line 1: "},
+      {{"missing.hex", "OUT.ttf"}, "missing.hex: no such file"},
   };
   for (const auto& t : table) {
     const std::string out = t.args.back();
@@ -369,7 +431,7 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       EXPECT_EQ(run.status, 0) << run.err;
       continue;
     }
-    EXPECT_EQ(run.status, 1) << t.message;
+    EXPECT_EQ(run.status, t.status) << t.message;
     EXPECT_EQ(run.err.find("tesserka-convert: " + t.message), 0u) << run.err;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_EQ(DirectoryNames(), before) << "no file added or removed: " << t.message;
@@ -387,7 +449,7 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   EXPECT_EQ(Shell(program + " --help >help.txt", err), 0);
   EXPECT_EQ(FileBytes("help.txt").substr(0, 23), "usage: tesserka-convert");
   EXPECT_EQ(Shell(program + " absent.pat out.png", err), 1);
-  EXPECT_EQ(err, "tesserka-convert: absent.pat: no such file\n");
+  EXPECT_EQ(err, "tesserka-convert: absent.pat: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists("out.png"));
   WriteTextFile("E000.pat", Picture(16, 5));
   EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;

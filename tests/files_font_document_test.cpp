@@ -6,7 +6,10 @@
 #include "editor/pattern_store.h"
 #include "files/font_document.h"
 #include "files/font_reader.h"
+#include "files/font_install.h"
 #include "files/font_writer.h"
+#include "files/truetype_writer.h"
+#include "files/web_font.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"
 
@@ -236,6 +239,83 @@ TEST(FontDocument, AFontThatCannotBeOpenedLeavesTheOpenOneAsItWas) {
   EXPECT_TRUE(IsFontFileName("dir/u.Hex"));
   EXPECT_FALSE(IsFontFileName("bdf"));
   EXPECT_FALSE(IsFontFileName("a.bdf.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// XDG_DATA_HOME set for the test's life, put back after.
+struct DataHome {
+  std::string old;
+  bool had = false;
+  explicit DataHome(const std::string& path) {
+    if (const char* value = std::getenv("XDG_DATA_HOME")) {
+      had = true;
+      old = value;
+    }
+    ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~DataHome() {
+    if (had) {
+      ::setenv("XDG_DATA_HOME", old.c_str(), 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+  }
+};
+
+TEST(FontDocument, TheExportsThatExistFollowEverySave) {
+  FontSession f;
+  DataHome home((f.dir.path / "data").string());
+  std::vector<std::string> rescanned;
+  f.p.machine.host.rescanFonts = [&](const std::string& folder) {
+    rescanned.push_back(folder);
+    return true;
+  };
+  WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+  for (const char* name : {"kiri.ttf", "kiri.woff2", "kiri.css"}) WriteBytes(name, "old");
+  const std::string installed = InstalledFontPath(UserFontFolder(), "Kiri Gaiji");
+  std::filesystem::create_directories(std::filesystem::path(installed).parent_path());
+  WriteBytes(installed, "old");
+  Open(f.p, "kiri.bdf");
+  PickCharacter(f.p, 0xE002, 1);
+  DrawIntoGrid1(f.p, Drawn(0xE002, 16, 3, 3));
+  Saved(f.p);
+  const std::string ttf = TrueTypeFont(f.p.font.font);
+  ASSERT_FALSE(ttf.empty());
+  EXPECT_EQ(f.p.font.font.glyphs.size(), 5u);
+  EXPECT_EQ(FileBytes("kiri.ttf"), ttf);
+  EXPECT_EQ(FileBytes(installed), ttf);
+  EXPECT_EQ(rescanned.size(), 1u);
+  std::string woff2;
+  ASSERT_TRUE(CompressWoff2(f.p.machine, ttf, woff2));
+  EXPECT_EQ(FileBytes("kiri.woff2"), woff2);
+  EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(f.p.font.font, "kiri"));
+  EXPECT_NE(FileBytes("kiri.css").find("U+E001-E003"), std::string::npos) << FileBytes("kiri.css");
+  // Exports that do not exist are not made.
+  std::filesystem::remove("kiri.ttf");
+  DrawIntoGrid1(f.p, Drawn(0xE002, 16, 4, 4));
+  Saved(f.p);
+  EXPECT_FALSE(std::filesystem::exists("kiri.ttf"));
+}
+
+TEST(FontDocument, AWoff2ThatCannotBeMadeStopsTheSaveBeforeAnyFile) {
+  FontSession f;
+  f.p.machine.host.woff2 = nullptr;
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  WriteBytes("kiri.bdf", original);
+  WriteBytes("kiri.ttf", "old");
+  WriteBytes("kiri.woff2", "old");
+  Open(f.p, "kiri.bdf");
+  PickCharacter(f.p, 0xE001, 1);
+  DrawIntoGrid1(f.p, Drawn(0xE001, 16, 3, 3));
+  std::string error;
+  EXPECT_FALSE(SaveCharacter(f.p, error));
+  EXPECT_EQ(error, ": kiri.woff2 cannot be made here (no WOFF2 compressor), nothing written!");
+  EXPECT_EQ(FileBytes("kiri.bdf"), original);
+  EXPECT_EQ(FileBytes("kiri.ttf"), "old");
+  EXPECT_TRUE(CharacterChanged(f.p));
 }
 
 }  // namespace

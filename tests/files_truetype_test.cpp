@@ -126,6 +126,7 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     const Glyphs glyphs = TestGlyphs(n);
     const std::string names = WritePatterns(glyphs);
     ASSERT_EQ(Shell(program + " --name 'Gaiji Test'" + names + " gaiji.html", err), 0) << err;
+    EXPECT_EQ(err, "") << "nothing on standard error, not even the WOFF2 encoder's sizes";
     for (const char* file : {"gaiji.ttf", "gaiji.woff2"}) {
       EXPECT_EQ(Shell(std::string("ots-sanitize ") + file + " >/dev/null", err), 0) << file << at << ": " << err;
     }

@@ -91,7 +91,9 @@ std::string CheckDump(const std::string& text) {
   }
   if (!std::getline(in, line) || line != "nonzero-weights 0") return "weights: " + line;
   if (!std::getline(in, line) || line.rfind("tool ", 0) != 0) return "tool: " + line;
-  if (std::getline(in, line)) return "more after the tool: " + line;
+  if (!std::getline(in, line) || line.rfind("font ", 0) != 0) return "font: " + line;
+  if (line != "font none" && (!std::getline(in, line) || line.rfind("char ", 0) != 0)) return "char: " + line;
+  if (std::getline(in, line)) return "more after the font: " + line;
   return "";
 }
 

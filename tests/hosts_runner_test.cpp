@@ -102,8 +102,8 @@ TEST(ScriptLines, BadLinesAreRefusedWithTheirNumber) {
       {"click left 1 2 3", "click needs left|right X Y"},
       {"click 1 2", "click needs left|right X Y"},
       {"drag 1 2 3", "drag needs X1 Y1 X2 Y2"},
-      {"key f1", "key needs enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u"},
-      {"key enter enter", "key needs enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u"},
+      {"key f1", "key needs enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u|ctrl+s|ctrl+o"},
+      {"key enter enter", "key needs enter|backspace|delete|left|right|home|end|escape|ctrl+z|ctrl+y|ctrl+c|ctrl+v|ctrl+u|ctrl+s|ctrl+o"},
       {"wait 0", "wait needs a count of at least 1"},
       {"wait 2 3", "wait needs a count of at least 1"},
       {"wait many", "wait needs a count of at least 1"},
@@ -113,6 +113,11 @@ TEST(ScriptLines, BadLinesAreRefusedWithTheirNumber) {
       {"Move 1 2", "unknown command"},
       {"type", ""},
       {"text  two blanks.txt", ""},
+      {"wait 2147483647", ""},
+      {"wait 2147483648", "wait: 2147483648 is too large (at most 2147483647)"},
+      {"move 1 99999999999999999999", "move: 99999999999999999999 is too large (at most 2147483647)"},
+      {"clock 12:00:4294967296", "clock: 4294967296 is too large (at most 2147483647)"},
+      {"wait -2147483649", "wait: 2147483649 is too large (at most 2147483647)"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> commands;
@@ -125,6 +130,45 @@ TEST(ScriptLines, BadLinesAreRefusedWithTheirNumber) {
     }
     EXPECT_FALSE(sound) << c.line;
     EXPECT_EQ(error, "line 4: " + std::string(c.why) + ":   " + c.line);
+  }
+}
+
+TEST(ScriptLines, ANulByteAnywhereMakesABadLine) {
+  const std::string nul(1, '\0');
+  const struct {
+    std::string line;
+    std::string quoted;
+  } cases[] = {
+      {"dump d.txt" + nul + "junk", "dump d.txt\\x00junk"},
+      {"type ab" + nul, "type ab\\x00"},
+      {"# a comment" + nul, "# a comment\\x00"},
+      {nul, "\\x00"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(ParseScript("wait 1\n" + c.line + "\r\nwait 1\n", commands, error)) << c.quoted;
+    EXPECT_EQ(error, "line 2: a NUL byte in the line: " + c.quoted);
+  }
+}
+
+TEST(ScriptLines, ABadLineIsQuotedCutShort) {
+  const std::string eighty(kQuotedLineLength, 'x');
+  const struct {
+    std::string line;
+    std::string quoted;
+  } cases[] = {
+      {"fly " + std::string(10'000'000, 'x'), "fly " + eighty.substr(4) + "..."},
+      {eighty, eighty},
+      {eighty + "y", eighty + "..."},
+      // UTF-8 characters count as one and are never cut apart.
+      {"\u5b57" + eighty, "\u5b57" + eighty.substr(1) + "..."},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.line + "\n", commands, error));
+    EXPECT_EQ(error, "line 1: unknown command: " + c.quoted) << c.line.size();
   }
 }
 
@@ -170,7 +214,7 @@ TEST(HeadlessCommandLine, SaysWhatIsWrongAndWhy) {
   };
   const Case cases[] = {
       {"--driver bogus ok.script", 2, "tesserka-headless: --driver 'bogus': not a driver (standard, nec or none)\n" + hint},
-      {"ok.script --driver", 2, "tesserka-headless: --driver needs a value: standard, nec or none\n" + hint},
+      {"ok.script --driver", 2, "tesserka-headless: --driver needs a value KIND\n" + hint},
       {"--clock 1996-04-29 ok.script", 2,
        "tesserka-headless: --clock '1996-04-29': not a date and time YYYY-MM-DDTHH:MM:SS\n" + hint},
       {"--clock=1996-04-29T12:00:61 ok.script", 2,
@@ -191,6 +235,16 @@ TEST(HeadlessCommandLine, SaysWhatIsWrongAndWhy) {
     EXPECT_EQ(o.err, c.err) << c.arguments;
     EXPECT_EQ(o.out, "") << c.arguments;
   }
+}
+
+TEST(HeadlessCommandLine, AScriptWithABadLineWritesNothing) {
+  ScratchDir dir;
+  WriteBytes("nul.script", std::string("dump d.txt\0junk\n", 16));
+  const RunResult o = RunCommandLine("nul.script");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "tesserka-headless: nul.script: line 1: a NUL byte in the line: dump d.txt\\x00junk\n");
+  EXPECT_FALSE(std::filesystem::exists("d.txt"));
+  EXPECT_FALSE(std::filesystem::exists("d.txt" + std::string(1, '\0') + "junk"));
 }
 
 TEST(HeadlessCommandLine, HelpAndVersionGoToStandardOutput) {

@@ -45,11 +45,14 @@ struct RunResult {
 };
 
 // Runs the headless runner on the script in the current directory, leaving
-// nothing there but what the script writes.
-RunResult RunRunner(const std::string& options, const fs::path& script) {
+// nothing there but what the script writes; the files after the script are
+// opened at start.
+RunResult RunRunner(const std::string& options, const fs::path& script, const std::vector<fs::path>& files = {}) {
   const fs::path errors = fs::current_path().string() + ".stderr";
-  const std::string command = Quoted(TESSERKA_HEADLESS) + " " + options + " " + Quoted(script.string()) +
-                              " >/dev/null 2>" + Quoted(errors.string());
+  std::string command = Quoted(TESSERKA_HEADLESS);
+  command.append(" ").append(options).append(" ").append(Quoted(script.string()));
+  for (const fs::path& file : files) command.append(" ").append(Quoted(file.string()));
+  command.append(" >/dev/null 2>").append(Quoted(errors.string()));
   const int raw = std::system(command.c_str());
   RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(errors)};
   fs::remove(errors);
@@ -104,8 +107,8 @@ TEST_P(ScriptTest, WritesTheExpectedFiles) {
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(ScriptNames()),
                          [](const auto& info) { return info.param; });
 
-// The README's picture is made from docs/screenshot.script; it must still be
-// what the script makes.
+// The README's pictures are made by scripts in docs/; each must still be
+// what its script makes.
 std::vector<uint8_t> ReadRgb(const fs::path& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -116,15 +119,27 @@ std::vector<uint8_t> ReadRgb(const fs::path& path) {
   return rgb;
 }
 
-TEST(ReadmeScreenshotTest, PictureMatchesItsScript) {
+TEST(ReadmeScreenshotTest, PicturesMatchTheirScripts) {
   const fs::path docs = fs::path(TESSERKA_SOURCE_DIR) / "docs";
-  ScratchDir dir;
-  const RunResult result = RunRunner("", docs / "screenshot.script");
-  ASSERT_EQ(result.status, 0) << result.stderrText;
-  const std::vector<uint8_t> made = ReadRgb(dir.path / "editor.png");
-  ASSERT_EQ(made.size(), 640u * 400u * 3u);
-  EXPECT_TRUE(made == ReadRgb(docs / "editor.png"))
-      << "docs/editor.png is stale: run `cd docs && ../build/tesserka-headless screenshot.script`";
+  const struct {
+    const char* script;
+    const char* picture;
+    std::vector<fs::path> files;  // opened at start
+    const char* remake;
+  } pictures[] = {
+      {"screenshot.script", "editor.png", {}, "cd docs && ../build/tesserka-headless screenshot.script"},
+      {"characters.script", "characters.png", {docs / "characters.bdf"},
+       "cd docs && ../build/tesserka-headless characters.script characters.bdf"},
+  };
+  for (const auto& picture : pictures) {
+    ScratchDir dir;
+    const RunResult result = RunRunner("", docs / picture.script, picture.files);
+    ASSERT_EQ(result.status, 0) << picture.script << ": " << result.stderrText;
+    const std::vector<uint8_t> made = ReadRgb(dir.path / picture.picture);
+    ASSERT_EQ(made.size(), 640u * 400u * 3u) << picture.script;
+    EXPECT_TRUE(made == ReadRgb(docs / picture.picture))
+        << "docs/" << picture.picture << " is stale: run `" << picture.remake << "`";
+  }
 }
 
 }  // namespace

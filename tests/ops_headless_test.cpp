@@ -15,7 +15,7 @@ using namespace ops_test;
 
 struct Dump {
   int status = -1;
-  std::vector<std::string> lines;  // "mesh N", "thickness T", 64 + 64 rows, "nonzero-weights K"
+  std::vector<std::string> lines;  // "mesh N", "thickness T", 64 + 64 rows, "nonzero-weights K", "tool T", "font none"
   const std::string& Row(int grid, int row) const { return lines[static_cast<size_t>(1 + (grid - 1) * 64 + row)]; }
 };
 
@@ -28,8 +28,8 @@ Dump RunHeadlessProgram(const std::string& script) {
   d.status = std::system((std::string(TESSERKA_HEADLESS) + " script.txt > /dev/null 2>&1").c_str());
   std::ifstream in("state.txt");
   for (std::string line; std::getline(in, line);) d.lines.push_back(line);
-  EXPECT_EQ(d.lines.size(), 132u) << "no dump written";
-  if (d.lines.size() != 132u) d.lines.resize(132);
+  EXPECT_EQ(d.lines.size(), 133u) << "no dump written";
+  if (d.lines.size() != 133u) d.lines.resize(133);
   return d;
 }
 

@@ -52,14 +52,17 @@ inline void Put(EditorState& e, int grid, int row, int column, const std::vector
 }
 
 // An empty string when every dot of the grid's area on page 0 shows the
-// store: grid lines in cyan, set cells white, reset cells black; else the
-// first dot that differs.
+// store at its mesh: grid lines in cyan, set cells white, reset cells black;
+// else the first dot that differs.
 inline std::string ScreenShowsStore(const Program& p, int grid) {
   const EditorState& e = p.editor;
   const int n = e.MeshSize, x0 = GridOrigin(grid);
+  // The cell size the mesh gives, not the program's own CellSize, so a
+  // CellSize left behind by a change shows as a wrong screen.
+  const float cellSize = 256.0f / static_cast<float>(n);
   std::vector<bool> lineX(257, false), lineY(257, false);
   for (int i = 1; i <= n + 1; ++i) {
-    const float offset = static_cast<float>(i - 1) * e.CellSize;
+    const float offset = static_cast<float>(i - 1) * cellSize;
     lineX[static_cast<size_t>(static_cast<int>(std::floor(static_cast<float>(x0) + offset)) - x0)] = true;
     lineY[static_cast<size_t>(static_cast<int>(std::floor(offset + 20.0f)) - 20)] = true;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <queue>
 #include <set>
 
@@ -84,18 +85,6 @@ std::string EllipseCheck(CellIndex a, CellIndex b, const Cells& cells) {
   return "";
 }
 
-// Every cell of each row from the outline's leftmost to its rightmost.
-Cells RowSpans(const Cells& outline) {
-  Cells out;
-  for (auto [r, c] : outline) {
-    int lo = c, hi = c;
-    for (auto [r2, c2] : outline)
-      if (r2 == r) lo = std::min(lo, c2), hi = std::max(hi, c2);
-    for (int k = lo; k <= hi; ++k) out.insert({r, k});
-  }
-  return out;
-}
-
 std::string ShapeCheck(Tool tool, CellIndex a, CellIndex b, const Cells& cells) {
   switch (tool) {
     case Tool::Line: return LineCheck(a, b, cells);
@@ -103,9 +92,25 @@ std::string ShapeCheck(Tool tool, CellIndex a, CellIndex b, const Cells& cells) 
     case Tool::FilledRectangle: return cells == RectangleOracle(a, b, true) ? "" : "not the whole box";
     case Tool::Ellipse: return EllipseCheck(a, b, cells);
     case Tool::FilledEllipse: {
-      const Cells outline = AsSet(EllipseCells(a, b));
-      if (std::string why = EllipseCheck(a, b, outline); !why.empty()) return why;
-      return cells == RowSpans(outline) ? "" : "not the inside of the ellipse";
+      // Each row one span whose ends (and the cells under and over nothing)
+      // lie on an inscribed ellipse; the outline's cells are inside or, at
+      // a tip of an even side, one cell beyond the span's end.
+      std::map<int, std::pair<int, int>> spans;  // per row: first and last column
+      std::map<int, int> counts;
+      for (auto [r, c] : cells) {
+        spans.try_emplace(r, c, c).first->second.second = c;
+        ++counts[r];
+      }
+      for (auto [r, span] : spans)
+        if (span.second - span.first + 1 != counts[r]) return "a row is not one span";
+      Cells border;
+      for (auto [r, c] : cells)
+        if (!cells.count({r - 1, c}) || !cells.count({r + 1, c}) || !cells.count({r, c - 1}) || !cells.count({r, c + 1}))
+          border.insert({r, c});
+      if (std::string why = EllipseCheck(a, b, border); !why.empty()) return "its border: " + why;
+      for (auto [r, c] : AsSet(EllipseCells(a, b)))
+        if (!cells.count({r, c}) && !cells.count({r, c - 1}) && !cells.count({r, c + 1})) return "the outline lies beyond it";
+      return "";
     }
     default: return "no shape";
   }
@@ -136,6 +141,74 @@ TEST(ShapeCells, LargeShapesMeetTheirDefinition) {
       {{1, 1}, {64, 64}}, {{64, 1}, {1, 64}}, {{1, 1}, {64, 2}}, {{3, 1}, {4, 64}}, {{10, 7}, {51, 40}}, {{2, 60}, {33, 5}}};
   for (Tool tool : kShapeTools)
     for (auto [a, b] : cases) EXPECT_EQ(ShapeCheck(tool, a, b, AsSet(ShapeCells(tool, a, b))), "") << ToolName(tool);
+}
+
+// The top-left cells of the 2 x 2 blocks of set cells.
+std::vector<std::pair<int, int>> SquareBlocks(const Cells& cells) {
+  std::vector<std::pair<int, int>> blocks;
+  for (auto [r, c] : cells)
+    if (cells.count({r, c + 1}) && cells.count({r + 1, c}) && cells.count({r + 1, c + 1})) blocks.emplace_back(r, c);
+  return blocks;
+}
+
+// How many cells are reached from start within the box and a ring of cells
+// round it: over the outline's cells through their 8 neighbours, or over the
+// other cells through their 4; whether the target is among them.
+struct Reached {
+  size_t count = 0;
+  bool target = false;
+};
+Reached Reach(const Cells& outline, std::pair<int, int> start, bool onOutline, int height, int width,
+              std::pair<int, int> target) {
+  const int stride = width + 2;
+  std::vector<char> on((height + 2) * stride, 0), seen(on.size(), 0);
+  for (auto [r, c] : outline) on[r * stride + c] = 1;
+  std::vector<int> todo{start.first * stride + start.second};
+  seen[todo.back()] = 1;
+  Reached out;
+  while (!todo.empty()) {
+    const int at = todo.back();
+    todo.pop_back();
+    ++out.count;
+    out.target |= at == target.first * stride + target.second;
+    const int r = at / stride, c = at % stride;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int nr = r + dr, nc = c + dc, next = nr * stride + nc;
+        if ((!onOutline && dr != 0 && dc != 0) || nr < 0 || nr > height + 1 || nc < 0 || nc > width + 1 ||
+            on[next] != onOutline || seen[next])
+          continue;
+        seen[next] = 1;
+        todo.push_back(next);
+      }
+  }
+  return out;
+}
+
+// An outline is one cell thin at every size up to the whole grid: no 2 x 2
+// block of set cells, while it meets the definition above (inscribed,
+// mirrored, every row and column reached) and stays one closed curve: one
+// 8-connected piece with cells inside it that the outside cannot reach by
+// steps across sides, the middle among them. A box one or two cells wide or
+// high holds only flat ellipses, whose two mirrored halves lie side by side.
+TEST(ShapeCells, EllipseOutlinesAreOneCellThinAndClosedAtEverySize) {
+  for (int height = 1; height <= 64; ++height)
+    for (int width = 1; width <= 64; ++width) {
+      const CellIndex a{1, 1}, b{height, width};
+      const Cells cells = AsSet(EllipseCells(a, b));
+      const std::string box = std::to_string(width) + " x " + std::to_string(height);
+      ASSERT_EQ(EllipseCheck(a, b, cells), "") << box;
+      if (width <= 2 || height <= 2) continue;
+      EXPECT_EQ(SquareBlocks(cells), (std::vector<std::pair<int, int>>{})) << box;
+      EXPECT_EQ(Reach(cells, *cells.begin(), true, height, width, {0, 0}).count, cells.size()) << box << ": not one piece";
+      // The middle cell is inside the outline, off it, and the outside is all
+      // the rest.
+      const std::pair<int, int> middle{(1 + height) / 2, (1 + width) / 2};
+      EXPECT_FALSE(cells.count(middle)) << box;
+      const Reached outside = Reach(cells, {0, 0}, false, height, width, middle);
+      EXPECT_FALSE(outside.target) << box << ": the middle is outside";
+      EXPECT_LT(outside.count + cells.size(), static_cast<size_t>((height + 2) * (width + 2))) << box;
+    }
 }
 
 // A drag on grid 1 with the tool's key typed first.
@@ -295,6 +368,28 @@ TEST(DrawingTools, FloodFillTakesTheReachableAreaOfTheClickedState) {
   EXPECT_GT(filled, 10) << "too few fills changed anything";
 }
 
+// The fill acts once per click: a button held and moved across a wall, onto
+// it and into the region beyond, fills only the region it was pressed in.
+TEST(DrawingTools, AHeldFillButtonMovedAcrossAWallFillsOnlyWhereItWasPressed) {
+  for (const char* button : {"left", "right"}) {
+    const bool left = std::string(button) == "left";
+    std::string script = "type g\nmove " + CellDot(16, 1, 8, 3) + "\npress " + button + "\n";
+    for (int column : {4, 8, 9, 10, 14}) script += "wait 2\nmove " + CellDot(16, 1, 8, column) + "\n";
+    script += "wait 2\nrelease " + std::string(button) + "\nwait 1\n";
+    auto s = StartedSession(script);
+    EditorState& e = s->program.editor;
+    // Column 9 is the wall, in the state the fill gives.
+    for (int r = 1; r <= 16; ++r)
+      for (int c = 1; c <= 16; ++c) GridCell(e, 1, r, c) = (c == 9) == left ? '#' : '-';
+    RedrawCells(s->program, 1, false);
+    RunUntilEnd([&] { RunEditor(s->program); });
+    for (int r = 1; r <= 16; ++r)
+      for (int c = 1; c <= 16; ++c)
+        ASSERT_EQ(GridCell(e, 1, r, c), c <= 9 ? (left ? '#' : '-') : (left ? '-' : '#')) << button << " (" << r << "," << c << ")";
+    EXPECT_EQ(s->program.history.undo.size(), 1u) << button;
+  }
+}
+
 TEST(DrawingTools, AFastPenStrokeHasNoGapsAndStartsAgainWhereItComesBack) {
   // At mesh 64 one pass moves the pointer many cells.
   auto s = Session(MeshTo(64) + "move " + CellDot(64, 1, 5, 3) + "\npress left\nmove " + CellDot(64, 1, 20, 40) +
@@ -318,7 +413,8 @@ TEST(DrawingTools, ToolKeysChooseTheToolUntilAnotherIsChosen) {
     ScratchDir dir;
     EXPECT_EQ(RunScript(*s), 0);
     const std::string dump = FileBytes("state.dump");
-    EXPECT_EQ(dump.substr(dump.rfind("tool ")), "tool " + std::string(name) + "\n");
+    const size_t tool = dump.rfind("tool ");
+    EXPECT_EQ(dump.substr(tool, dump.find('\n', tool) + 1 - tool), "tool " + std::string(name) + "\n");
   }
 }
 

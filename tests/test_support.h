@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless_runner.h"
 
 // A program fed by the script text (script commands, one a line).
 inline std::unique_ptr<HeadlessSession> Session(const std::string& script, HeadlessOptions options = {}) {

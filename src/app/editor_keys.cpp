@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/file_opening.h"
+#include "app/font_opening.h"
+#include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"
 #include "editor/pattern_store.h"
@@ -12,12 +14,14 @@
 #include "ops/drawing_tools.h"
 #include "ops/glyph_cells.h"
 
-const KeyAction kKeyTable[5] = {
-    {"\x1a", Undo},             // Ctrl+Z
-    {"\x19", Redo},             // Ctrl+Y
-    {"\x03", CopyGrid},         // Ctrl+C
-    {"\x16", PasteGrid},        // Ctrl+V
-    {"f", NextFontOfPaste},      // the pasted glyph from the next font
+const KeyAction kKeyTable[7] = {
+    {Keyboard::kCtrlZ, Undo},
+    {Keyboard::kCtrlY, Redo},
+    {Keyboard::kCtrlC, CopyGrid},
+    {Keyboard::kCtrlV, PasteGrid},
+    {Keyboard::kCtrlS, SaveCharacterKey},
+    {Keyboard::kCtrlO, CharactersKey},
+    {"f", NextFontOfPaste},  // a letter like the tools' letters: the pasted glyph from the next font
 };
 
 bool HandleKeys(Program& p) {

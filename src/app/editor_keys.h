@@ -1,15 +1,11 @@
-// The keys of the editor screen: undo and redo, the clipboard, the next font
-// of a pasted glyph, and the letters that choose the drawing tool. Any other key is dropped.
+// The keys of the editor screen: undo and redo, the clipboard, saving the
+// font's character and showing the characters, the next font of a pasted
+// glyph, and the letters that choose the drawing tool. Any other key is dropped.
 #pragma once
-#include <string_view>
-
+#include "editor/dialogs.h"
 #include "editor/program.h"
 
-struct KeyAction {
-  std::string_view key;
-  void (*action)(Program&);
-};
-extern const KeyAction kKeyTable[5];
+extern const KeyAction kKeyTable[7];
 
 // Takes one waiting key, if any, and acts on it; false when none waited.
 bool HandleKeys(Program& p);

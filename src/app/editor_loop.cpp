@@ -3,6 +3,8 @@
 #include "app/editor_help.h"
 #include "app/editor_keys.h"
 #include "app/file_opening.h"
+#include "app/font_opening.h"
+#include "app/font_session.h"
 #include "app/window_title.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
@@ -22,8 +24,8 @@
 const HitRegion kLeftButtonTable[15] = {
     {GridArea(1), [](Program& p) { UseTool(p, 1, EditMode::Set); }, true},
     {GridArea(2), [](Program& p) { UseTool(p, 2, EditMode::Set); }, true},
-    {PanelClickArea(PanelButton::File1), [](Program& p) { FileDialog(p, 1); }},
-    {PanelClickArea(PanelButton::File2), [](Program& p) { FileDialog(p, 2); }},
+    {PanelClickArea(PanelButton::File1), [](Program& p) { FileDialog(p, 1); OpenWaitingFont(p); }},
+    {PanelClickArea(PanelButton::File2), [](Program& p) { FileDialog(p, 2); OpenWaitingFont(p); }},
     {PanelClickArea(PanelButton::Shrink), [](Program& p) { RegionCopy(p, CopyKind::Shrink); }},
     {PanelClickArea(PanelButton::Mirror), [](Program& p) { RegionTransform(p, TransformKind::Mirror); }},
     {PanelClickArea(PanelButton::Copy), [](Program& p) { RegionCopy(p, CopyKind::Copy); }},
@@ -67,7 +69,7 @@ const HitRegion kRightButtonTable[24] = {
     {PanelClickArea(PanelButton::Images), [](Program& p) { ShowPreviews(p); }},
     {PanelClickArea(PanelButton::Clear1), [](Program& p) { if (ConfirmDialog(p)) ClearGrid(p, 1); }},
     {PanelClickArea(PanelButton::Clear2), [](Program& p) { if (ConfirmDialog(p)) ClearGrid(p, 2); }},
-    {PanelClickArea(PanelButton::Quit), [](Program& p) { if (ConfirmDialog(p, true)) Quit(p); }},
+    {PanelClickArea(PanelButton::Quit), [](Program& p) { if (ConfirmDialog(p, true) && MayLeaveCharacter(p)) Quit(p); }},
     {PanelTextArea(kDatePlace), [](Program& p) { if (p.editor.MeshSize == 16) p.editor.GameArmed = true; }},
 };
 #undef SHIFT
@@ -84,6 +86,7 @@ void RunEditor(Program& p) {
     ShowStatus(p);
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
+    OpenWaitingFont(p);
     if (p.editor.LeftButton) {
       BeginStep(p);
       Dispatch(p, kLeftButtonTable);
@@ -97,7 +100,10 @@ void RunEditor(Program& p) {
     }
     if (acted) UpdateWindowTitle(p);
     acted = false;
-    HandleCloseRequest(p);
+    if (TakeCloseRequest(p.machine))
+      RunModal(p, [&] {
+        if (ConfirmDialog(p, true) && MayLeaveCharacter(p)) Quit(p);
+      });
     if (p.editor.LeaveEditor) break;
   }
   p.editor.GamePlayed = true;

@@ -1,6 +1,8 @@
 #include "app/file_opening.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <ostream>
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
@@ -8,8 +10,10 @@
 #include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
+#include "files/font_document.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -46,10 +50,28 @@ bool LoadPatternBytes(Program& p, int grid, std::string_view bytes) {
   return LoadLines(p, grid, lines);
 }
 
+namespace {
+
+// Why a file named at start was not loaded: the system's reason when the
+// file cannot be read at all, else the editor's own message.
+std::string StartFileProblem(const std::string& name, const std::string& failure) {
+  std::string probe;
+  errno = 0;
+  if (!ReadFileBytes(name, 1, probe) && errno != 0) return FileProblem(name, errno);
+  return name + failure;
+}
+
+}  // namespace
+
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
   for (size_t k = 0; k < names.size() && k < 2; ++k) {
-    const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
-    if (!failure.empty()) errors << "tesserka: " << names[k] << failure << "\n";
+    std::string failure;
+    if (IsFontFileName(names[k])) {
+      OpenFontFile(p, names[k], failure);
+    } else {
+      failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+    }
+    if (!failure.empty()) errors << "tesserka: " << StartFileProblem(names[k], failure) << "\n";
   }
 }
 
@@ -58,7 +80,12 @@ bool HandleDrops(Program& p) {
   if (!drop) return false;
   const int grid = TargetGrid(drop->x, drop->y);
   RecordChange(p, [&] {
-    const std::string failure = OpenPatternFile(p, grid, drop->name);
+    std::string failure;
+    if (OpenFont font; IsFontFileName(drop->name)) {
+      if (ReadFontFile(drop->name, p.editor.MeshSize, font, failure)) p.files.FontToOpen = drop->name;
+    } else {
+      failure = OpenPatternFile(p, grid, drop->name);
+    }
     if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
   });
   return true;

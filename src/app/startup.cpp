@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "app/characters_page.h"
 #include "app/editor_loop.h"
 #include "app/file_opening.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
+#include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "game/glyphs.h"
@@ -88,6 +90,7 @@ int RunProgram(Program& p, const std::vector<std::string>& files) {
     StartUp(p);
     OpenStartFiles(p, files, std::cerr);
     try {
+      if (p.font.open) RecordChange(p, [&] { RunModal(p, [&] { ShowCharactersPage(p); }); });
       RunEditor(p);
     } catch (const QuitRequest&) {
       ShutDown(p);

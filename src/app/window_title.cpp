@@ -2,12 +2,26 @@
 
 #include "editor/grid_files.h"
 #include "editor/tool_table.h"
+#include "files/font_document.h"
 #include "ops/glyph_cells.h"
 
 namespace {
 
 const char* const kNoFile = "untitled";
 const char* const kDash = " \xE2\x80\x94 ";  // an em dash between blanks
+
+// Grid 1 as the open font's character: "gaiji.bdf U+E001*", "(new)" after
+// the name of a font not written yet.
+std::string FontPart(Program& p) {
+  std::string part = p.font.path;
+  if (p.font.isNew) part += " (new)";
+  if (p.font.picked) {
+    part += ' ';
+    part += CodePointName(p.font.code);
+    if (CharacterChanged(p)) part += '*';
+  }
+  return part;
+}
 
 }  // namespace
 
@@ -16,6 +30,10 @@ std::string WindowTitle(Program& p) {
   for (int grid = 1; grid <= 2; ++grid) {
     const std::string& name = p.gridFiles.names[static_cast<size_t>(grid - 1)];
     title += grid == 1 ? kDash : " | ";
+    if (grid == 1 && p.font.open) {
+      title += FontPart(p);
+      continue;
+    }
     title += name.empty() ? kNoFile : name;
     if (GridChanged(p, grid)) title += "*";
   }

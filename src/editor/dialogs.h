@@ -7,6 +7,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "editor/editor_screen.h"
@@ -20,6 +21,12 @@ struct HitRegion {
   // for the release, so the click is not taken up again by what lies under
   // the pointer when the action returns.
   bool repeatsWhileHeld = false;
+};
+
+// A key and what it does, for the key tables of the editor and its pages.
+struct KeyAction {
+  std::string_view key;
+  void (*action)(Program&);
 };
 
 // Runs an operation that holds the screen until it returns (a question, a

@@ -18,6 +18,22 @@ Snapshot TakeSnapshot(const EditorState& e) {
   return s;
 }
 
+Snapshot TakeSnapshot(const Program& p) {
+  Snapshot s = TakeSnapshot(p.editor);
+  s.picked = p.font.picked;
+  s.pickedCode = p.font.code;
+  s.fontOpening = p.font.opening;
+  return s;
+}
+
+namespace {
+
+bool PickMatches(const Program& p, const Snapshot& s) {
+  return p.font.picked == s.picked && p.font.code == s.pickedCode && p.font.opening == s.fontOpening;
+}
+
+}  // namespace
+
 bool GridMatches(const EditorState& e, const Snapshot& s, int grid) {
   const size_t k = static_cast<size_t>(grid - 1);
   auto cell = s.cells.begin() + static_cast<std::ptrdiff_t>(k * kRows * kRows);
@@ -46,6 +62,8 @@ void RestoreSnapshot(Program& p, const Snapshot& s) {
   e.Thickness = s.thickness;
   e.ThickWeight = s.thickWeight;
   e.ThinWeight = s.thinWeight;
+  p.font.picked = s.picked && s.fontOpening == p.font.opening;
+  if (p.font.picked) p.font.code = s.pickedCode;
   HidePointer(PointerOf(p));
   if (meshChanged) {
     DrawEditorScreen(p);
@@ -60,14 +78,14 @@ void RestoreSnapshot(Program& p, const Snapshot& s) {
 
 void RecordStep(Program& p, const Snapshot& before) {
   History& h = p.history;
-  if (StateMatches(p.editor, before)) return;
+  if (StateMatches(p.editor, before) && PickMatches(p, before)) return;
   h.redo.clear();
   if (h.undo.size() >= kHistorySteps) h.undo.pop_front();
   h.undo.push_back(before);
 }
 
 void BeginStep(Program& p) {
-  if (!p.history.pending) p.history.pending = TakeSnapshot(p.editor);
+  if (!p.history.pending) p.history.pending = TakeSnapshot(p);
 }
 
 void EndStep(Program& p) {
@@ -82,7 +100,7 @@ namespace {
 void TakeBack(Program& p, std::deque<Snapshot>& from, std::deque<Snapshot>& to) {
   EndStep(p);
   if (from.empty()) return Beep(p);
-  to.push_back(TakeSnapshot(p.editor));
+  to.push_back(TakeSnapshot(p));
   const Snapshot step = from.back();
   from.pop_back();
   RestoreSnapshot(p, step);

@@ -6,11 +6,14 @@
 #include "editor/program.h"
 
 Snapshot TakeSnapshot(const EditorState& e);
+// The editor's state and the character picked from the open font.
+Snapshot TakeSnapshot(const Program& p);
 // True when the grid's 64 x 64 symbols are those of the snapshot.
 bool GridMatches(const EditorState& e, const Snapshot& s, int grid);
 // True when nothing a change can alter differs from the snapshot.
 bool StateMatches(const EditorState& e, const Snapshot& s);
-// Puts the snapshot back and redraws the grids and the mesh mark.
+// Puts the snapshot back and redraws the grids and the mesh mark; the picked
+// character comes back when it is one of the font open now.
 void RestoreSnapshot(Program& p, const Snapshot& s);
 
 // Keeps the snapshot as an undo step when the state now differs from it;
@@ -24,7 +27,7 @@ void EndStep(Program& p);
 template <typename Action>
 void RecordChange(Program& p, Action&& action) {
   EndStep(p);
-  const Snapshot before = TakeSnapshot(p.editor);
+  const Snapshot before = TakeSnapshot(p);
   action();
   RecordStep(p, before);
 }

@@ -57,6 +57,7 @@ struct FileState {
   std::vector<std::vector<std::string>> ListingNames;  // per line, the full name behind each field
   int LastEntryLine = 0, FirstShown = 5, LastShown = 14;
   std::array<std::string, kRows> XBitMapRows;
+  std::string FontToOpen;  // a font the dialog's Load has read, opened by the editor once it may
 };
 
 // How a game ended: not yet, a left click on a mine, or a right click on an
@@ -92,6 +93,11 @@ struct Snapshot {
   std::array<char, 2 * kRows * kRows> cells{};
   int16_t meshSize = 0;
   float thickness = 0.0f, thickWeight = 0.0f, thinWeight = 0.0f;
+  // The character picked from the open font into grid 1, and which opening
+  // of a font it belongs to.
+  bool picked = false;
+  char32_t pickedCode = 0;
+  unsigned fontOpening = 0;
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -148,6 +154,16 @@ struct OpenFont {
   unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
 };
 
+// The Characters page while it is shown: the first code point of its table,
+// the text typed into its "Code :" entry, the line that tells what went
+// wrong, and whether an action has left the page.
+struct CharactersPage {
+  char32_t first = 0xE000;
+  std::string entry;
+  std::string message;
+  bool left = false;
+};
+
 struct Program {
   Machine machine;
   MouseAdapter adapter;
@@ -158,6 +174,7 @@ struct Program {
   History history;
   GridFiles gridFiles;
   OpenFont font;
+  CharactersPage charactersPage;
   std::deque<ReferencePaste> references;  // newest last
 };
 

@@ -8,7 +8,9 @@
 #include <ostream>
 
 #include "editor/pattern_store.h"
+#include "files/font_document.h"
 #include "files/font_install.h"
+#include "files/font_reader.h"
 #include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
@@ -16,29 +18,7 @@
 #include "files/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
-
-const char kConvertUsage[] =
-    "usage: tesserka-convert [--size N] [--thickness T] IN OUT\n"
-    "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
-    "       tesserka-convert --uninstall NAME\n"
-    "\n"
-    "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
-    "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
-    "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
-    "whose name starts with a Private Use Area code point (E001.pat, uE001.xbm,\n"
-    "U+E001.png, F0000.pat) gives that character, the others take the next free code\n"
-    "points from U+E000 in the order given. FONT's extension names the kind: .ttf\n"
-    "TrueType, .woff2 WOFF2, .css a web font (the CSS with the .woff2 and .ttf of the\n"
-    "same name beside it), .html its specimen page (with the CSS and fonts), .bdf X11\n"
-    "BDF, .hex GNU Unifont hex (16 x 16 only).\n"
-    "\n"
-    "  --size N        resample to N x N cells (1..64); a font takes the first IN's size\n"
-    "  --thickness T   thickness of the resampling, 0..100 (default 100)\n"
-    "  --name NAME     the font's family name (default: FONT's name without extension)\n"
-    "  --install       also install the font's TrueType for this user's programs\n"
-    "                  ($XDG_DATA_HOME/fonts/tesserka, default ~/.local/share/fonts/tesserka)\n"
-    "  --uninstall NAME  remove the installed font of family NAME\n"
-    "  --help          print this and exit\n";
+#include "platform/command_line.h"
 
 namespace {
 
@@ -119,12 +99,13 @@ void UseSize(EditorState& e, int size) {
 bool ReadInput(Program& p, const std::string& name, std::string& error) {
   EditorState& e = p.editor;
   const FileInfo info = InspectFile(name);
-  if (info.kind == FileKind::Absent) return error = name + ": no such file", false;
   if (info.kind == FileKind::Directory) return error = name + ": is a folder", false;
   if (info.kind == FileKind::Special) return error = name + ": is not a regular file", false;
   std::vector<std::string> lines;
   std::string refusal;
-  if (!ReadPatternFile(p, name, lines, refusal)) return error = name + ": cannot be read", false;
+  errno = 0;
+  // A missing file fails here too, with the system's reason.
+  if (!ReadPatternFile(p, name, lines, refusal)) return error = FileProblem(name, errno != 0 ? errno : EIO), false;
   if (!refusal.empty()) return error = name + ": " + refusal, false;
   const int size = DecodePattern(p, lines);
   if (size == 0) return error = name + ": not a pattern text, X BitMap or PNG file", false;
@@ -166,26 +147,61 @@ bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std:
   return true;
 }
 
-// The code point of every input: its name's, else the next free one.
-bool AssignCodePoints(const std::vector<std::string>& inputs, std::vector<char32_t>& codes, std::string& error) {
+constexpr size_t kLargestFontInput = 64u << 20;
+
+// A BDF or hex font read as an input: its own glyphs at their code points.
+bool ReadFontInput(const std::string& name, PatternFont& font, std::string& error) {
+  const FileInfo info = InspectFile(name);
+  if (info.kind == FileKind::Absent) return error = name + ": no such file", false;
+  if (info.kind != FileKind::Regular) return error = name + ": is not a regular file", false;
+  std::string text;
+  if (info.length > kLargestFontInput) return error = name + ": is larger than a font file can be (64 MB)", false;
+  if (!ReadFileBytes(name, kLargestFontInput, text)) return error = name + ": cannot be read: " + std::strerror(errno), false;
+  std::string why;
+  const bool read = KindOf(name) == OutputKind::Hex ? ReadHexFont(text, font, why) : ReadBdfFont(text, font, nullptr, why);
+  if (!read) return error = name + ": " + why, false;
+  return true;
+}
+
+// The code point of every pattern input: its name's, else the next free one
+// after those of the names and of the fonts (font inputs have their own,
+// read into fonts[i]).
+bool AssignCodePoints(const std::vector<std::string>& inputs, const std::vector<PatternFont>& fonts,
+                      std::vector<char32_t>& codes, std::string& error) {
   std::map<char32_t, std::string> taken;
+  auto take = [&](char32_t code, const std::string& name) {
+    auto [at, fresh] = taken.emplace(code, name);
+    if (!fresh) error = name + ": code point " + CodeText(code) + " is already " + at->second + "'s";
+    return fresh;
+  };
   codes.assign(inputs.size(), 0);
   for (size_t i = 0; i < inputs.size(); ++i) {
+    if (IsFontFileName(inputs[i])) {
+      for (const PatternGlyph& glyph : fonts[i].glyphs)
+        if (!take(glyph.code, inputs[i])) return false;
+      continue;
+    }
     const char32_t code = NamedCodePoint(inputs[i]);
-    if (code == 0) continue;
-    auto [at, fresh] = taken.emplace(code, inputs[i]);
-    if (!fresh) return error = inputs[i] + ": code point " + CodeText(code) + " is already " + at->second + "'s", false;
+    if (code != 0 && !take(code, inputs[i])) return false;
     codes[i] = code;
   }
   char32_t next = kFirstPrivate;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (codes[i] != 0) continue;
+    if (codes[i] != 0 || IsFontFileName(inputs[i])) continue;
     while (next <= kLastPrivate && taken.count(next) != 0) ++next;
     if (next > kLastPrivate) return error = inputs[i] + ": no free code point is left in the Private Use Area", false;
     codes[i] = next;
     taken.emplace(next, inputs[i]);
   }
   return true;
+}
+
+// The glyph in grid 1, at its size, resampled to the font's.
+PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
+  ResampleTo(p, size);
+  PatternGlyph glyph{code, {}};
+  for (int r = 1; r <= size; ++r) glyph.rows.push_back(GridRow(p.editor, 1, r).substr(0, static_cast<size_t>(size)));
+  return glyph;
 }
 
 // The files a font output is, each name with its bytes, all made before any
@@ -196,7 +212,6 @@ bool FontFiles(Program& p, const PatternFont& font, const ConvertOptions& option
   if (kind == OutputKind::Bdf) return files.emplace_back(out, BdfText(font)), true;
   if (kind == OutputKind::Hex) return files.emplace_back(out, HexText(font)), true;
   const std::string ttf = TrueTypeFont(font);
-  if (ttf.empty()) return error = out + ": a TrueType font holds at most 65534 glyphs", false;
   if (kind == OutputKind::TrueType) return files.emplace_back(out, ttf), true;
   std::string woff2;
   if (!CompressWoff2(p.machine, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
@@ -229,20 +244,36 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
   if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
     return error = options.output + ": a hex font takes 16 x 16 glyphs only", false;
+  // The fonts among the inputs are read first: their code points are taken
+  // before the patterns without one get theirs.
+  std::vector<PatternFont> fonts(options.inputs.size());
+  for (size_t i = 0; i < options.inputs.size(); ++i)
+    if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
   std::vector<char32_t> codes;
-  if (!AssignCodePoints(options.inputs, codes, error)) return false;
+  if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
-    if (!ReadInput(p, options.inputs[i], error)) return false;
+    const std::string& name = options.inputs[i];
+    const bool isFont = IsFontFileName(name);
+    if (!isFont && !ReadInput(p, name, error)) return false;
     if (i == 0) {
-      font.size = options.size != 0 ? options.size : p.editor.MeshSize;
+      font.size = options.size != 0 ? options.size : isFont ? fonts[i].size : p.editor.MeshSize;
       if (kind == OutputKind::Hex && font.size != 16)
-        return error = options.inputs[0] + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
+        return error = name + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
     }
-    ResampleTo(p, font.size);
-    PatternGlyph glyph{codes[i], {}};
-    for (int r = 1; r <= font.size; ++r) glyph.rows.push_back(GridRow(p.editor, 1, r).substr(0, static_cast<size_t>(font.size)));
-    font.glyphs.push_back(std::move(glyph));
+    if (!isFont) {
+      font.glyphs.push_back(GridGlyph(p, codes[i], font.size));
+      continue;
+    }
+    for (const PatternGlyph& glyph : fonts[i].glyphs) {
+      BlankGrid(p.editor, 1);
+      UseSize(p.editor, fonts[i].size);
+      for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
+      font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
+    }
   }
+  const bool trueType = options.install || (kind != OutputKind::Bdf && kind != OutputKind::Hex);
+  if (trueType && font.glyphs.size() > kMaxTrueTypeGlyphs)
+    return error = options.output + ": a TrueType font holds at most 65534 glyphs", false;
   std::sort(font.glyphs.begin(), font.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
   std::vector<std::pair<std::string, std::string>> files;
@@ -254,74 +285,75 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
 
 }  // namespace
 
-bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error) {
-  options = ConvertOptions{};
-  std::vector<std::string> names;
-  bool named = false, optionsEnd = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    if (optionsEnd || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      names.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    if (arg == "--help") {
-      options.help = true;
-      return true;
-    }
-    if (arg == "--install") {
-      options.install = true;
-      continue;
-    }
-    const size_t equals = arg.find('=');
-    const bool inline_value = equals != std::string::npos;
-    if (inline_value) {
-      value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-    }
-    if (arg != "--size" && arg != "--thickness" && arg != "--name" && arg != "--uninstall")
-      return error = "unknown option " + args[i], false;
-    if (!inline_value) {
-      if (i + 1 == args.size()) return error = arg + " needs a value", false;
-      value = args[++i];
-    }
-    if (arg == "--size" && !ParseNumber(value, 1, kRows, options.size))
-      return error = "--size " + value + ": the size is a whole number from 1 to 64", false;
-    if (arg == "--thickness" && !ParseNumber(value, 0, 100, options.thickness))
-      return error = "--thickness " + value + ": the thickness is a whole number from 0 to 100", false;
-    if (arg == "--name") {
-      options.family = value;
-      named = true;
-    }
-    if (arg == "--uninstall") {
-      options.uninstall = value;
-      options.uninstalling = true;
-    }
-  }
+namespace {
+
+// The options' table; named is set when --name is given.
+CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
+  return {
+      "tesserka-convert",
+      "tesserka-convert [--size N] [--thickness T] IN OUT\n"
+      "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
+      "       tesserka-convert --uninstall NAME\n",
+      "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
+      "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
+      "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
+      "whose name starts with a Private Use Area code point (E001.pat, uE001.xbm,\n"
+      "U+E001.png, F0000.pat) gives that character, the others take the next free code\n"
+      "points from U+E000 in the order given. FONT's extension names the kind: .ttf\n"
+      "TrueType, .woff2 WOFF2, .css a web font (the CSS with the .woff2 and .ttf of the\n"
+      "same name beside it), .html its specimen page (with the CSS and fonts), .bdf X11\n"
+      "BDF, .hex GNU Unifont hex (16 x 16 only).",
+      {
+          {"--size", "N", "resample to N x N cells (1..64); a font takes the first IN's size",
+           [&options](const std::string& v) {
+             return ParseNumber(v, 1, kRows, options.size) ? "" : "the size is a whole number from 1 to 64";
+           }},
+          {"--thickness", "T", "thickness of the resampling, 0..100 (default 100)",
+           [&options](const std::string& v) {
+             return ParseNumber(v, 0, 100, options.thickness) ? "" : "the thickness is a whole number from 0 to 100";
+           }},
+          {"--name", "NAME", "the font's family name (default: FONT's name without extension)",
+           [&options, &named](const std::string& v) {
+             options.family = v;
+             named = true;
+             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
+           }},
+          {"--install", "",
+           "also install the font's TrueType for this user's programs, in\n"
+           "$XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
+           [&options](const std::string&) { return options.install = true, ""; }},
+          {"--uninstall", "NAME", "remove the installed font of family NAME",
+           [&options](const std::string& v) {
+             options.uninstall = v;
+             options.uninstalling = true;
+             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
+           }},
+      },
+      "",
+  };
+}
+
+// The operands as inputs and output, and whether they and the options go
+// together; "" when they do, else what is wrong.
+std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOptions& options) {
   if (options.uninstalling) {
-    if (!names.empty() || named || options.install) return error = "--uninstall takes the family's name alone", false;
-    if (!IsFontFamilyName(options.uninstall))
-      return error = "--uninstall " + options.uninstall + ": not a font name (printable ASCII without - ? * , \")", false;
-    return true;
+    if (!names.empty() || named || options.install) return "--uninstall takes the family's name alone";
+    return {};
   }
-  if (names.size() < 2) return error = "an input and an output file are needed", false;
+  if (names.size() < 2) return "an input and an output file are needed";
   options.output = names.back();
   names.pop_back();
   options.inputs = names;
   const OutputKind kind = KindOf(options.output);
   if (kind == OutputKind::Unknown)
-    return error = options.output + ": unknown output format (" + kFormats + ")", false;
-  if (!IsFont(kind) && options.inputs.size() > 1)
-    return error = options.output + ": many inputs make a font only (" + kFontFormats + ")", false;
-  if (!IsFont(kind) && named) return error = std::string("--name is for fonts (") + kFontFormats + ") only", false;
-  if (!IsFont(kind) && options.install) return error = std::string("--install is for fonts (") + kFontFormats + ") only", false;
-  if (named && !IsFontFamilyName(options.family))
-    return error = "--name " + options.family + ": not a font name (printable ASCII without - ? * , \")", false;
-  return true;
+    return options.output + ": unknown output format (" + kFormats + ")";
+  if (!IsFont(kind) && options.inputs.size() > 1) return options.output + ": many inputs make a font only (" + kFontFormats + ")";
+  if (!IsFont(kind) && named) return "--name is for fonts (" + kFontFormats + ") only";
+  if (!IsFont(kind) && options.install) return "--install is for fonts (" + kFontFormats + ") only";
+  return {};
 }
+
+}  // namespace
 
 char32_t NamedCodePoint(const std::string& path) {
   std::string name = BaseName(path);
@@ -361,21 +393,18 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
 
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ConvertOptions options;
-  std::string error;
-  if (!ParseConvertArguments(args, options, error)) {
-    err << "tesserka-convert: " << error << "\n" << "Try 'tesserka-convert --help'.\n";
-    return 1;
-  }
-  if (options.help) {
-    out << kConvertUsage;
-    return 0;
-  }
+  bool named = false;
+  const CommandLineRules rules = ConvertRules(options, named);
+  std::vector<std::string> names;
+  if (auto end = ReadCommandLine(rules, args, names, out, err)) return *end;
+  const std::string wrong = TakeOperands(std::move(names), named, options);
+  if (!wrong.empty()) return CommandLineError(rules, wrong, err);
   PrepareConverter(p);
-  std::string report;
+  std::string error, report;
   if (!Convert(p, options, error, report)) {
     err << "tesserka-convert: " << error << "\n";
-    return 1;
+    return kStatusFailed;
   }
   out << report;
-  return 0;
+  return kStatusDone;
 }

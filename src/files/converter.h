@@ -18,13 +18,8 @@ struct ConvertOptions {
   std::string uninstall;
   std::vector<std::string> inputs;
   std::string output;
-  bool help = false;
 };
 
-extern const char kConvertUsage[];
-
-// Parses the arguments after the program's name; false with the reason.
-bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options, std::string& error);
 // The Private Use Area code point a file name starts with ("E001.pat",
 // "uE001.xbm", "U+E001.png", "F0000.pat" in plane 15; folders before the
 // name are ignored), 0 when it starts with none.
@@ -36,5 +31,7 @@ void PrepareConverter(Program& p);
 // reason, in which case nothing has been written. What it did that the user
 // needs to know (an installed font's file and family) goes to report.
 bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report);
-// The whole program: parses, converts, reports; returns the exit status.
+// The whole program: reads the command line (-h/--help and --version
+// answered, a bad one refused with status 2), converts, reports (status 1
+// when the conversion fails); returns the exit status.
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

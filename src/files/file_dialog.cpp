@@ -8,6 +8,7 @@
 #include "editor/grid_files.h"
 #include "editor/pattern_store.h"
 #include "editor/previews.h"
+#include "files/font_document.h"
 #include "files/listing.h"
 #include "files/name_editor.h"
 #include "files/pattern_files.h"
@@ -44,6 +45,7 @@ struct DialogRun {
   bool retryName = false;
   bool hasData = false;  // the grid has a set cell
   std::vector<std::string> fileLines;  // the file read for a load or merge
+  bool font = false;                   // the load is of a font, which the editor opens
 };
 
 bool IsSave(FileAction action) {
@@ -196,6 +198,13 @@ bool AskOverData(Program& p, DialogRun& run) {
 // reads the file here, so that a file that cannot be written or read is
 // reported while the dialog is still open; nothing else has changed then.
 void ConfirmFile(Program& p, DialogRun& run) {
+  if (run.action == FileAction::LoadPattern && IsFontFileName(run.name)) {
+    OpenFont font;
+    std::string failure;
+    run.font = ReadFontFile(run.name, p.editor.MeshSize, font, failure);
+    if (!run.font) Refuse(p, run, failure);
+    return;
+  }
   if (!IsSave(run.action)) {
     if (const std::string failure = ReadLoadableFile(p, run.name, run.fileLines); !failure.empty())
       return Refuse(p, run, failure);
@@ -234,6 +243,9 @@ void CloseDialog(Program& p, DialogRun& run) {
   if (run.name.empty()) return;
   if (IsSave(run.action)) {
     p.files.SaveName = run.name;
+  } else if (run.font) {
+    p.files.LoadName = run.name;
+    p.files.FontToOpen = run.name;
   } else {
     const bool loaded = LoadPattern(p, run.grid, LoadModeOf(run.action), run.fileLines);
     p.files.LoadName = run.name;

@@ -9,10 +9,13 @@
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
 #include "editor/pattern_store.h"
+#include "files/font_install.h"
 #include "files/font_reader.h"
 #include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "files/truetype_writer.h"
+#include "files/web_font.h"
 
 namespace {
 
@@ -144,10 +147,57 @@ Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
   return s;
 }
 
-// Writes the text as the font's file and reads it back into the record;
-// false with the reason and the record and file as they were.
-bool WriteFontText(OpenFont& f, const std::string& text, std::string& error) {
+bool Exists(const std::string& path) { return InspectFile(path).kind == FileKind::Regular; }
+
+// The files that follow the font: the TrueType, WOFF2 and CSS beside it
+// (same stem) that exist, and the copy installed for the user's programs.
+struct Exports {
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  std::string trueType;                                    // the installed copy's bytes, "" for none
+};
+
+// Makes every export's bytes before any file is written; false with the
+// reason (a font TrueType cannot hold, no WOFF2 compressor here).
+bool MakeExports(Machine& m, const std::string& path, const PatternFont& font, Exports& out, std::string& error) {
+  const std::filesystem::path stem = std::filesystem::path(path).replace_extension();
+  const std::string ttf = stem.string() + ".ttf", woff2 = stem.string() + ".woff2", css = stem.string() + ".css";
+  const std::string installed = InstalledFontPath(UserFontFolder(), font.family);
+  const bool wanted[] = {Exists(ttf), Exists(woff2), !installed.empty() && Exists(installed)};
+  if (wanted[0] || wanted[1] || wanted[2]) {
+    const std::string bytes = TrueTypeFont(font);
+    if (bytes.empty()) return error = ": its TrueType cannot hold so many characters, nothing written!", false;
+    if (wanted[0]) out.files.emplace_back(ttf, bytes);
+    if (wanted[1]) {
+      std::string compressed;
+      if (!CompressWoff2(m, bytes, compressed))
+        return error = ": " + woff2 + " cannot be made here (no WOFF2 compressor), nothing written!", false;
+      out.files.emplace_back(woff2, std::move(compressed));
+    }
+    if (wanted[2]) out.trueType = bytes;
+  }
+  if (Exists(css)) out.files.emplace_back(css, FontFaceCss(font, stem.filename().string()));
+  return true;
+}
+
+// Writes the exports after the font file; false with the first one that
+// could not be written (the font itself is saved then).
+bool WriteExports(Machine& m, const std::string& family, const Exports& exports, std::string& error) {
+  for (const auto& [name, bytes] : exports.files)
+    if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + " cannot be written!", false;
+  std::string installed, why;
+  if (!exports.trueType.empty() && !InstallTrueType(m, family, exports.trueType, installed, why))
+    return error = ": saved, but the installed copy was not refreshed (" + why + ")!", false;
+  return true;
+}
+
+// Writes the text as the font's file and reads it back into the record, then
+// the exports; false with the reason and, unless the reason says it was
+// saved, the record and every file as they were.
+bool WriteFontText(Machine& m, OpenFont& f, const std::string& text, std::string& error) {
+  // A copy of everything but the glyphs, which come from reading the text back.
+  std::vector<PatternGlyph> glyphs = std::move(f.font.glyphs);
   OpenFont written = f;
+  f.font.glyphs = std::move(glyphs);
   written.text = text;
   std::string why;
   const bool read = written.hex ? ReadHexFont(text, written.font, why, &written.spans)
@@ -157,13 +207,15 @@ bool WriteFontText(OpenFont& f, const std::string& text, std::string& error) {
     return false;
   }
   written.font.family = f.font.family;
+  Exports exports;
+  if (!MakeExports(m, f.path, written.font, exports, error)) return false;
   if (!WriteFileBytes(f.path, text)) {
     error = " cannot be written!";
     return false;
   }
   written.isNew = false;
   f = std::move(written);
-  return true;
+  return WriteExports(m, f.font.family, exports, error);
 }
 
 }  // namespace
@@ -201,6 +253,7 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
     error = ": the file is larger than 64 MB, not a font of gaiji!";
     return false;
   }
+  f.text.reserve(static_cast<size_t>(file.length));
   if (!ReadFileBytes(path, kLargestFontFile, f.text)) {
     error = " cannot be read!";
     return false;
@@ -271,9 +324,9 @@ bool SaveCharacter(Program& p, std::string& error) {
     PatternFont font = f.font;
     font.size = n;
     font.glyphs = {glyph};
-    return WriteFontText(f, BdfText(font), error);
+    return WriteFontText(p.machine, f, BdfText(font), error);
   }
-  return WriteFontText(f, SplicedText(f, GlyphSplice(f, glyph)), error);
+  return WriteFontText(p.machine, f, SplicedText(f, GlyphSplice(f, glyph)), error);
 }
 
 bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
@@ -283,5 +336,5 @@ bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
     return false;
   }
   const GlyphSpan span = f.spans[GlyphIndex(f, code)];
-  return WriteFontText(f, SplicedText(f, {span.start, span.end, "", -1}), error);
+  return WriteFontText(p.machine, f, SplicedText(f, {span.start, span.end, "", -1}), error);
 }

@@ -32,8 +32,11 @@ void PickCharacter(Program& p, char32_t code, int grid);
 // from the font's size); false when nothing is picked.
 bool CharacterChanged(const Program& p);
 // Writes grid 1 into the font as the picked code point (by temporary file and
-// rename), then the exports beside it; false with the reason and no file
-// changed.
+// rename), then the exports: the TrueType, WOFF2 and CSS files beside it
+// with the same stem that exist, and the TrueType installed for the user
+// (tesserka-convert --install) when there is one. False with the reason and
+// no file changed; an export that cannot be written after the font was
+// saved is told with ": saved, but ...".
 bool SaveCharacter(Program& p, std::string& error);
 // Removes code's glyph from the font file; false with the reason and no file
 // changed.

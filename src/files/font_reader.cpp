@@ -1,8 +1,11 @@
 #include "files/font_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -73,12 +76,18 @@ std::optional<std::vector<long>> Numbers(std::string_view text) {
   return numbers;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[static_cast<size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                                     : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                     : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
+                                                            : int8_t{-1};
+  return digits;
+}();
+
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 std::string CodeName(char32_t code) {
   char text[16];
@@ -154,23 +163,28 @@ std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph&
   const size_t digits = static_cast<size_t>((g.width + 7) / 8 * 2);
   if (row.size() < digits) return "a BITMAP row of " + std::to_string(g.width) + " dots needs " +
                                   std::to_string(digits) + " hexadecimal digits";
-  for (char c : row)
-    if (HexDigit(c) < 0) return "a BITMAP row holds \"" + std::string(1, c) + "\", not a hexadecimal digit";
+  static constexpr char kNibbleCells[16][5] = {"----", "---#", "--#-", "--##", "-#--", "-#-#", "-##-", "-###",
+                                                "#---", "#--#", "#-#-", "#-##", "##--", "##-#", "###-", "####"};
   const long top = n - n / 8 - g.yoff - g.height;
-  std::string& out = rows[static_cast<size_t>(top + r)];
-  for (long c = 0; c < g.width; ++c) {
-    const int nibble = HexDigit(row[static_cast<size_t>(c / 4)]);
-    if (nibble & (8 >> (c % 4))) out[static_cast<size_t>(g.xoff + c)] = '#';
-  }
+  char* out = rows[static_cast<size_t>(top + r)].data() + g.xoff;
+  const size_t width = static_cast<size_t>(g.width);
+  for (size_t k = 0; k < row.size(); ++k)
+    if (HexDigit(row[k]) < 0) return "a BITMAP row holds \"" + std::string(1, row[k]) + "\", not a hexadecimal digit";
+  // Whole nibbles first, then the cells of the last one that fall inside the
+  // box's width.
+  const size_t whole = width / 4;
+  for (size_t k = 0; k < whole; ++k) std::memcpy(out + k * 4, kNibbleCells[HexDigit(row[k])], 4);
+  if (width % 4 != 0) std::memcpy(out + whole * 4, kNibbleCells[HexDigit(row[whole])], width % 4);
   return std::nullopt;
 }
 
 // Sorts the glyphs (and their spans) by code point; the reason when one code
 // point has two glyphs.
 std::optional<std::string> SortByCode(std::vector<BdfGlyph>& glyphs) {
-  std::sort(glyphs.begin(), glyphs.end(), [](const BdfGlyph& a, const BdfGlyph& b) {
+  const auto inOrder = [](const BdfGlyph& a, const BdfGlyph& b) {
     return a.code != b.code ? a.code < b.code : a.startLine < b.startLine;
-  });
+  };
+  if (!std::is_sorted(glyphs.begin(), glyphs.end(), inOrder)) std::sort(glyphs.begin(), glyphs.end(), inOrder);
   for (size_t k = 1; k < glyphs.size(); ++k)
     if (glyphs[k].code == glyphs[k - 1].code)
       return AtLine(glyphs[k].startLine, CodeName(static_cast<char32_t>(glyphs[k].code)) +

@@ -11,10 +11,7 @@
 
 namespace {
 
-const std::string kEnterKey = "\r";
-const std::string kBackspaceKey = "\b";
-const std::string kEscapeKey = "\x1b";
-const std::string kClearKey = "\x15";  // Ctrl+U
+constexpr std::string_view kClearKey = Keyboard::kCtrlU;
 const std::string kFullWidthBlank = "\xE3\x80\x80";
 
 struct DialogButton {
@@ -100,7 +97,7 @@ void RemoveCharacter(std::string& name, int k) {
 
 void ApplyKey(NameField& f, const std::string& key) {
   const int length = Length(f.name);
-  if (key == kBackspaceKey) {
+  if (key == Keyboard::kBackspace) {
     if (f.cursor > 1) {
       RemoveCharacter(f.name, f.cursor - 1);
       --f.cursor;
@@ -133,7 +130,7 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
   ArrowRepeat held;
   for (;;) {
     key = ReadKey(p.machine);
-    if (key == kEscapeKey) {
+    if (key == Keyboard::kEscape) {
       FlashButton(p, kCancelButton);
       return Input::Cancelled;
     }
@@ -152,7 +149,7 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
         return Input::Picked;
       }
     } else if (Inside(kEnterButton.hit, x, y)) {
-      key = kEnterKey;
+      key = std::string(Keyboard::kEnter);
       FlashButton(p, kEnterButton);
       return Input::Key;
     } else if (Inside(kCancelButton.hit, x, y)) {
@@ -183,7 +180,7 @@ void EditFileName(Program& p, std::string& name) {
     }
     if (input == Input::Picked) continue;
     ApplyKey(f, key);
-    if (key == kEnterKey) {
+    if (key == Keyboard::kEnter) {
       name = f.name;
       SetTextCursor(d, false);
       return;

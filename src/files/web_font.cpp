@@ -27,11 +27,15 @@ std::string UrlOf(const std::string& name) {
   return out;
 }
 
-// A family name in a CSS string: backslashes escaped (a family name holds
-// no quote).
+// A family name in a CSS string: backslashes and quotes escaped, and "<" as
+// an escape too, so the string can stand in an HTML style element.
 std::string CssString(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
+    if (c == '<') {
+      out += "\\3C ";
+      continue;
+    }
     if (c == '\\' || c == '"') out += '\\';
     out += c;
   }
@@ -83,10 +87,11 @@ std::string FontFaceCss(const PatternFont& font, const std::string& stem) {
 }
 
 // Each glyph stands in a box of its own size with the line as tall as the
-// box, so its dots fall on whole pixels.
+// box, and every line and margin above it is a whole number of pixels, so
+// its dots fall on whole pixels.
 std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
   const int n = font.size;
-  const std::string family = HtmlText(CssString(font.family));
+  const std::string family = CssString(font.family), metrics = CssString(font.family + " metrics");
   std::string out =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
@@ -95,9 +100,20 @@ std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
       "<title>" + HtmlText(font.family) + "</title>\n"
       "<link rel=\"stylesheet\" href=\"" + HtmlText(UrlOf(stem + ".css")) + "\">\n"
       "<style>\n"
-      "body { font-family: sans-serif; margin: 16px; background: #fff; color: #000; }\n"
-      "td { padding: 4px 16px 4px 0; vertical-align: middle; }\n"
-      ".glyph { font-family: " + family + "; display: inline-block; font-kerning: none; }\n"
+      "body { font: 16px/20px sans-serif; margin: 16px; background: #fff; color: #000; }\n"
+      "h1 { font-size: 24px; line-height: 32px; margin: 0 0 8px; }\n"
+      "p { margin: 0 0 8px; }\n"
+      "table { border-collapse: collapse; }\n"
+      "td { padding: 8px 24px 8px 0; vertical-align: top; }\n"
+      "code { display: inline-block; width: 96px; }\n"
+      // The line of a glyph takes its height from the first font that has a
+      // space; the gaiji font's face for U+0020 alone makes that the gaiji
+      // font, so the glyph fills its box instead of standing on a fallback
+      // font's baseline.
+      "@font-face { font-family: " + metrics + "; src: url(\"" + UrlOf(stem + ".woff2") +
+      "\") format(\"woff2\"); unicode-range: U+0020; }\n"
+      ".glyph { font-family: " + family + ", " + metrics +
+      "; display: inline-block; vertical-align: top; font-kerning: none; }\n"
       ".n1 { font-size: " + std::to_string(n) + "px; line-height: " + std::to_string(n) + "px; height: " +
       std::to_string(n) + "px; }\n"
       ".n4 { font-size: " + std::to_string(4 * n) + "px; line-height: " + std::to_string(4 * n) + "px; height: " +

@@ -4,6 +4,7 @@
 // poll sleeps until the next event instead of waking every frame.
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <langinfo.h>
 
 #include <algorithm>
@@ -14,15 +15,19 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/command_line.h"
 #include "platform/end_signals.h"
 #include "platform/font_folders.h"
 #include "platform/pointer_arrow.h"
 #include "platform/woff2_codec.h"
+#include "hosts/x11_window_name.h"
 
 namespace {
 
@@ -57,8 +62,8 @@ void Present(WindowHost& h, bool force = false) {
   h.scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
   h.offsetX = std::max(0, (surface->w - kScreenWidth * h.scale) / 2);
   h.offsetY = std::max(0, (surface->h - kScreenHeight * h.scale) / 2);
-  uint32_t colours[8];
-  for (int c = 0; c < 8; ++c) colours[c] = SDL_MapRGB(surface->format, kPalette[c][0], kPalette[c][1], kPalette[c][2]);
+  const PixelPalette colours =
+      PalettePixels([surface](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(surface->format, r, g, b); });
   ComposeFrame(m.display, m.mouse, h.dots.data());
   SDL_LockSurface(surface);
   // The borders are painted when the window's size may have changed.
@@ -86,19 +91,32 @@ void Present(WindowHost& h, bool force = false) {
 int DotX(const WindowHost& h, int wx) { return static_cast<int>(std::floor(double(wx - h.offsetX) / h.scale)); }
 int DotY(const WindowHost& h, int wy) { return static_cast<int>(std::floor(double(wy - h.offsetY) / h.scale)); }
 
-// The control characters of the editor's Ctrl keys (SDL sends no text for a
-// Ctrl combination); Ctrl+Shift+Z redoes as Ctrl+Y does.
-const char* ControlKey(const SDL_Keysym& key) {
-  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) != 0) return nullptr;
-  const bool shift = (key.mod & KMOD_SHIFT) != 0;
-  switch (key.sym) {
-    case SDLK_z: return shift ? "\x19" : "\x1a";
-    case SDLK_y: return "\x19";
-    case SDLK_c: return "\x03";
-    case SDLK_v: return "\x16";
-    case SDLK_u: return "\x15";
-    default: return nullptr;
-  }
+// The machine's key for each SDL key the program takes.
+struct SdlKey {
+  SDL_Keycode sym;
+  std::string_view key;
+};
+constexpr SdlKey kSdlKeys[] = {
+    {SDLK_RETURN, Keyboard::kEnter}, {SDLK_KP_ENTER, Keyboard::kEnter}, {SDLK_BACKSPACE, Keyboard::kBackspace},
+    {SDLK_ESCAPE, Keyboard::kEscape}, {SDLK_DELETE, Keyboard::kDelete},  {SDLK_LEFT, Keyboard::kLeft},
+    {SDLK_RIGHT, Keyboard::kRight},   {SDLK_HOME, Keyboard::kHome},      {SDLK_END, Keyboard::kEnd},
+};
+// The editor's Ctrl keys (SDL sends no text for a Ctrl combination);
+// Ctrl+Shift+Z redoes as Ctrl+Y does.
+constexpr SdlKey kSdlControlKeys[] = {
+    {SDLK_z, Keyboard::kCtrlZ}, {SDLK_y, Keyboard::kCtrlY}, {SDLK_c, Keyboard::kCtrlC},
+    {SDLK_v, Keyboard::kCtrlV}, {SDLK_u, Keyboard::kCtrlU}, {SDLK_s, Keyboard::kCtrlS}, {SDLK_o, Keyboard::kCtrlO},
+};
+
+// The machine's key for an SDL key press; empty for a key the program does not take.
+std::string_view MachineKey(const SDL_Keysym& key) {
+  for (const SdlKey& k : kSdlKeys)
+    if (k.sym == key.sym) return k.key;
+  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) != 0) return {};
+  if (key.sym == SDLK_z && (key.mod & KMOD_SHIFT) != 0) return Keyboard::kCtrlY;
+  for (const SdlKey& k : kSdlControlKeys)
+    if (k.sym == key.sym) return k.key;
+  return {};
 }
 
 // A file dropped on the window, at the screen dot under the pointer (SDL's
@@ -148,24 +166,8 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
       bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
       if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
         if (!ev.key.repeat) ToggleFullscreen(h);
-      } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-        PushHostKey(m, "\r");
-      } else if (k == SDLK_BACKSPACE) {
-        PushHostKey(m, "\b");
-      } else if (k == SDLK_ESCAPE) {
-        PushHostKey(m, "\x1b");
-      } else if (k == SDLK_DELETE) {
-        PushHostKey(m, std::string(Keyboard::kDelete));
-      } else if (k == SDLK_LEFT) {
-        PushHostKey(m, std::string(Keyboard::kLeft));
-      } else if (k == SDLK_RIGHT) {
-        PushHostKey(m, std::string(Keyboard::kRight));
-      } else if (k == SDLK_HOME) {
-        PushHostKey(m, std::string(Keyboard::kHome));
-      } else if (k == SDLK_END) {
-        PushHostKey(m, std::string(Keyboard::kEnd));
-      } else if (const char* control = ControlKey(ev.key.keysym)) {
-        PushHostKey(m, control);
+      } else if (const std::string_view key = MachineKey(ev.key.keysym); !key.empty()) {
+        PushHostKey(m, std::string(key));
       }
       break;
     }
@@ -242,22 +244,9 @@ bool Sounding(WindowHost& h) {
   return false;
 }
 
-// Milliseconds until the local clock's next whole second, and a little more,
-// so that the clock read after the wait shows the new second.
-int MsToNextSecond() {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  return static_cast<int>(1000 - ms % 1000) + 1;
-}
-
-// How long the next wait for an event may last: a frame while a button is
-// held, a key waits, a tone sounds or input has just stopped; else until the
-// clock's next second while the screen shows it; else for ever (-1).
-int WaitLimitMs(WindowHost& h) {
-  Machine& m = MachineOf(h);
-  if (Sounding(h) || PollsAtFramePace(m, h.emptyPolls)) return 16;
-  return m.clockShown ? MsToNextSecond() : -1;
-}
+// How long the next wait for an event may last: the machine's rule, with a
+// sounding tone keeping the frame's pace.
+int WaitLimitMs(WindowHost& h) { return WaitLimitMs(MachineOf(h), h.emptyPolls, Sounding(h)); }
 
 // Presents what changed, then waits for the next event as long as WaitLimitMs
 // allows, and takes it with whatever else is queued.
@@ -317,10 +306,27 @@ void WaitResponsive(WindowHost& h, double seconds) {
   h.emptyPolls = 0;
 }
 
-// Opens the sound device once, at the first tone; without one, tones are
-// silent waits.
+// ALSA reports its own errors on standard error: a machine without a sound
+// card gets a dozen "ALSA lib" lines when SDL first asks for a device. The
+// program says nothing about sound (without a device, tones are silent
+// waits), so ALSA's reports are dropped. SDL loads the same library by its
+// name, so the handler set here is the one it uses; the library stays
+// loaded with it.
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(IgnoreAlsaReport);
+}
+
+// Opens the sound device at the first tone (and again after it was closed
+// for lingering idle); without one, tones are silent waits.
 void OpenAudio(WindowHost& h) {
   h.audioTried = true;
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
@@ -352,52 +358,15 @@ LocalTime RealTime() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-constexpr const char* kUsage =
-    "usage: tesserka [--help] [--version] [--reference-font PATTERN] [FILE1 [FILE2]]\n"
-    "Opens the editor's window in the working directory; FILE1 and FILE2 are\n"
-    "loaded into the two grids at start.\n"
-    "  -h, --help  show this text and end\n"
-    "  --version   show the program's version and end\n"
-    "  --reference-font PATTERN\n"
-    "              the fontconfig pattern a pasted character's glyph is drawn from\n"
-    "              (default sans-serif:lang=ja)\n";
-
-// What the command line asks for; error holds why it cannot be followed.
-struct CommandLine {
-  bool help = false;
-  bool version = false;
-  std::vector<std::string> files;
-  std::string referenceFont = kDefaultReferenceFont;
-  std::string error;
-};
-
-// --reference-font PATTERN or --reference-font=PATTERN.
-void ReadReferenceFont(int argc, char** argv, int& i, CommandLine& c) {
-  const std::string arg = argv[i];
-  const size_t equals = arg.find('=');
-  if (equals == std::string::npos && i + 1 >= argc) {
-    c.error = "--reference-font needs a fontconfig pattern";
-    return;
-  }
-  const std::string value = equals == std::string::npos ? argv[++i] : arg.substr(equals + 1);
-  if (!IsFontPattern(value)) c.error = "--reference-font '" + value + "': not a fontconfig pattern";
-  else c.referenceFont = value;
-}
-
-CommandLine ParseCommandLine(int argc, char** argv) {
-  CommandLine c;
-  bool optionsEnd = false;
-  for (int i = 1; i < argc && c.error.empty(); ++i) {
-    std::string arg = argv[i];
-    if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") c.files.push_back(arg);
-    else if (arg == "--") optionsEnd = true;
-    else if (arg == "--help" || arg == "-h") c.help = true;
-    else if (arg == "--version") c.version = true;
-    else if (arg == "--reference-font" || arg.rfind("--reference-font=", 0) == 0) ReadReferenceFont(argc, argv, i, c);
-    else c.error = "unknown option " + arg;
-  }
-  if (c.error.empty() && c.files.size() > 2) c.error = "at most two files: " + c.files[2] + " is a third";
-  return c;
+CommandLineRules Rules(std::string& referenceFont) {
+  return {
+      "tesserka",
+      "tesserka [--reference-font PATTERN] [FILE1 [FILE2]]",
+      "Opens the editor's window in the working directory; FILE1 and FILE2 are\n"
+      "loaded into the two grids at start.",
+      {ReferenceFontOption(referenceFont)},
+      "",
+  };
 }
 
 // SDL's video drivers that show nothing: taken only when SDL_VIDEODRIVER
@@ -436,19 +405,11 @@ bool StartVideo(std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CommandLine command = ParseCommandLine(argc, argv);
-  if (!command.error.empty()) {
-    std::fprintf(stderr, "tesserka: %s\n%s", command.error.c_str(), kUsage);
-    return 2;
-  }
-  if (command.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (command.version) {
-    std::printf("tesserka %s\n", TESSERKA_VERSION);
-    return 0;
-  }
+  std::string referenceFont = kDefaultReferenceFont;
+  const CommandLineRules rules = Rules(referenceFont);
+  std::vector<std::string> files;
+  if (auto end = ReadCommandLine(rules, {argv + 1, argv + argc}, files, std::cout, std::cerr)) return *end;
+  if (files.size() > 2) return CommandLineError(rules, "at most two files: '" + files[2] + "' is a third", std::cerr);
   // The title is UTF-8 (an em dash, file names); X turns it into the window
   // manager's texts only under a UTF-8 character type, so one is chosen when
   // the user's locale has none. Only the character type changes.
@@ -462,7 +423,7 @@ int main(int argc, char** argv) {
   if (!StartVideo(reason)) {
     std::fprintf(stderr, "tesserka: cannot open a window: %s\n", reason.c_str());
     SDL_Quit();
-    return 1;
+    return kStatusFailed;
   }
   auto program = std::make_unique<Program>();
   WindowHost h;
@@ -479,7 +440,7 @@ int main(int argc, char** argv) {
   if (!h.window || !SDL_GetWindowSurface(h.window)) {
     std::fprintf(stderr, "tesserka: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
-    return 1;
+    return kStatusFailed;
   }
   SDL_SetWindowMinimumSize(h.window, kScreenWidth, kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);
@@ -493,12 +454,15 @@ int main(int argc, char** argv) {
   m.host.png = LibPngCodec();
   m.host.woff2 = EncodeWoff2;
   m.host.rescanFonts = RescanFontFolder;
-  m.host.reference = InstalledReferenceFonts(command.referenceFont);
-  m.host.title = [&h](const std::string& text) { SDL_SetWindowTitle(h.window, text.c_str()); };
+  m.host.reference = InstalledReferenceFonts(referenceFont);
+  m.host.title = [&h](const std::string& text) {
+    SDL_SetWindowTitle(h.window, text.c_str());
+    SetX11WindowName(h.window, text);
+  };
   m.host.setClipboard = SetClipboard;
   m.host.getClipboard = GetClipboard;
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-  int status = RunProgram(*program, command.files);
+  int status = RunProgram(*program, files);
   if (h.audio) SDL_CloseAudioDevice(h.audio);
   SDL_DestroyWindow(h.window);
   SDL_Quit();

@@ -7,8 +7,6 @@
 
 namespace {
 
-const std::string_view kEscapeKey = "\x1b";
-
 // The button of the mode: the left one sets, the right one resets.
 bool Held(const EditorState& e, EditMode mode) { return mode == EditMode::Set ? e.LeftButton : e.RightButton; }
 
@@ -32,7 +30,7 @@ void DragShape(Program& p, int grid, EditMode mode) {
   std::vector<CellIndex> shown = ShapeCells(tool, start, end);
   ShowPreview(p, grid, shown);
   for (;;) {
-    if (TakeWaitingKey(p.machine) == kEscapeKey) {
+    if (TakeWaitingKey(p.machine) == Keyboard::kEscape) {
       RestoreCells(p, grid, shown);
       AwaitRelease(p);
       return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,45 @@ std::vector<CellIndex> FillRows(const std::vector<CellIndex>& outline) {
   for (const auto& [row, span] : spans)
     for (int c = span.first; c <= span.second; ++c) cells.push_back({row, c});
   return cells;
+}
+
+// At a side of even length the midpoint curve ends in a tip two cells wide,
+// and the pairs of cells inside it (several on a flat ellipse) make 2 x 2
+// blocks with it. Each such pair moves one cell outwards across the tip (a
+// left tip's to the rows above and below it), so the outline is one cell
+// thin and still closed and mirrored. The tip is the cells a and a + along;
+// inward points into the ellipse.
+void ThinTip(std::set<std::pair<int, int>>& cells, CellIndex a, CellIndex along, CellIndex inward) {
+  auto at = [&](int k, int side) {
+    return std::pair{a.row + k * inward.row + side * along.row, a.column + k * inward.column + side * along.column};
+  };
+  if (!cells.count(at(0, 0)) || !cells.count(at(0, 1))) return;
+  for (int k = 1; cells.count(at(k, 0)) && cells.count(at(k, 1)); ++k) {
+    cells.erase(at(k, 0));
+    cells.erase(at(k, 1));
+    cells.insert(at(k, -1));
+    cells.insert(at(k, 2));
+  }
+}
+
+std::vector<CellIndex> ThinTips(const std::vector<CellIndex>& outline, const Box& box) {
+  const int height = box.bottom - box.top + 1, width = box.right - box.left + 1;
+  if (height <= 2 || width <= 2) return outline;
+  std::set<std::pair<int, int>> cells;
+  for (CellIndex c : outline) cells.insert({c.row, c.column});
+  if (height % 2 == 0) {
+    const int row = box.top + height / 2 - 1;
+    ThinTip(cells, {row, box.left}, {1, 0}, {0, 1});
+    ThinTip(cells, {row, box.right}, {1, 0}, {0, -1});
+  }
+  if (width % 2 == 0) {
+    const int column = box.left + width / 2 - 1;
+    ThinTip(cells, {box.top, column}, {0, 1}, {1, 0});
+    ThinTip(cells, {box.bottom, column}, {0, 1}, {-1, 0});
+  }
+  std::vector<CellIndex> thin;
+  for (auto [r, c] : cells) thin.push_back({r, c});
+  return thin;
 }
 
 }  // namespace
@@ -87,11 +128,12 @@ std::vector<CellIndex> FilledRectangleCells(CellIndex a, CellIndex b) {
   return cells;
 }
 
+namespace {
+
 // The midpoint ellipse of a rectangle of any width and height, odd or even:
 // the error term follows the ellipse through one quadrant and every cell is
 // placed in all four, so the two halves mirror each other exactly.
-std::vector<CellIndex> EllipseCells(CellIndex a, CellIndex b) {
-  const Box box = BoxOf(a, b);
+std::vector<CellIndex> MidpointEllipse(const Box& box) {
   int64_t x0 = box.left, x1 = box.right, y0 = box.top, y1 = box.bottom;
   const int64_t w = x1 - x0, h = y1 - y0, hOdd = h & 1;
   int64_t dx = 4 * (1 - w) * h * h, dy = 4 * (hOdd + 1) * w * w;
@@ -129,7 +171,15 @@ std::vector<CellIndex> EllipseCells(CellIndex a, CellIndex b) {
   return Unique(std::move(cells));
 }
 
-std::vector<CellIndex> FilledEllipseCells(CellIndex a, CellIndex b) { return FillRows(EllipseCells(a, b)); }
+}  // namespace
+
+std::vector<CellIndex> EllipseCells(CellIndex a, CellIndex b) {
+  const Box box = BoxOf(a, b);
+  return ThinTips(MidpointEllipse(box), box);
+}
+
+// The rows of the midpoint curve filled, the tips as they are.
+std::vector<CellIndex> FilledEllipseCells(CellIndex a, CellIndex b) { return FillRows(MidpointEllipse(BoxOf(a, b))); }
 
 std::vector<CellIndex> ShapeCells(Tool tool, CellIndex a, CellIndex b) {
   switch (tool) {

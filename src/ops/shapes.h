@@ -12,9 +12,11 @@ std::vector<CellIndex> RectangleCells(CellIndex a, CellIndex b);
 // Every cell on or inside those sides.
 std::vector<CellIndex> FilledRectangleCells(CellIndex a, CellIndex b);
 // The midpoint ellipse inscribed in that rectangle: it touches all four
-// sides and is symmetric about both middle lines.
+// sides, is symmetric about both middle lines and one cell thin (no 2 x 2
+// block of cells) unless the rectangle is one or two cells wide or high.
 std::vector<CellIndex> EllipseCells(CellIndex a, CellIndex b);
-// Every cell on or inside that ellipse.
+// Every cell of each row of the midpoint curve from its first to its last
+// (at the tips of even sides a cell wider than the thin outline).
 std::vector<CellIndex> FilledEllipseCells(CellIndex a, CellIndex b);
 // The shape of a tool (not the pen or the fill).
 std::vector<CellIndex> ShapeCells(Tool tool, CellIndex a, CellIndex b);

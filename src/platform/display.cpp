@@ -433,3 +433,8 @@ std::string TextLayerLines(const Display& d) {
   }
   return out;
 }
+
+void DotsToPixels(const std::vector<uint8_t>& dots, const PixelPalette& palette, std::vector<uint32_t>& pixels) {
+  pixels.resize(dots.size());
+  for (size_t i = 0; i < dots.size(); ++i) pixels[i] = palette[dots[i] & 7];
+}

@@ -47,6 +47,23 @@ constexpr Colour DotColour(Colour c) { return static_cast<Colour>(ColourNumber(c
 // The RGB value of each of the eight colours, by number.
 extern const uint8_t kPalette[8][3];
 
+// A host's pixel value of each colour number.
+using PixelPalette = std::array<uint32_t, 8>;
+// The palette through the host's own mapping of an RGB triple to a pixel.
+template <class MapRgb>
+PixelPalette PalettePixels(MapRgb mapRgb) {
+  PixelPalette pixels{};
+  for (size_t c = 0; c < pixels.size(); ++c) pixels[c] = mapRgb(kPalette[c][0], kPalette[c][1], kPalette[c][2]);
+  return pixels;
+}
+// An opaque RGBA pixel whose bytes in memory are red, green, blue, alpha
+// (a canvas's image data) on a little-endian machine.
+constexpr uint32_t RgbaPixel(uint8_t r, uint8_t g, uint8_t b) {
+  return 0xFF000000u | (uint32_t(b) << 16) | (uint32_t(g) << 8) | r;
+}
+// The colour numbers of the dots as the palette's pixels.
+void DotsToPixels(const std::vector<uint8_t>& dots, const PixelPalette& palette, std::vector<uint32_t>& pixels);
+
 struct Rect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -19,6 +20,23 @@ void PollHost(Machine& m, bool pointerPoll) {
 
 bool PollsAtFramePace(const Machine& m, int emptyPolls) {
   return m.mouse.down[0] || m.mouse.down[1] || !m.keyboard.keys.empty() || emptyPolls <= kSettlePolls;
+}
+
+int WaitLimitMs(const Machine& m, int emptyPolls, bool hostBusy) {
+  if (hostBusy || PollsAtFramePace(m, emptyPolls)) return kFrameMs;
+  return m.clockShown ? MsToNextSecond() : -1;
+}
+
+int MsToNextSecond() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return static_cast<int>(1000 - ms % 1000) + 1;
+}
+
+const KeyName* KeyNamed(std::string_view name) {
+  for (const KeyName& k : Keyboard::kNames)
+    if (k.name == name) return &k;
+  return nullptr;
 }
 
 bool TakeCloseRequest(Machine& m) {

@@ -62,20 +62,49 @@ struct DroppedFile {
   std::string name;
 };
 
-// The keyboard buffer. Printable keys are UTF-8 text; Delete, Left, Right,
-// Home and End are a 0 byte followed by the key's scan code.
+// A key that is not text: the name scripts give it and the text ReadKey
+// returns for it.
+struct KeyName {
+  std::string_view name;
+  std::string_view text;
+};
+
+// The keyboard buffer. Printable keys are UTF-8 text; Enter, Backspace and
+// Escape are their control characters, Ctrl with a letter the letter's
+// control character (Ctrl+Z is 26); Delete, Left, Right, Home and End are a
+// 0 byte followed by the key's scan code.
 struct Keyboard {
   // Like a PC's keyboard buffer, at most kTypeAhead keys from the host wait;
   // one more is dropped, so keys pressed where nothing reads them (the
   // editor's grids) do not pile up into the next file name.
   static constexpr size_t kTypeAhead = 15;
+  static constexpr std::string_view kEnter{"\r"};
+  static constexpr std::string_view kBackspace{"\b"};
+  static constexpr std::string_view kEscape{"\x1b"};
   static constexpr std::string_view kDelete{"\0\x53", 2};
   static constexpr std::string_view kLeft{"\0\x4b", 2};
   static constexpr std::string_view kRight{"\0\x4d", 2};
   static constexpr std::string_view kHome{"\0\x47", 2};
   static constexpr std::string_view kEnd{"\0\x4f", 2};
+  static constexpr std::string_view kCtrlZ{"\x1a"};
+  static constexpr std::string_view kCtrlY{"\x19"};
+  static constexpr std::string_view kCtrlC{"\x03"};
+  static constexpr std::string_view kCtrlV{"\x16"};
+  static constexpr std::string_view kCtrlU{"\x15"};
+  static constexpr std::string_view kCtrlS{"\x13"};
+  static constexpr std::string_view kCtrlO{"\x0f"};
+  // Every key above by name: the script's key command, the hosts' key
+  // mappings and the usage take their keys from here.
+  static constexpr KeyName kNames[] = {
+      {"enter", kEnter}, {"backspace", kBackspace}, {"delete", kDelete}, {"left", kLeft},   {"right", kRight},
+      {"home", kHome},   {"end", kEnd},             {"escape", kEscape}, {"ctrl+z", kCtrlZ}, {"ctrl+y", kCtrlY},
+      {"ctrl+c", kCtrlC}, {"ctrl+v", kCtrlV},       {"ctrl+u", kCtrlU},  {"ctrl+s", kCtrlS}, {"ctrl+o", kCtrlO},
+  };
   std::deque<std::string> keys;  // waiting keys, each the text ReadKey returns
 };
+
+// The key of that name in Keyboard::kNames; nullptr when there is none.
+const KeyName* KeyNamed(std::string_view name);
 
 struct Machine {
   Display display;
@@ -111,6 +140,15 @@ bool TakeCloseRequest(Machine& m);
 // the program's passes right after an input run as they always have.
 constexpr int kSettlePolls = 3;
 bool PollsAtFramePace(const Machine& m, int emptyPolls);
+// A host's wait for its next event, in milliseconds: one frame while the
+// program may change something without input (PollsAtFramePace) or the
+// host itself is busy (a tone sounding); else up to the local clock's next
+// whole second while the screen shows the clock; else no limit (-1).
+constexpr int kFrameMs = 16;
+int WaitLimitMs(const Machine& m, int emptyPolls, bool hostBusy);
+// Milliseconds until the local clock's next whole second, and one more, so
+// that the clock read after the wait shows the new second.
+int MsToNextSecond();
 
 // Never waits: the next key's text, or "" when none.
 std::string ReadKey(Machine& m);

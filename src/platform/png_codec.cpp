@@ -18,20 +18,14 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
-// Set where the luminance (ITU-R BT.601 weights) is below half and the dot is
-// at least half opaque: 2 * (299 r + 587 g + 114 b) / 1000 < 255.
-bool IsDarkDot(const png_byte* rgba) {
-  const unsigned luminance = 299u * rgba[0] + 587u * rgba[1] + 114u * rgba[2];
-  return rgba[3] >= 128 && 2u * luminance < 255000u;
-}
-
 // What the progressive reader's callbacks fill in: the picture's 8-bit RGBA
-// rows, whether the header's size was refused and whether the file's end
-// (IEND) was reached.
+// rows, whether the header's size was refused, how many rows of the passes
+// are still to come and whether the file's end (IEND) was reached.
 struct PictureRead {
   int maxSide = 0;
   bool tooLarge = false, ended = false;
   png_uint_32 width = 0, height = 0;
+  size_t rowsToCome = 0;
   std::vector<png_byte> pixels;
   std::vector<png_bytep> rows;
 };
@@ -59,6 +53,14 @@ void OnInfo(png_structp png, png_infop info) {
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != read.width * 4) png_error(png, "not RGBA");
   read.pixels.assign(static_cast<size_t>(read.width) * read.height * 4, 0);
+  // Every row of every pass that has dots: the reader only warns of image
+  // data that stops early or is damaged, and the rows not sent stay blank.
+  read.rowsToCome = read.height;
+  if (png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7) {
+    read.rowsToCome = 0;
+    for (int pass = 0; pass < 7; ++pass)
+      if (PNG_PASS_COLS(read.width, pass) > 0) read.rowsToCome += PNG_PASS_ROWS(read.height, pass);
+  }
   read.rows.resize(read.height);
   for (png_uint_32 y = 0; y < read.height; ++y) read.rows[y] = read.pixels.data() + static_cast<size_t>(y) * read.width * 4;
 }
@@ -66,7 +68,9 @@ void OnInfo(png_structp png, png_infop info) {
 // A row of a pass; an interlaced picture's passes are combined in place.
 void OnRow(png_structp png, png_bytep row, png_uint_32 number, int) {
   PictureRead& read = ReadOf(png);
-  if (row && number < read.height) png_progressive_combine_row(png, read.rows[number], row);
+  if (!row || number >= read.height) return;
+  png_progressive_combine_row(png, read.rows[number], row);
+  if (read.rowsToCome > 0) --read.rowsToCome;
 }
 
 void OnEnd(png_structp png, png_infop) { ReadOf(png).ended = true; }
@@ -74,14 +78,14 @@ void OnEnd(png_structp png, png_infop) { ReadOf(png).ended = true; }
 // The progressive reader takes the whole file; once it has the rows the
 // header declares it decompresses nothing more (compressed data left over is
 // only skipped to the chunks after it), where the sequential reader would
-// inflate whatever the image data still holds. False on an error or when
-// the file stops before its end.
+// inflate whatever the image data still holds. False on an error, when the
+// file stops before its end or when rows are missing.
 bool ReadPicture(png_structp png, png_infop info, std::string_view bytes, PictureRead& read) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_set_progressive_read_fn(png, &read, OnInfo, OnRow, OnEnd);
   png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data())), bytes.size());
-  return read.ended;
+  return read.ended && read.rowsToCome == 0;
 }
 
 bool WritePicture(png_structp png, png_infop info, const DotPicture& picture, std::vector<png_byte>& row) {
@@ -118,7 +122,7 @@ PngDecoding DecodePngDots(std::string_view bytes, int maxSide, DotPicture& pictu
   picture.width = static_cast<int>(read.width);
   picture.height = static_cast<int>(read.height);
   picture.dots.resize(static_cast<size_t>(read.width) * read.height);
-  for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkDot(&read.pixels[k * 4]) ? 1 : 0;
+  for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkRgba(&read.pixels[k * 4]) ? 1 : 0;
   return PngDecoding::Decoded;
 }
 

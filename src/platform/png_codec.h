@@ -1,6 +1,7 @@
 // The machine's PNG service: pictures of dots read from and written as PNG
-// files. The hooks are filled by the hosts that link libpng (LibPngCodec);
-// where they are empty the machine has no PNG support.
+// files. The hooks are filled by the hosts: with libpng (LibPngCodec) by the
+// window, headless and converter programs, with stb (StbPngCodec) by the
+// browser; where they are empty the machine has no PNG support.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -33,8 +34,16 @@ inline bool HasPngSignature(std::string_view bytes) {
   return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
 }
 
+// The rule both decoders apply to a dot of 8-bit RGBA: set where the
+// luminance (ITU-R BT.601 weights) is below half and the dot is at least half
+// opaque, 2 * (299 r + 587 g + 114 b) / 1000 < 255 and alpha >= 128.
+inline bool IsDarkRgba(const uint8_t* rgba) {
+  const unsigned luminance = 299u * rgba[0] + 587u * rgba[1] + 114u * rgba[2];
+  return rgba[3] >= 128 && 2u * luminance < 255000u;
+}
+
 // The service made with libpng (src/platform/png_codec.cpp, linked by the
-// window, headless and converter programs; the browser build has none).
+// window, headless and converter programs).
 // Sides beyond kPngMaxSide are refused, whatever maxSide asks, before the
 // rows take any memory.
 constexpr int kPngMaxSide = 4096;

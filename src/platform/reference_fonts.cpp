@@ -184,3 +184,13 @@ bool IsFontPattern(const std::string& pattern) {
   FcPatternDestroy(parsed);
   return true;
 }
+
+CommandOption ReferenceFontOption(std::string& pattern) {
+  return {"--reference-font", "PATTERN",
+          "the fontconfig pattern a pasted character's glyph is drawn\nfrom (default sans-serif:lang=ja)",
+          [&pattern](const std::string& value) -> std::string {
+            if (!IsFontPattern(value)) return "not a fontconfig pattern";
+            pattern = value;
+            return {};
+          }};
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/png_codec.h"
 
 struct ReferenceGlyph {
@@ -32,3 +33,6 @@ inline constexpr const char* kDefaultReferenceFont = "sans-serif:lang=ja";
 ReferenceFonts InstalledReferenceFonts(const std::string& pattern);
 // True when fontconfig reads the text as a font pattern.
 bool IsFontPattern(const std::string& pattern);
+// The programs' "--reference-font PATTERN" option, which sets pattern to a
+// value fontconfig reads as a font pattern and refuses any other.
+CommandOption ReferenceFontOption(std::string& pattern);

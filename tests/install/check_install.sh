@@ -40,7 +40,7 @@ for page in tesserka tesserka-headless tesserka-convert; do
   echo "$out" | grep -q "$page" || { echo "man $page rendered nothing useful"; exit 1; }
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-headless.1.gz" | grep -q 'screenshot FILE'
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-convert.1.gz" | grep -q 'fonttosfnt'
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/root/usr/share/man/man1/tesserka-convert.1.gz" | grep -q 'uninstall NAME'
 
 # The icon is the 64 x 64 bitmap drawn with the editor.
 file_header=$(head -c 24 "$work/root/usr/share/icons/hicolor/64x64/apps/tesserka.png" | od -An -tx1 | tr -d ' \n')
@@ -51,6 +51,12 @@ deb=$(ls "$work"/pkg/tesserka_*.deb)
 info=$(dpkg-deb --info "$deb")
 echo "$info" | grep -E '^ Depends:.*libsdl2' >/dev/null || { echo "package does not depend on SDL2:"; echo "$info"; exit 1; }
 echo "$info" | grep -E '^ Depends:.*libpng' >/dev/null || { echo "package does not depend on libpng:"; echo "$info"; exit 1; }
+# The fonts it writes and installs: libwoff1 (which holds libwoff2enc) and
+# fontconfig; no bitmap-font
+# tools any more.
+echo "$info" | grep -E '^ Depends:.*libwoff' >/dev/null || { echo "package does not depend on libwoff (libwoff2's encoder):"; echo "$info"; exit 1; }
+echo "$info" | grep -E '^ Depends:.*libfontconfig' >/dev/null || { echo "package does not depend on fontconfig:"; echo "$info"; exit 1; }
+if echo "$info" | grep -E '^ Depends:.*xfonts-utils' >/dev/null; then echo "package depends on xfonts-utils"; exit 1; fi
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | sort)
 if [ "$contents" != "$expected" ]; then
   echo "package contents differ:"; diff <(echo "$expected") <(echo "$contents") || true; exit 1

@@ -4,7 +4,18 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { moveTo, openEditor, pagePoint, readScreen, startBrowser, tap, waitForDot } from './editor_page.mjs';
+import {
+  cell,
+  drop,
+  moveTo,
+  openEditor,
+  pagePoint,
+  setCells,
+  startBrowser,
+  tap,
+  waitForCells,
+  waitForDot,
+} from './editor_page.mjs';
 
 let session;
 before(async () => {
@@ -13,11 +24,6 @@ before(async () => {
 after(async () => {
   await session?.close();
 });
-
-// The middle of cell (row, column) of a grid at mesh 16 (1-based, 16 dots a cell).
-function cell(grid, row, column) {
-  return [(grid === 1 ? 20 : 363) + 16 * (column - 1) + 8, 20 + 16 * (row - 1) + 8];
-}
 
 // A pattern text of N x N symbols with the given cells (row, column) set.
 function patternText(n, cells, lineEnd = '\n') {
@@ -32,26 +38,6 @@ function patternText(n, cells, lineEnd = '\n') {
 
 const kRest = [320, 230];
 const kDash = ' \u2014 ';
-
-// The cells of grid 1 or 2 that show set (white), as "row,column".
-async function setCells(page, grid) {
-  const screen = await readScreen(page);
-  const set = [];
-  for (let r = 1; r <= 16; ++r)
-    for (let c = 1; c <= 16; ++c) if (screen.dot(...cell(grid, r, c)) === 7) set.push(`${r},${c}`);
-  return set;
-}
-
-async function waitForCells(page, grid, cells) {
-  const wanted = cells.map(([r, c]) => `${r},${c}`).sort();
-  let seen;
-  for (let tries = 0; tries < 100; ++tries) {
-    seen = (await setCells(page, grid)).sort();
-    if (JSON.stringify(seen) === JSON.stringify(wanted)) return;
-    await page.waitForTimeout(50);
-  }
-  assert.deepEqual(seen, wanted, `set cells of grid ${grid}`);
-}
 
 // Puts the pointer on a dot and waits until the program has drawn its arrow
 // there (white inside), so that it knows which grid the pointer is on.
@@ -250,23 +236,6 @@ test('the real clipboard: Ctrl+C in one grid and Ctrl+V in the other copy the pa
     assert.ok(names.includes('pasted.pat'), `files: ${names.join(', ')}`);
     assert.deepEqual(page.errors, []);
   }));
-
-// Drops files on the page at screen dot (x, y), as a drag from the desktop
-// does: a drop event whose DataTransfer holds them.
-async function drop(page, x, y, files) {
-  const at = await pagePoint(page, x, y);
-  await page.evaluate(
-    ([at, files]) => {
-      const data = new DataTransfer();
-      for (const [name, text] of files) data.items.add(new File([text], name, { type: 'text/plain' }));
-      const target = document.elementFromPoint(at.x, at.y);
-      const event = { dataTransfer: data, clientX: at.x, clientY: at.y, bubbles: true, cancelable: true };
-      target.dispatchEvent(new DragEvent('dragover', event));
-      target.dispatchEvent(new DragEvent('drop', event));
-    },
-    [at, files],
-  );
-}
 
 test('a file dropped on a grid goes into the working directory and loads into that grid', async () => {
   const page = await openEditor(session);

@@ -7,6 +7,8 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+import assert from 'node:assert/strict';
+
 import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -140,5 +142,51 @@ export async function tap(page, x, y, button = 'left') {
       canvas.dispatchEvent(new PointerEvent('pointerup', { ...at, button: b, buttons: 0 }));
     },
     [x, y, button],
+  );
+}
+
+// The middle of cell (row, column) of a grid at mesh 16 (1-based, 16 dots a cell).
+export function cell(grid, row, column) {
+  return [(grid === 1 ? 20 : 363) + 16 * (column - 1) + 8, 20 + 16 * (row - 1) + 8];
+}
+
+// The cells of grid 1 or 2 that show set (white), as "row,column".
+export async function setCells(page, grid) {
+  const screen = await readScreen(page);
+  const set = [];
+  for (let r = 1; r <= 16; ++r)
+    for (let c = 1; c <= 16; ++c) if (screen.dot(...cell(grid, r, c)) === 7) set.push(`${r},${c}`);
+  return set;
+}
+
+export async function waitForCells(page, grid, cells) {
+  const wanted = cells.map(([r, c]) => `${r},${c}`).sort();
+  let seen;
+  for (let tries = 0; tries < 100; ++tries) {
+    seen = (await setCells(page, grid)).sort();
+    if (JSON.stringify(seen) === JSON.stringify(wanted)) return;
+    await page.waitForTimeout(50);
+  }
+  assert.deepEqual(seen, wanted, `set cells of grid ${grid}`);
+}
+
+// Drops files on the page at screen dot (x, y), as a drag from the desktop
+// does: a drop event whose DataTransfer holds them. A file's content is its
+// text, or an array of its bytes.
+export async function drop(page, x, y, files) {
+  const at = await pagePoint(page, x, y);
+  await page.evaluate(
+    ([at, files]) => {
+      const data = new DataTransfer();
+      for (const [name, content] of files) {
+        const bytes = typeof content === 'string' ? content : new Uint8Array(content);
+        data.items.add(new File([bytes], name, { type: typeof content === 'string' ? 'text/plain' : 'image/png' }));
+      }
+      const target = document.elementFromPoint(at.x, at.y);
+      const event = { dataTransfer: data, clientX: at.x, clientY: at.y, bubbles: true, cancelable: true };
+      target.dispatchEvent(new DragEvent('dragover', event));
+      target.dispatchEvent(new DragEvent('drop', event));
+    },
+    [at, files],
   );
 }

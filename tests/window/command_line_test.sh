@@ -35,16 +35,16 @@ expect help 0 out '^usage: tesserka '
 run version --version
 expect version 0 out '^tesserka [0-9]+\.[0-9]+'
 run option --frobnicate
-expect option 2 err '^tesserka: unknown option --frobnicate$'
+expect option 2 err "^tesserka: unknown option '--frobnicate'$"
 [ -s "$work/option.out" ] && fail "option: wrote to standard output"
 run argument one two three
-expect argument 2 err '^tesserka: at most two files: three is a third$'
+expect argument 2 err "^tesserka: at most two files: 'three' is a third$"
 # The reference font: a pattern fontconfig cannot read, or none, is refused;
 # a good one (either form) lets the program go on to open its window.
 run badfont --reference-font :size=big
 expect badfont 2 err "^tesserka: --reference-font ':size=big': not a fontconfig pattern$"
 run nofont --reference-font
-expect nofont 2 err '^tesserka: --reference-font needs a fontconfig pattern$'
+expect nofont 2 err '^tesserka: --reference-font needs a value PATTERN$'
 for form in "--reference-font IPAMincho" "--reference-font=serif:lang=ja"; do
   # shellcheck disable=SC2086
   run goodfont $form

@@ -258,9 +258,12 @@ else
   [ "$(stat -c %s glyph.pat)" = 288 ] || fail "glyph.pat is not 288 bytes"
 fi
 # A file named on the command line is loaded into grid 1 at start, and
-# SIGTERM ends the program at once with status 0.
+# SIGTERM ends the program at once with status 0. This run has the system's
+# own sound (none under this X server's machine, as a rule): the start and
+# a beep (Ctrl+Y with nothing to redo) print nothing of the sound library's.
+# The title is also the classic WM_NAME, which xdotool's --name reads.
 if [ -f glyph.pat ]; then
-  SDL_AUDIODRIVER=dummy "$program" glyph.pat >>"$work/output.txt" 2>&1 &
+  env -u SDL_AUDIODRIVER "$program" glyph.pat >"$work/sound.txt" 2>&1 &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
   [ -n "$wid" ] || { echo "FAIL: no second TESSERKA window appeared"; exit 1; }
@@ -269,6 +272,10 @@ if [ -f glyph.pat ]; then
   wait_dot 108 76 $WHITE "cell (4, 6) of glyph.pat loaded at start"
   title=$(window_title)
   case "$title" in "TESSERKA — glyph.pat | untitled — pen") ;; *) fail "the title after the start file: $title" ;; esac
+  named=$(xdotool search --name '^TESSERKA — glyph\.pat \| untitled — pen$' || true)
+  [ "$named" = "$wid" ] || fail "xdotool search --name finds '$named', not the window $wid ($(xprop -id "$wid" WM_NAME))"
+  xdotool key --window "$wid" ctrl+y
+  sleep 1
 
   # 字 pasted at mesh 64 from the system clipboard: the glyph drawn from the
   # installed fonts, cell for cell what the headless program makes of it,
@@ -313,6 +320,7 @@ if [ -f glyph.pat ]; then
   [ "$(window_title)" = "$title" ] || fail "Ctrl+Z after f: $(window_title), not $title"
   kill -TERM "$pid"
   ends_well "SIGTERM"
+  [ -s "$work/sound.txt" ] && { fail "the start and a beep printed:"; cat "$work/sound.txt"; }
 fi
 [ -s "$work/output.txt" ] && { echo "program output:"; cat "$work/output.txt"; }
 if [ "$failures" -gt 0 ]; then echo "window test: $failures failures"; exit 1; fi

@@ -1,0 +1,114 @@
+// Speed of the font as the document: opening a whole Private Use Area of
+// 64 x 64 glyphs, and saving a character into it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "editor/pattern_store.h"
+#include "files/font_document.h"
+#include "files/font_writer.h"
+#include "files/text_file.h"
+#include "hosts/headless_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGlyphs = 6400;  // U+E000..U+F8FF
+
+// A glyph drawn as a character is: six strokes 4 dots thick, across or down,
+// at places that differ from glyph to glyph.
+PatternGlyph StrokeGlyph(char32_t code, unsigned& seed) {
+  PatternGlyph g{code, std::vector<std::string>(64, std::string(64, '-'))};
+  auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int k = 0; k < 6; ++k) {
+    const bool across = next(2) == 0;
+    const unsigned at = 4 + next(56), from = 4 + next(24), length = 16 + next(36);
+    for (unsigned t = 0; t < 4; ++t)
+      for (unsigned u = from; u < from + length && u < 60; ++u) {
+        const unsigned row = across ? at + t : u, column = across ? u : at + t;
+        g.rows[std::min(row, 63u)][std::min(column, 63u)] = '#';
+      }
+  }
+  return g;
+}
+
+// A folder with gaiji.bdf: 6,400 glyphs of 64 x 64, each of a few strokes.
+struct FontFolder {
+  fs::path path, font;
+  FontFolder() {
+    path = fs::temp_directory_path() / ("tesserka-font-bench-" + std::to_string(::getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+    PatternFont f;
+    f.family = "Bench";
+    f.size = 64;
+    unsigned seed = 1;
+    for (int k = 0; k < kGlyphs; ++k) f.glyphs.push_back(StrokeGlyph(static_cast<char32_t>(0xE000 + k), seed));
+    font = path / "gaiji.bdf";
+    WriteFileBytes(font.string(), BdfText(f));
+  }
+  ~FontFolder() { fs::remove_all(path); }
+};
+
+FontFolder& Folder() {
+  static FontFolder folder;
+  return folder;
+}
+
+std::unique_ptr<HeadlessSession> Started() {
+  auto s = StartHeadless({}, HeadlessOptions{});
+  StartUp(s->program);
+  return s;
+}
+
+// Reading and checking the whole file into the open font (of a program that
+// has none open: closing the last run's font is not timed).
+void BM_OpenFontOf6400Glyphs64(benchmark::State& state) {
+  const std::string name = Folder().font.string();
+  auto s = Started();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s->program.font = OpenFont{};
+    state.ResumeTiming();
+    std::string error;
+    if (!OpenFontFile(s->program, name, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(s->program.font.font.glyphs.data());
+  }
+}
+BENCHMARK(BM_OpenFontOf6400Glyphs64)->Unit(benchmark::kMillisecond);
+
+// Save Character of a changed glyph in the middle of the font: the splice,
+// the check that the file reads back, the temporary file and its rename.
+void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
+  const std::string name = Folder().font.string();
+  // With its TrueType beside it (range 1), and its WOFF2 too (range 2),
+  // which every save writes anew.
+  const fs::path ttf = Folder().path / "gaiji.ttf", woff2 = Folder().path / "gaiji.woff2";
+  fs::remove(ttf);
+  fs::remove(woff2);
+  if (state.range(0) >= 1) WriteFileBytes(ttf.string(), "a TrueType to replace");
+  if (state.range(0) >= 2) WriteFileBytes(woff2.string(), "a WOFF2 to replace");
+  auto s = Started();
+  Program& p = s->program;
+  std::string error;
+  OpenFontFile(p, name, error);
+  PickCharacter(p, 0xF000, 1);
+  int k = 0;
+  for (auto _ : state) {
+    GridCell(p.editor, 1, 1 + k % 64, 1 + k / 64 % 64) ^= '#' ^ '-';
+    ++k;
+    if (!SaveCharacter(p, error)) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

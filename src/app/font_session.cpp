@@ -1,0 +1,128 @@
+#include "app/font_session.h"
+
+#include <algorithm>
+
+#include "editor/dialogs.h"
+#include "editor/editor_screen.h"
+#include "editor/history.h"
+#include "files/file_dialog.h"
+#include "files/font_document.h"
+
+namespace {
+
+// The question's box and its three buttons, over the middle of the screen.
+constexpr int kQuestionRow = 12, kButtonRow = 14;
+constexpr Rect kQuestionArea{148, 160, 491, 271};  // what the box covers, kept and put back
+constexpr int kFirstTextRow = 11, kLastTextRow = 17;
+
+enum class Answer { Save, Discard, Cancel };
+
+struct AnswerButton {
+  Answer answer;
+  int column;
+  const char* label;
+};
+const AnswerButton kAnswerButtons[] = {
+    {Answer::Save, 22, "  Save  "},
+    {Answer::Discard, 35, " Discard "},
+    {Answer::Cancel, 49, " Cancel "},
+};
+
+Rect ButtonArea(int row, int column, const char* label) {
+  return ButtonClickArea(ButtonBox(row, column, TextCells(label)));
+}
+
+// What the question covers: the dots of the shown page under the box and the
+// text rows it writes on.
+struct Covered {
+  Image dots;
+  std::vector<TextCell> text;
+};
+
+Covered Cover(Display& d) {
+  Covered c;
+  const Rect& a = kQuestionArea;
+  c.dots = CaptureImage(d, a.x1, a.y1, a.x2, a.y2);
+  const auto first = d.text.begin() + (kFirstTextRow - 1) * kTextColumns;
+  c.text.assign(first, first + (kLastTextRow - kFirstTextRow + 1) * kTextColumns);
+  return c;
+}
+
+void Uncover(Display& d, const Covered& c) {
+  PutImage(d, kQuestionArea.x1, kQuestionArea.y1, c.dots);
+  std::copy(c.text.begin(), c.text.end(), d.text.begin() + (kFirstTextRow - 1) * kTextColumns);
+  ++d.version;
+}
+
+// The box with the message in red on its middle row.
+void DrawQuestion(Program& p, const std::string& message) {
+  Display& d = Screen(p);
+  const Rect& a = kQuestionArea;
+  FillBox(d, a.x1, a.y1, a.x2, a.y2, Colour::Black);
+  DrawBox(d, a.x1 + 2, a.y1 + 2, a.x2 - 2, a.y2 - 2, Colour::Red);
+  for (int row = kFirstTextRow; row <= kLastTextRow; ++row) PrintAt(d, row, 20, std::string(42, ' '));
+  SetTextColour(d, Colour::Red);
+  PrintAt(d, kQuestionRow, std::max(20, 41 - TextCells(message) / 2), message);
+  SetTextColour(d, Colour::White);
+}
+
+// Polls until a button is clicked (Escape answers Cancel; other keys are
+// dropped).
+Answer AwaitAnswer(Program& p) {
+  const EditorState& e = p.editor;
+  AwaitRelease(p);
+  for (;;) {
+    ReadPointerState(p);
+    const std::string key = TakeWaitingKey(p.machine);
+    if (key == "\x1b") return Answer::Cancel;
+    if (!e.LeftButton) continue;
+    for (const AnswerButton& b : kAnswerButtons)
+      if (Inside(ButtonArea(kButtonRow, b.column, b.label), e.PointerX, e.PointerY)) return b.answer;
+  }
+}
+
+// Polls until a click or a key.
+void AwaitAcknowledgement(Program& p) {
+  AwaitRelease(p);
+  for (;;) {
+    ReadPointerState(p);
+    if (!TakeWaitingKey(p.machine).empty() || p.editor.LeftButton) return;
+  }
+}
+
+}  // namespace
+
+bool MayLeaveCharacter(Program& p) {
+  if (!CharacterChanged(p)) return true;
+  Display& d = Screen(p);
+  HidePointer(PointerOf(p));
+  const Covered covered = Cover(d);
+  DrawQuestion(p, "Character " + CodePointName(p.font.code) + " is changed!");
+  for (const AnswerButton& b : kAnswerButtons) DrawButton(p, kButtonRow, b.column, b.label, Colour::Cyan);
+  Beep(p);
+  ShowPointer(PointerOf(p));
+  const Answer answer = AwaitAnswer(p);
+  bool mayLeave = answer == Answer::Discard;
+  if (answer == Answer::Save) {
+    std::string error;
+    mayLeave = SaveCharacter(p, error);
+    if (!mayLeave) {
+      HidePointer(PointerOf(p));
+      DrawQuestion(p, "File : " + p.font.path + error);
+      Beep(p);
+      ShowPointer(PointerOf(p));
+      AwaitAcknowledgement(p);
+    }
+  }
+  AwaitRelease(p);
+  HidePointer(PointerOf(p));
+  Uncover(d, covered);
+  ShowPointer(PointerOf(p));
+  return mayLeave;
+}
+
+void SaveCharacterKey(Program& p) {
+  if (!p.font.open) return Beep(p);
+  std::string error;
+  if (!SaveCharacter(p, error)) RefuseFile(p, 1, p.font.path, error);
+}

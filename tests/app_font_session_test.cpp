@@ -1,0 +1,222 @@
+// The open font in the running editor: the changed-character question and
+// its answers, opening a font from the command line, the file dialog and a
+// drop, Ctrl+S, the title, undo across picks, QUIT.
+#include "app/font_session.h"
+#include "app/window_title.h"
+#include "editor/history.h"
+#include "editor/pattern_store.h"
+#include "files/font_document.h"
+#include "files/font_reader.h"
+#include "files/font_writer.h"
+#include "files/pattern_files.h"
+#include "files/text_file.h"
+#include "files_test_support.h"
+
+namespace {
+
+using namespace dialog_clicks;
+
+const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+
+// The question's buttons and the panel's QUIT with its "Do it!".
+const std::string kSaveAnswer = "click left 190 215\n";
+const std::string kDiscardAnswer = "click left 300 215\n";
+const std::string kCancelAnswer = "click left 410 215\n";
+const std::string kQuitAsked = "click right 300 340\nclick right 300 260\n";
+
+std::vector<std::string> Blank(int n) { return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-')); }
+
+void OpenForeign(Program& p) {
+  WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+  std::string error;
+  ASSERT_TRUE(OpenFontFile(p, "kiri.bdf", error)) << error;
+}
+
+// What the question covers, to see it put back.
+struct ShownState {
+  std::vector<uint8_t> page;
+  std::string text;
+};
+ShownState Shown(const Program& p) { return {p.machine.display.pages[0], TextLayerLines(p.machine.display)}; }
+
+TEST(FontSession, TheChangedCharacterQuestionAnswersAsItsButtonSays) {
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  const struct {
+    std::string clicks;
+    bool mayLeave, saved;
+  } cases[] = {
+      {kSaveAnswer, true, true},
+      {kDiscardAnswer, true, false},
+      {kCancelAnswer, false, false},
+      {"key escape\n", false, false},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    auto s = StartedSession(c.clicks);
+    Program& p = s->program;
+    OpenForeign(p);
+    PickCharacter(p, 0xE001, 1);
+    GridCell(p.editor, 1, 8, 8) = '#';
+    const ShownState before = Shown(p);
+    EXPECT_EQ(MayLeaveCharacter(p), c.mayLeave) << c.clicks;
+    EXPECT_EQ(FileBytes("kiri.bdf") != original, c.saved) << c.clicks;
+    EXPECT_EQ(CharacterChanged(p), !c.saved) << c.clicks;
+    const ShownState after = Shown(p);
+    EXPECT_TRUE(after.page == before.page) << c.clicks;
+    EXPECT_EQ(after.text, before.text) << c.clicks;
+  }
+}
+
+TEST(FontSession, NothingIsAskedWithoutAChange) {
+  ScratchDir dir;
+  auto s = StartedSession();  // a poll would end the script
+  Program& p = s->program;
+  EXPECT_TRUE(MayLeaveCharacter(p));
+  OpenForeign(p);
+  EXPECT_TRUE(MayLeaveCharacter(p));
+  PickCharacter(p, 0xE001, 1);
+  EXPECT_TRUE(MayLeaveCharacter(p));
+}
+
+TEST(FontSession, ASaveThatFailsInTheQuestionSaysWhyAndStays) {
+  ScratchDir dir;
+  auto s = StartedSession(kSaveAnswer + "text asked.txt\nclick left 300 100\n");
+  Program& p = s->program;
+  OpenForeign(p);
+  PickCharacter(p, 0xE001, 1);
+  LoadPattern(p, 1, LoadMode::Load, Blank(24));
+  EXPECT_FALSE(MayLeaveCharacter(p));
+  EXPECT_NE(FileBytes("asked.txt").find("File : kiri.bdf: its characters are 16 x 16, the mesh is 24!"), std::string::npos)
+      << FileBytes("asked.txt");
+  EXPECT_EQ(FileBytes("kiri.bdf"), FileBytes(kFonts + "foreign.bdf"));
+}
+
+TEST(FontSession, TheTitleNamesTheFontAndTheCharacter) {
+  ScratchDir dir;
+  auto s = StartedSession();
+  Program& p = s->program;
+  std::string error;
+  ASSERT_TRUE(OpenFontFile(p, "new.bdf", error));
+  EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 new.bdf (new) | untitled \xE2\x80\x94 pen");
+  OpenForeign(p);
+  PickCharacter(p, 0xE003, 1);
+  EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003 | untitled \xE2\x80\x94 pen");
+  GridCell(p.editor, 1, 8, 8) = '#';
+  EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003* | untitled \xE2\x80\x94 pen");
+  ASSERT_TRUE(SaveCharacter(p, error)) << error;
+  EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003 | untitled \xE2\x80\x94 pen");
+}
+
+TEST(FontSession, UndoBringsBackTheCharacterPickedBefore) {
+  ScratchDir dir;
+  auto s = StartedSession();
+  Program& p = s->program;
+  OpenForeign(p);
+  RecordChange(p, [&] { PickCharacter(p, 0xE001, 1); });
+  RecordChange(p, [&] { PickCharacter(p, 0xE003, 1); });
+  const std::vector<std::string> frame = GlyphOf(p.font, 0xE001)->rows;
+  Undo(p);
+  EXPECT_EQ(p.font.code, 0xE001u);
+  EXPECT_EQ(GridPicture(p.editor, 1, 16), frame);
+  EXPECT_FALSE(CharacterChanged(p));
+  Undo(p);
+  EXPECT_FALSE(p.font.picked);
+  Redo(p);
+  Redo(p);
+  EXPECT_EQ(p.font.code, 0xE003u);
+  // A step of another font's opening brings back its grid, not its pick.
+  RecordChange(p, [&] { OpenForeign(p); });
+  Undo(p);
+  EXPECT_FALSE(p.font.picked);
+}
+
+// The whole program on a script, in a scratch folder holding kiri.bdf.
+struct ProgramRun {
+  int status = -1;
+  std::string dump;
+};
+ProgramRun RunWithFont(const std::string& script, const std::vector<std::string>& files) {
+  WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+  std::filesystem::remove("state.dump");
+  auto s = Session(script + "dump state.dump\n");
+  ProgramRun run;
+  run.status = RunHeadless(*s, files);
+  run.dump = FileBytes("state.dump");
+  return run;
+}
+
+std::string FontLines(const std::string& dump) { return dump.substr(dump.find("font ")); }
+
+TEST(FontSession, AFontNamedAtStartIsPickedByCodeEditedAndSaved) {
+  ScratchDir dir;
+  // The page shows at start: "E003" and Enter pick it; a click sets a cell;
+  // Ctrl+S saves; Ctrl+O and Escape show the page and leave it again.
+  const ProgramRun run = RunWithFont("type E003\nkey enter\nclick left 28 28\nkey ctrl+s\nkey ctrl+o\nkey escape\n", {"kiri.bdf"});
+  EXPECT_EQ(FontLines(run.dump), "font kiri.bdf\nchar U+E003\n");
+  PatternFont font;
+  std::string error;
+  ASSERT_TRUE(ReadBdfFont(FileBytes("kiri.bdf"), font, nullptr, error)) << error;
+  EXPECT_EQ(font.glyphs[3].rows[0], "#------#########");
+  // Every other byte is the file's.
+  std::string expected = FileBytes(kFonts + "foreign.bdf");
+  const size_t at = expected.find("STARTCHAR uniE003\n");
+  expected.replace(at, expected.find("ENDFONT") - at, BdfGlyphText(font.glyphs[3], 16));
+  EXPECT_EQ(FileBytes("kiri.bdf"), expected);
+}
+
+TEST(FontSession, QuitWithAChangedCharacterAsksFirst) {
+  ScratchDir dir;
+  const std::string changed = "type E001\nkey enter\nclick left 140 140\n";
+  // Cancel keeps the editor running; Discard then quits without saving.
+  const ProgramRun kept = RunWithFont(changed + kQuitAsked + kCancelAnswer, {"kiri.bdf"});
+  EXPECT_EQ(FontLines(kept.dump), "font kiri.bdf\nchar U+E001\n");
+  const ProgramRun discarded = RunWithFont(changed + kQuitAsked + kDiscardAnswer, {"kiri.bdf"});
+  EXPECT_EQ(discarded.status, 0);
+  EXPECT_TRUE(discarded.dump.empty()) << "QUIT ended the program before the dump";
+  EXPECT_EQ(FileBytes("kiri.bdf"), FileBytes(kFonts + "foreign.bdf"));
+  const ProgramRun saved = RunWithFont(changed + kQuitAsked + kSaveAnswer, {"kiri.bdf"});
+  EXPECT_EQ(saved.status, 0);
+  EXPECT_NE(FileBytes("kiri.bdf"), FileBytes(kFonts + "foreign.bdf"));
+}
+
+TEST(FontSession, TheFileDialogAndADropOpenAFontOrRefuseIt) {
+  ScratchDir dir;
+  WriteBytes("bad.bdf", "STARTFONT 2.1\nSIZE 99 72 72\nCHARS 0\nENDFONT\n");
+  const ProgramRun loaded = RunWithFont(kFileLeftClick + kLoadClick + "type kiri.bdf\nkey enter\nkey escape\n", {});
+  EXPECT_EQ(FontLines(loaded.dump), "font kiri.bdf\nchar none\n");
+  const ProgramRun dropped = RunWithFont("drop 100 100 kiri.bdf\ntype E001\nkey enter\n", {});
+  EXPECT_EQ(FontLines(dropped.dump), "font kiri.bdf\nchar U+E001\n");
+  const ProgramRun refused = RunWithFont(kFileLeftClick + kLoadClick + "type bad.bdf\nkey enter\ntext refused.txt\n" + kCancelClick, {});
+  EXPECT_EQ(FontLines(refused.dump), "font none\n");
+  EXPECT_NE(FileBytes("refused.txt").find("File : bad.bdf: line 3: the font's glyphs are 99 x 99"), std::string::npos)
+      << FileBytes("refused.txt");
+  const ProgramRun droppedBad = RunWithFont("drop 100 100 bad.bdf\ntext refused.txt\n" + kCancelClick, {});
+  EXPECT_EQ(FontLines(droppedBad.dump), "font none\n");
+  EXPECT_NE(FileBytes("refused.txt").find("File : bad.bdf: line 3:"), std::string::npos);
+}
+
+TEST(FontSession, AFontThatCannotOpenAtStartIsToldOnStandardError) {
+  ScratchDir dir;
+  WriteBytes("bad.hex", "E000:00\n");
+  testing::internal::CaptureStderr();
+  const ProgramRun run = RunWithFont("", {"bad.hex"});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "tesserka: bad.hex: line 1: a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not 2\n");
+  EXPECT_EQ(FontLines(run.dump), "font none\n");
+}
+
+TEST(FontSession, CtrlSWithoutAFontBeepsAndAFailedSaveIsShownWithItsReason) {
+  ScratchDir dir;
+  const ProgramRun none = RunWithFont("key ctrl+s\n", {});
+  EXPECT_EQ(FontLines(none.dump), "font none\n");
+  // With nothing picked, nothing is saved.
+  WriteBytes("big.txt", JoinTextLines(Blank(24)));
+  const ProgramRun refused = RunWithFont("key escape\n" + kFileLeftClick + kLoadClick + "type big.txt\nkey enter\n" +
+                                      "key ctrl+s\ntext refused.txt\n" + kCancelClick,
+                                  {"kiri.bdf"});
+  EXPECT_EQ(FileBytes("kiri.bdf"), FileBytes(kFonts + "foreign.bdf"));
+  EXPECT_NE(FileBytes("refused.txt").find("File : kiri.bdf: no character is picked"), std::string::npos)
+      << FileBytes("refused.txt");
+}
+
+}  // namespace
