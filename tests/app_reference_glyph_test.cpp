@@ -14,6 +14,7 @@
 #include "app/editor_keys.h"
 #include "app/window_title.h"
 #include "editor/history.h"
+#include "files/font_document.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
@@ -275,6 +276,30 @@ TEST_F(ReferenceGlyph, FActsOnlyWhileThePasteIsUnchanged) {
   NextFontOfPaste(ed->p());
   EXPECT_EQ(ed->Beeps(), 2);
   EXPECT_TRUE(TakeSnapshot(ed->p().editor) == changed);
+}
+
+// With a font open the title names its character and, while the glyph pasted
+// over it is unchanged, the glyph's font after the tool; saving the character
+// keeps the paste current, picking another character ends it.
+TEST_F(ReferenceGlyph, WithAFontOpenTheTitleNamesItsCharacterAndThePastedGlyphsFont) {
+  auto ed = Editor("IPAGothic", 64, kZi);  // grid 2 at a mesh it was not loaded at: "untitled*"
+  Program& p = ed->p();
+  std::string error;
+  ASSERT_TRUE(OpenFontFile(p, "new.bdf", error)) << error;
+  PickCharacter(p, 0xE001, 1);
+  ed->PasteInto(1);
+  EXPECT_EQ(WindowTitle(p), "TESSERKA" + kDash + "new.bdf (new) U+E001* | untitled*" + kDash + "pen" + kDash + kZi +
+                                " from IPAGothic");
+  ASSERT_TRUE(SaveCharacter(p, error)) << error;
+  EXPECT_EQ(WindowTitle(p), "TESSERKA" + kDash + "new.bdf U+E001 | untitled*" + kDash + "pen" + kDash + kZi +
+                                " from IPAGothic");
+  NextFontOfPaste(p);
+  const std::string next = ed->Font();
+  EXPECT_NE(next, "IPAGothic");
+  EXPECT_EQ(WindowTitle(p), "TESSERKA" + kDash + "new.bdf U+E001* | untitled*" + kDash + "pen" + kDash + kZi + " from " + next);
+  PickCharacter(p, 0xE002, 1);
+  EXPECT_EQ(WindowTitle(p), "TESSERKA" + kDash + "new.bdf U+E002 | untitled*" + kDash + "pen");
+  EXPECT_EQ(ed->Beeps(), 0);
 }
 
 // 한 is only in Unifont among the IPA fonts: it comes from the built-in font
