@@ -5,22 +5,25 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the editor needs (libwoff-dev and
-# libfontconfig-dev for the fonts it writes and installs).
+# libfontconfig-dev for the fonts it writes and installs; fontconfig,
+# FreeType and one Japanese outline font for the reference glyphs).
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
-  libwoff-dev libfontconfig-dev
+  libwoff-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
 # real window under test (a virtual X server, input by xdotool, its title
-# read by xprop, screenshots by ImageMagick's import), the font tools the
-# converter's fonts are checked with (bdftopcf and fonttosfnt, fontTools to
-# read them back, OpenType Sanitizer, FreeType, fontconfig's fc-query and
-# fc-list, Pango's pango-view), the benchmark's kanji (IPA Gothic) and
-# woff2_compress, Python for the include-graph check and stb's headers (the
-# browser's PNG service, held against libpng's).
-TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool imagemagick clang libclang-rt-14-dev \
-  xfonts-utils python3-fonttools python3 opentype-sanitizer libfreetype-dev fontconfig pango1.0-tools woff2 \
-  fonts-ipafont-gothic libstb-dev
+# read by xprop, the clipboard set by xclip, screenshots by ImageMagick's
+# import), the font tools the converter's fonts are checked with (bdftopcf and
+# fonttosfnt, fontTools to read them back, OpenType Sanitizer, fontconfig's
+# fc-query and fc-list, Pango's pango-view), woff2_compress, Python for the
+# include-graph check, stb's headers (the browser's PNG service, held against
+# libpng's) and the second font the reference glyphs are checked with. (FreeType
+# and IPA Gothic, which the tests and the benchmark's kanji also use, come with
+# PACKAGES.)
+TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
+  xfonts-utils python3-fonttools python3 opentype-sanitizer fontconfig pango1.0-tools woff2 \
+  libstb-dev fonts-ipafont-mincho
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
@@ -124,10 +127,11 @@ serve-web: web
 test-web: deps-web
 	$(MAKE) --no-print-directory web-tests
 
-# The browser tests on the browser build, with the tools that are there.
+# The browser tests on the browser build, with the tools that are there (the
+# reference glyph's test compares with BUILD's headless program).
 web-tests: web-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_CONVERT=$(abspath $(BUILD)/tesserka-convert) node --test
+	cd tests/web && TESSERKA_WEB_DIR=$(abspath $(WEB_BUILD)) TESSERKA_CONVERT=$(abspath $(BUILD)/tesserka-convert) TESSERKA_HEADLESS=$(abspath $(BUILD)/tesserka-headless) node --test
 
 bench: deps-test build
 	bench/bench_table.sh $(BUILD)

@@ -41,6 +41,8 @@ describe() {
     BM_FilledEllipseCornerToCorner*) echo "Filled ellipse from corner to corner at 64, drawn|< 1 ms" ;;
     BM_FloodFillWholeGrid*) echo "Flood fill of the whole 64 x 64 grid, drawn|< 1 ms" ;;
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
+    BM_ReferenceGlyph64First*) echo "Reference glyph of 字 at mesh 64 from the installed fonts, the first (fontconfig loaded, face opened), drawn|< 20 ms" ;;
+    BM_ReferenceGlyph64Later*) echo "Reference glyph of 字 at mesh 64 again, drawn|< 2 ms" ;;
     BM_DrawCharactersPage*) echo "Characters page of 128 miniatures of 64 x 64 glyphs, drawn whole|< 10 ms" ;;
     BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
     BM_OpenFontOf6400Glyphs64*) echo "Opening a BDF font of 6,400 glyphs of 64 x 64|< 100 ms" ;;

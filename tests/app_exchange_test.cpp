@@ -27,6 +27,15 @@ std::unique_ptr<HeadlessSession> Ran(const std::string& script, int* beeps = nul
   return s;
 }
 
+// As Ran, on a machine with no installed fonts: only the built-in font gives
+// glyphs.
+std::unique_ptr<HeadlessSession> RanWithoutFonts(const std::string& script) {
+  auto s = Session(script + "wait 1\n");
+  s->program.machine.host.reference = {};
+  EXPECT_EQ(RunScript(*s), 0);
+  return s;
+}
+
 const std::string kPlus = "click left " + CellDot(16, 1, 4, 5) + "\nclick left " + CellDot(16, 1, 5, 4) +
                           "\nclick left " + CellDot(16, 1, 5, 5) + "\nclick left " + CellDot(16, 1, 5, 6) +
                           "\nclick left " + CellDot(16, 1, 6, 5) + "\n";
@@ -126,8 +135,9 @@ TEST(Clipboard, TextThatIsNoPatternBeepsAndChangesNothing) {
 }
 
 // A single character on the clipboard brings its glyph from the built-in
-// font: the 16 x 16 bitmap itself at mesh 16, resampled as a mesh change
-// resamples it at 64, as one undo step.
+// font: the 16 x 16 bitmap itself at mesh 16 (installed fonts or not), and
+// at 64 where no installed font has it, resampled as a mesh change resamples
+// it, as one undo step.
 TEST(Clipboard, ASingleCharacterPastesItsGlyphFromTheFont) {
   ScratchDir dir;
   const std::pair<char32_t, std::string> characters[] = {{U'\u5B57', " \xE5\xAD\x97\n"}, {U'A', "A"}};
@@ -147,13 +157,13 @@ TEST(Clipboard, ASingleCharacterPastesItsGlyphFromTheFont) {
       EXPECT_EQ(GridPicture(e, 3 - grid, 64), GridPicture(Ran("")->program.editor, 1, 64));
       EXPECT_EQ(at16->program.history.undo.size(), 1u);
 
-      auto at64 = Ran(MeshTo(64) + "clipboard set clip.txt\nmove " + CellDot(64, grid, 3, 3) + "\nkey ctrl+v\n");
+      auto at64 = RanWithoutFonts(MeshTo(64) + "clipboard set clip.txt\nmove " + CellDot(64, grid, 3, 3) + "\nkey ctrl+v\n");
       auto resampled = Ran(paste + MeshTo(64));
       EXPECT_EQ(at64->program.editor.MeshSize, 64);
       EXPECT_EQ(at64->program.editor.Store.grids[static_cast<size_t>(grid - 1)],
                 resampled->program.editor.Store.grids[static_cast<size_t>(grid - 1)])
           << text;
-      auto undone = Ran(MeshTo(64) + "clipboard set clip.txt\nmove " + CellDot(64, grid, 3, 3) +
+      auto undone = RanWithoutFonts(MeshTo(64) + "clipboard set clip.txt\nmove " + CellDot(64, grid, 3, 3) +
                         "\nkey ctrl+v\nkey ctrl+z\n");
       EXPECT_EQ(GridPicture(undone->program.editor, grid, 64), GridPicture(Ran(MeshTo(64))->program.editor, grid, 64));
     }

@@ -45,18 +45,6 @@ std::vector<std::string> BitmapSample(int n) {
   return rows;
 }
 
-std::vector<std::string> PngDots(const std::string& file) {
-  DotPicture picture;
-  if (DecodePngDots(FileBytes(file), kPngMaxSide, picture) != PngDecoding::Decoded) return {"not a PNG"};
-  std::vector<std::string> rows;
-  for (int r = 0; r < picture.height; ++r) {
-    std::string row;
-    for (int c = 0; c < picture.width; ++c) row += picture.dots[static_cast<size_t>(r * picture.width + c)] ? '#' : '-';
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // The grid after the editor's own mesh change from n to m at thickness t.
 std::vector<std::string> EditorResampled(const std::vector<std::string>& picture, int m, int t) {
   auto s = StartedSession();

@@ -16,6 +16,7 @@
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
+#include "platform/png_codec.h"
 #include "test_support.h"
 
 // Runs a shell command; its exit status, with standard error in err.
@@ -114,4 +115,18 @@ inline std::string TextRow(const Program& p, int r) {
   std::string line;
   for (int k = 1; k <= r; ++k) std::getline(lines, line);
   return line;
+}
+
+// A PNG file's dots as rows of "#" and "-", pictures up to maxSide a side;
+// {"not a PNG"} when the PNG service does not decode it.
+inline std::vector<std::string> PngDots(const std::string& file, int maxSide = kPngMaxSide) {
+  DotPicture picture;
+  if (DecodePngDots(FileBytes(file), maxSide, picture) != PngDecoding::Decoded) return {"not a PNG"};
+  std::vector<std::string> rows;
+  for (int r = 0; r < picture.height; ++r) {
+    std::string row;
+    for (int c = 0; c < picture.width; ++c) row += picture.dots[static_cast<size_t>(r * picture.width + c)] ? '#' : '-';
+    rows.push_back(row);
+  }
+  return rows;
 }

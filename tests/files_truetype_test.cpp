@@ -172,22 +172,6 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
   FT_Done_FreeType(library);
 }
 
-}  // namespace
-
-namespace {
-
-std::vector<std::string> PngRows(const std::string& file) {
-  DotPicture picture;
-  if (DecodePngDots(FileBytes(file), 4096, picture) != PngDecoding::Decoded) return {"not a PNG"};
-  std::vector<std::string> rows;
-  for (int r = 0; r < picture.height; ++r) {
-    std::string row;
-    for (int c = 0; c < picture.width; ++c) row += picture.dots[static_cast<size_t>(r * picture.width + c)] ? '#' : '-';
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
   ScratchDir dir;
   std::string err;
@@ -209,7 +193,7 @@ TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
                              family + " " + std::to_string(n) +
                              "px' --dpi=72 --hinting=full --antialias=none --margin=0 --foreground=black --background=white";
     EXPECT_EQ(Shell("bash -c \"" + draw + "\"", err), 0) << err;
-    EXPECT_EQ(PngRows("drawn.png"), glyphs.at(0xE000)) << "U+E000 at " << n;
+    EXPECT_EQ(PngDots("drawn.png", 4096), glyphs.at(0xE000)) << "U+E000 at " << n;
   }
   EXPECT_EQ(ShellOutput(program + " --uninstall 'Tesserka Install 16'"),
             "removed " + folder + "/Tesserka Install 16.ttf\n");

@@ -14,13 +14,14 @@
 #include "ops/drawing_tools.h"
 #include "ops/glyph_cells.h"
 
-const KeyAction kKeyTable[6] = {
+const KeyAction kKeyTable[7] = {
     {Keyboard::kCtrlZ, Undo},
     {Keyboard::kCtrlY, Redo},
     {Keyboard::kCtrlC, CopyGrid},
     {Keyboard::kCtrlV, PasteGrid},
     {Keyboard::kCtrlS, SaveCharacterKey},
     {Keyboard::kCtrlO, CharactersKey},
+    {"f", NextFontOfPaste},  // a letter like the tools' letters: the pasted glyph from the next font
 };
 
 bool HandleKeys(Program& p) {
@@ -78,7 +79,7 @@ char32_t SingleCharacter(const std::string& text) {
 
 }  // namespace
 
-// A single character brings its glyph from the built-in font (a one-cell
+// A single character brings its glyph from a font (a one-cell
 // pattern text is not worth a paste, a letter's glyph is); "#"/"-" pattern
 // text or an X BitMap loads as a file does; anything else beeps.
 void PasteGrid(Program& p) {
@@ -90,5 +91,11 @@ void PasteGrid(Program& p) {
     } else if (!LoadPatternBytes(p, grid, text)) {
       Beep(p);
     }
+  });
+}
+
+void NextFontOfPaste(Program& p) {
+  RecordChange(p, [&] {
+    if (!NextGlyphFont(p)) Beep(p);
   });
 }

@@ -3,6 +3,7 @@
 #include "editor/grid_files.h"
 #include "editor/tool_table.h"
 #include "files/font_document.h"
+#include "ops/glyph_cells.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ std::string WindowTitle(Program& p) {
     title += name.empty() ? kNoFile : name;
     if (GridChanged(p, grid)) title += "*";
   }
-  return title + kDash + std::string(ToolName(p.tools.tool));
+  title += kDash + std::string(ToolName(p.tools.tool));
+  if (const ReferencePaste* paste = CurrentGlyphPaste(p)) title += kDash + EncodeUtf8(paste->code) + " from " + paste->font;
+  return title;
 }
 
 void UpdateWindowTitle(Program& p) { SetTitle(p.machine, WindowTitle(p)); }

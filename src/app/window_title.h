@@ -1,6 +1,8 @@
 // The window's title: the files of the two grids, whether each changed since,
 // and the tool in use, as "TESSERKA — glyph.pat* | untitled — line"; with a
-// font open, grid 1 is its character: "TESSERKA — gaiji.bdf U+E001* | ...".
+// font open, grid 1 is its character: "TESSERKA — gaiji.bdf U+E001* | ...";
+// while a pasted glyph is unchanged, its character and the font it came from
+// follow: "TESSERKA — gaiji.bdf U+E001* | untitled — pen — 字 from IPAGothic".
 #pragma once
 #include <string>
 

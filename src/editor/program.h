@@ -109,6 +109,21 @@ struct History {
   std::optional<Snapshot> pending;
 };
 
+// A glyph pasted from a font: the grid it went into, its character, the
+// font it came from (kBuiltInFont or a place in the reference service's list)
+// and that font's name, and the state right after it, which tells whether
+// anything changed since. The newest kReferencePastes are kept, so that the
+// key that steps to the next font works again after an undo.
+constexpr int kBuiltInFont = -1;
+constexpr size_t kReferencePastes = 16;
+struct ReferencePaste {
+  int grid = 0;
+  char32_t code = 0;
+  int choice = kBuiltInFont;
+  std::string font;
+  Snapshot after;
+};
+
 // The file each grid was last loaded from or saved to ("" for none) and the
 // state then, to tell whether the grid changed since; the window title last
 // handed to the host.
@@ -160,6 +175,7 @@ struct Program {
   GridFiles gridFiles;
   OpenFont font;
   CharactersPage charactersPage;
+  std::deque<ReferencePaste> references;  // newest last
 };
 
 inline Pointer PointerOf(Program& p) { return Pointer{p.machine, p.adapter}; }

@@ -2,7 +2,8 @@
 // pointer and key events into driver and keyboard state, paces the polls by
 // giving control back to the browser (Asyncify), plays tones through Web Audio,
 // keeps the working directory in the browser's storage (IDBFS), exchanges
-// text with the system clipboard, takes dropped files and shows the title.
+// text with the system clipboard, takes dropped files, shows the title and
+// draws the reference glyphs of pasted characters with the page's fonts.
 // PNG files are read and written with stb, compiled into the program. The
 // open font goes to the page as its TrueType and CSS, made anew whenever its
 // saved glyphs change, so that the page draws its characters with it.
@@ -45,6 +46,10 @@ int HostPastedSize();
 // length in bytes.
 int HostPasted(char* out, int size);
 void HostCopy(const char* text, int length);
+// The character at size x size dots from the choice-th of the page's
+// reference fonts that draws it: 1 with its dots (one byte a dot, 1 where
+// set) and the font's name (nameSize bytes, room for the terminator), else 0.
+int HostReferenceGlyph(int code, int size, int choice, uint8_t* dots, char* name, int nameSize);
 void HostTitle(const char* text, int length);
 void HostKeysPolled();
 void HostCheckKeyFocus();
@@ -187,6 +192,15 @@ void TakeKeysAndDrops(BrowserHost& h) {
   }
 }
 
+bool DrawReference(char32_t code, int size, int choice, ReferenceGlyph& glyph) {
+  std::vector<uint8_t> dots(static_cast<size_t>(size * size));
+  char name[256];
+  if (!HostReferenceGlyph(static_cast<int>(code), size, choice, dots.data(), name, sizeof name)) return false;
+  glyph.font = name;
+  glyph.dots = DotPicture{size, size, std::move(dots)};
+  return true;
+}
+
 std::string PastedText() {
   const int size = HostPastedSize();
   std::string text(static_cast<size_t>(size) + 1, '\0');
@@ -280,6 +294,7 @@ int main() {
   m.host.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
   m.host.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
   m.host.getClipboard = PastedText;
+  m.host.reference.draw = DrawReference;
   int status = RunProgram(*program);
   Present(h);
   HostSyncFiles();

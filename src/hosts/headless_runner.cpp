@@ -199,6 +199,7 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   m.host.png = LibPngCodec();
   m.host.woff2 = EncodeWoff2;
   m.host.rescanFonts = RescanFontFolder;
+  m.host.reference = InstalledReferenceFonts(options.referenceFont);
   return s;
 }
 

@@ -11,6 +11,7 @@
 struct HeadlessOptions {
   DriverKind driver = DriverKind::Standard;
   LocalTime clock{1996, 4, 29, 12, 0, 0};
+  std::string referenceFont = kDefaultReferenceFont;  // the fontconfig pattern the reference glyphs start from
 };
 
 // Which kind of poll last passed over the command at the head without taking

@@ -32,7 +32,8 @@ std::string TakeClock(HeadlessOptions& options, const std::string& value) {
 CommandLineRules Rules(HeadlessOptions& options) {
   return {
       "tesserka-headless",
-      "tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] SCRIPT [FILE1 [FILE2]]",
+      "tesserka-headless [--driver standard|nec|none] [--clock YYYY-MM-DDTHH:MM:SS] [--reference-font PATTERN]\n"
+      "                         SCRIPT [FILE1 [FILE2]]",
       "Runs the TESSERKA editor without a window, fed by the commands of SCRIPT\n"
       "(- for standard input), in the current directory; FILE1 and FILE2 are\n"
       "loaded into the two grids at start.",
@@ -41,6 +42,7 @@ CommandLineRules Rules(HeadlessOptions& options) {
            [&options](const std::string& v) { return TakeDriver(options, v); }},
           {"--clock", "TIME", "the start time of the clock (default 1996-04-29T12:00:00)",
            [&options](const std::string& v) { return TakeClock(options, v); }},
+          ReferenceFontOption(options.referenceFont),
       },
       "See tesserka-headless(1) for the script commands.",
   };

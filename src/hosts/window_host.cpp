@@ -359,14 +359,16 @@ LocalTime RealTime() {
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-const CommandLineRules kRules{
-    "tesserka",
-    "tesserka [FILE1 [FILE2]]",
-    "Opens the editor's window in the working directory; FILE1 and FILE2 are\n"
-    "loaded into the two grids at start.",
-    {},
-    "",
-};
+CommandLineRules Rules(std::string& referenceFont) {
+  return {
+      "tesserka",
+      "tesserka [--reference-font PATTERN] [FILE1 [FILE2]]",
+      "Opens the editor's window in the working directory; FILE1 and FILE2 are\n"
+      "loaded into the two grids at start.",
+      {ReferenceFontOption(referenceFont)},
+      "",
+  };
+}
 
 // SDL's video drivers that show nothing: taken only when SDL_VIDEODRIVER
 // names them.
@@ -404,9 +406,11 @@ bool StartVideo(std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string referenceFont = kDefaultReferenceFont;
+  const CommandLineRules rules = Rules(referenceFont);
   std::vector<std::string> files;
-  if (auto end = ReadCommandLine(kRules, {argv + 1, argv + argc}, files, std::cout, std::cerr)) return *end;
-  if (files.size() > 2) return CommandLineError(kRules, "at most two files: '" + files[2] + "' is a third", std::cerr);
+  if (auto end = ReadCommandLine(rules, {argv + 1, argv + argc}, files, std::cout, std::cerr)) return *end;
+  if (files.size() > 2) return CommandLineError(rules, "at most two files: '" + files[2] + "' is a third", std::cerr);
   // The title is UTF-8 (an em dash, file names); X turns it into the window
   // manager's texts only under a UTF-8 character type, so one is chosen when
   // the user's locale has none. Only the character type changes.
@@ -456,6 +460,7 @@ int main(int argc, char** argv) {
   woff2Worker.encode = EncodeWoff2;
   ServeWoff2InBackground(m.host, woff2Worker);
   m.host.rescanFonts = RescanFontFolder;
+  m.host.reference = InstalledReferenceFonts(referenceFont);
   m.host.title = [&h](const std::string& text) {
     SDL_SetWindowTitle(h.window, text.c_str());
     SetX11WindowName(h.window, text);

@@ -1,6 +1,7 @@
 #include "ops/glyph_cells.h"
 
 #include "editor/editor_screen.h"
+#include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "input/services.h"
 #include "ops/mesh_change.h"
@@ -26,7 +27,10 @@ bool GlyphCells(char32_t code, std::array<std::string, 16>& rows) {
   return true;
 }
 
-bool LoadGlyph(Program& p, int grid, char32_t code) {
+namespace {
+
+// The built-in font's glyph, resampled from 16 x 16 to the mesh.
+bool PutBuiltInGlyph(Program& p, int grid, char32_t code) {
   std::array<std::string, 16> glyph;
   if (!GlyphCells(code, glyph)) return false;
   EditorState& e = p.editor;
@@ -40,9 +44,63 @@ bool LoadGlyph(Program& p, int grid, char32_t code) {
       for (int c = mesh + 1; c <= kRows; ++c) GridCell(e, grid, r, c) = '-';
     for (int r = mesh + 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
   }
+  return true;
+}
+
+// The installed font's glyph at the mesh size, dot for cell.
+bool PutInstalledGlyph(Program& p, int grid, char32_t code, int choice, std::string& font) {
+  const ReferenceFonts& service = p.machine.host.reference;
+  const int mesh = p.editor.MeshSize;
+  ReferenceGlyph glyph;
+  if (!service.draw || !service.draw(code, mesh, choice, glyph)) return false;
+  if (glyph.dots.width != mesh || glyph.dots.height != mesh) return false;
+  EditorState& e = p.editor;
+  BlankGrid(e, grid);
+  for (int r = 1; r <= mesh; ++r)
+    for (int c = 1; c <= mesh; ++c)
+      if (glyph.dots.dots[static_cast<size_t>((r - 1) * mesh + c - 1)]) GridCell(e, grid, r, c) = '#';
+  font = glyph.font;
+  return true;
+}
+
+// Puts the glyph from the font `choice` and draws it, remembering the paste.
+bool PutGlyph(Program& p, int grid, char32_t code, int choice) {
+  std::string font = kBuiltInFontName;
+  if (choice == kBuiltInFont ? !PutBuiltInGlyph(p, grid, code) : !PutInstalledGlyph(p, grid, code, choice, font))
+    return false;
   HidePointer(PointerOf(p));
   DrawGrid(p, grid);
   RedrawCells(p, grid, true);
   ShowPointer(PointerOf(p));
+  std::deque<ReferencePaste>& pastes = p.references;
+  if (pastes.size() >= kReferencePastes) pastes.pop_front();
+  pastes.push_back({grid, code, choice, font, TakeSnapshot(p.editor)});
   return true;
+}
+
+}  // namespace
+
+bool LoadGlyph(Program& p, int grid, char32_t code) {
+  if (p.editor.MeshSize <= 16) return PutGlyph(p, grid, code, kBuiltInFont) || PutGlyph(p, grid, code, 0);
+  return PutGlyph(p, grid, code, 0) || PutGlyph(p, grid, code, kBuiltInFont);
+}
+
+const ReferencePaste* CurrentGlyphPaste(const Program& p) {
+  for (auto paste = p.references.rbegin(); paste != p.references.rend(); ++paste)
+    if (StateMatches(p.editor, paste->after)) return &*paste;
+  return nullptr;
+}
+
+bool NextGlyphFont(Program& p) {
+  const ReferencePaste* current = CurrentGlyphPaste(p);
+  if (!current) return false;
+  const ReferencePaste from = *current;
+  // After an installed font: the next one, else the built-in one, else the
+  // first again; after the built-in one: the first installed one.
+  const int after = from.choice + 1;
+  for (int choice : {after, kBuiltInFont, 0}) {
+    if (choice == from.choice) return false;
+    if (PutGlyph(p, from.grid, from.code, choice)) return true;
+  }
+  return false;
 }

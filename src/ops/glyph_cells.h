@@ -1,4 +1,6 @@
-// A character of the built-in font as cells of a pattern.
+// A character's glyph as the cells of a pattern: from the built-in font, or
+// drawn at the mesh size from an installed font by the machine's reference
+// service.
 #pragma once
 #include <array>
 #include <string>
@@ -11,8 +13,22 @@
 // (its glyph has no dot).
 bool GlyphCells(char32_t code, std::array<std::string, 16>& rows);
 
-// Puts the character's glyph into the grid in place of its pattern,
-// resampled from 16 x 16 to the mesh size at the thickness in use (the mesh
-// does not change), and draws it. False, with nothing changed, when the font
-// has no glyph for the character.
+// The name the title gives the built-in font.
+inline constexpr const char* kBuiltInFontName = "Unifont";
+
+// Puts the character's glyph into the grid in place of its pattern and draws
+// it; the mesh does not change. Above mesh 16 the glyph comes from the best
+// installed font that has the character, drawn at the mesh size; at 16 and
+// below (where the built-in font's hand-made glyphs beat any rendering), or
+// when no installed font has it, it is the built-in font's, resampled from
+// 16 x 16 to the mesh at the thickness in use. False, with nothing changed,
+// when no font has the character.
 bool LoadGlyph(Program& p, int grid, char32_t code);
+// The glyph paste the present state comes from; null when something changed
+// since.
+const ReferencePaste* CurrentGlyphPaste(const Program& p);
+// Replaces the glyph of the current paste with the same character from the
+// next font that has it: the installed ones in their order, then the
+// built-in one, then round again. False, with nothing changed, when no paste
+// is current or no other font has the character.
+bool NextGlyphFont(Program& p);

@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
 #include "platform/png_codec.h"
+#include "platform/reference_fonts.h"
 
 // Ends the program from anywhere inside it; program entry catches it and
 // returns the status.
@@ -40,6 +41,8 @@ struct Host {
   std::function<LocalTime()> now;
   // Reading and writing PNG files; empty where the host has no PNG library.
   PngCodec png;
+  // Characters drawn from the installed fonts; empty where the host has none.
+  ReferenceFonts reference;
   // The window's title text.
   std::function<void(const std::string& text)> title;
   // The system clipboard's text; when either is empty the machine keeps an

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window program's command line and its start without a display: --help
 # and --version answer on standard output with status 0, a bad option or a
-# third file is refused with status 2 and says which, and with no display to
+# third file, or a reference font that is no fontconfig pattern, is refused
+# with status 2 and says which, and with no display to
 # open the program ends at once with status 1 and the reason, instead of
 # running unseen on a driver that shows nothing.
 #
@@ -38,6 +39,17 @@ expect option 2 err "^tesserka: unknown option '--frobnicate'$"
 [ -s "$work/option.out" ] && fail "option: wrote to standard output"
 run argument one two three
 expect argument 2 err "^tesserka: at most two files: 'three' is a third$"
+# The reference font: a pattern fontconfig cannot read, or none, is refused;
+# a good one (either form) lets the program go on to open its window.
+run badfont --reference-font :size=big
+expect badfont 2 err "^tesserka: --reference-font ':size=big': not a fontconfig pattern$"
+run nofont --reference-font
+expect nofont 2 err '^tesserka: --reference-font needs a value PATTERN$'
+for form in "--reference-font IPAMincho" "--reference-font=serif:lang=ja"; do
+  # shellcheck disable=SC2086
+  run goodfont $form
+  expect goodfont 1 err '^tesserka: cannot open a window: .+'
+done
 
 # No display: the usual drivers fail, and the ones that show nothing are not
 # taken.

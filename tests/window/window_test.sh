@@ -7,12 +7,15 @@
 # switches over 5 s) and that a held button still repeats: a trail drawn
 # with the left button held, and a held thickness arrow.
 #
+# Last, a second start with a file named on the command line, 字 pasted from
+# the system clipboard (put there by xclip) at mesh 64, and SIGTERM.
+#
 # Usage: window_test.sh BUILD     (re-runs itself under xvfb-run)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 program="$build/tesserka"
 [ -x "$program" ] || { echo "no $program: build first"; exit 1; }
-for tool in xvfb-run xdotool xprop import convert; do
+for tool in xvfb-run xdotool xprop xclip import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (make deps)"; exit 1; }
 done
 if [ -z "${TESSERKA_UNDER_XVFB:-}" ]; then
@@ -273,6 +276,48 @@ if [ -f glyph.pat ]; then
   [ "$named" = "$wid" ] || fail "xdotool search --name finds '$named', not the window $wid ($(xprop -id "$wid" WM_NAME))"
   xdotool key --window "$wid" ctrl+y
   sleep 1
+
+  # 字 pasted at mesh 64 from the system clipboard: the glyph drawn from the
+  # installed fonts, cell for cell what the headless program makes of it,
+  # the font named in the title; f takes the next font, Ctrl+Z comes back.
+  click 3 318 40
+  click 1 298 136
+  wait_dot 24 100 $CYAN "the grid lines of mesh 64"
+  printf '\345\255\227' | xclip -selection clipboard -t UTF8_STRING 2>/dev/null
+  printf '\345\255\227' >"$work/zi.txt"
+  printf 'click right 318 40\nclick left 298 136\nclipboard set %s\nmove 100 100\nkey ctrl+v\ndump %s\nwait 1\n' \
+    "$work/zi.txt" "$work/zi.dump" >"$work/zi.script"
+  "$build/tesserka-headless" "$work/zi.script" || fail "the headless paste of 字"
+  move 100 100
+  xdotool key --window "$wid" ctrl+v
+  # The first and last set cells of grid 1 (dump lines 3..66), and cell (1, 1).
+  cells=$(awk 'NR >= 3 && NR <= 66 { r = NR - 2; for (c = 1; c <= 64; ++c) if (substr($0, c, 1) == "#") { if (!f) f = r " " c; l = r " " c } }
+               END { print f; print l }' "$work/zi.dump")
+  [ -n "$cells" ] || fail "the headless paste of 字 set no cell"
+  first=1
+  while read -r r c; do
+    [ -n "$r" ] || continue
+    if [ "$first" = 1 ]; then
+      wait_dot $((20 + (c - 1) * 4 + 2)) $((20 + (r - 1) * 4 + 2)) $WHITE "cell ($r, $c) of the pasted 字"
+      first=0
+    else
+      check $((20 + (c - 1) * 4 + 2)) $((20 + (r - 1) * 4 + 2)) $WHITE "cell ($r, $c) of the pasted 字"
+    fi
+  done <<<"$cells"
+  check 22 22 $BLACK "cell (1, 1) of the pasted 字"
+  title=$(window_title)
+  case "$title" in *" — pen — 字 from "*) ;; *) fail "the title does not name the font of 字: $title" ;; esac
+  echo "字 pasted at mesh 64: $title"
+  font=${title##* from }
+  if fc-list ':charset=5b57' family | grep -qv '^Unifont'; then
+    [ "$font" != Unifont ] || fail "字 came from the built-in font though an outline font has it"
+  fi
+  xdotool key --window "$wid" f
+  sleep 0.3
+  [ "$(window_title)" != "$title" ] || fail "f did not take the next font: $(window_title)"
+  xdotool key --window "$wid" ctrl+z
+  sleep 0.3
+  [ "$(window_title)" = "$title" ] || fail "Ctrl+Z after f: $(window_title), not $title"
   kill -TERM "$pid"
   ends_well "SIGTERM"
   [ -s "$work/sound.txt" ] && { fail "the start and a beep printed:"; cat "$work/sound.txt"; }
