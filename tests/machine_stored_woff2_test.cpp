@@ -4,6 +4,7 @@
 // must hold the same tables, byte for byte, as the font that went in
 // (but head's checksum adjustment, which belongs to the file's layout).
 #include <map>
+#include <utility>
 
 #include "files/truetype_writer.h"
 #include "files_test_support.h"
@@ -50,24 +51,25 @@ TEST(StoredWoff2, SanitizerAcceptsItAndTheDecoderGivesBackEveryTable) {
   std::string err;
   ASSERT_EQ(Shell("command -v ots-sanitize >/dev/null", err), 0) << "ots-sanitize is missing (opentype-sanitizer)";
   ASSERT_EQ(Shell("command -v woff2_decompress >/dev/null", err), 0) << "woff2_decompress is missing (woff2)";
-  for (int n : {16, 64})
-    for (int count : {1, 16, 64}) {
-      const std::string at = " of " + std::to_string(count) + " glyphs at " + std::to_string(n);
-      const std::string ttf = TrueTypeFont(ScatteredFont(n, count));
-      std::string woff2;
-      ASSERT_TRUE(StoredWoff2(ttf, woff2)) << at;
-      EXPECT_EQ(woff2.size() % 4, 0u) << at;
-      WriteBytes("stored.woff2", woff2);
-      EXPECT_EQ(Shell("ots-sanitize stored.woff2 >/dev/null", err), 0) << at << ": " << err;
-      std::filesystem::remove("stored.ttf");
-      ASSERT_EQ(Shell("woff2_decompress stored.woff2 >/dev/null", err), 0) << at << ": " << err;
-      std::map<std::string, std::string> decoded = SfntTables(FileBytes("stored.ttf")), tables = SfntTables(ttf);
-      // The decoder sets head's checksum adjustment for the file it lays out.
-      for (auto* t : {&decoded, &tables})
-        if (t->count("head") && (*t)["head"].size() >= 12) (*t)["head"].replace(8, 4, 4, '\0');
-      EXPECT_EQ(decoded.size(), tables.size()) << at;
-      for (const auto& [tag, bytes] : tables) EXPECT_TRUE(decoded[tag] == bytes) << tag << at;
-    }
+  // The last has over 2^24 bytes of tables: more than one meta-block.
+  const std::pair<int, int> kSizes[] = {{16, 1}, {16, 16}, {16, 64}, {64, 1}, {64, 16}, {64, 64}, {64, 3000}};
+  for (const auto& [n, count] : kSizes) {
+    const std::string at = " of " + std::to_string(count) + " glyphs at " + std::to_string(n);
+    const std::string ttf = TrueTypeFont(ScatteredFont(n, count));
+    std::string woff2;
+    ASSERT_TRUE(StoredWoff2(ttf, woff2)) << at;
+    EXPECT_EQ(woff2.size() % 4, 0u) << at;
+    WriteBytes("stored.woff2", woff2);
+    EXPECT_EQ(Shell("ots-sanitize stored.woff2 >/dev/null", err), 0) << at << ": " << err;
+    std::filesystem::remove("stored.ttf");
+    ASSERT_EQ(Shell("woff2_decompress stored.woff2 >/dev/null", err), 0) << at << ": " << err;
+    std::map<std::string, std::string> decoded = SfntTables(FileBytes("stored.ttf")), tables = SfntTables(ttf);
+    // The decoder sets head's checksum adjustment for the file it lays out.
+    for (auto* t : {&decoded, &tables})
+      if (t->count("head") && (*t)["head"].size() >= 12) (*t)["head"].replace(8, 4, 4, '\0');
+    EXPECT_EQ(decoded.size(), tables.size()) << at;
+    for (const auto& [tag, bytes] : tables) EXPECT_TRUE(decoded[tag] == bytes) << tag << at;
+  }
 }
 
 TEST(StoredWoff2, RefusesBytesThatAreNoFont) {
