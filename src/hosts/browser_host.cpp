@@ -4,9 +4,10 @@
 // keeps the working directory in the browser's storage (IDBFS), exchanges
 // text with the system clipboard, takes dropped files, shows the title and
 // draws the reference glyphs of pasted characters with the page's fonts.
-// PNG files are read and written with stb, compiled into the program. The
-// open font goes to the page as its TrueType and CSS, made anew whenever its
-// saved glyphs change, so that the page draws its characters with it.
+// PNG files are read and written with stb, compiled into the program; WOFF2
+// files are stored ones (no Brotli compressor here). The open font goes to
+// the page as its TrueType, WOFF2 and CSS, made anew whenever its saved
+// glyphs change, so that the page draws its characters with it.
 #include <emscripten.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "files/web_font.h"
 #include "platform/pointer_arrow.h"
 #include "platform/stb_png_codec.h"
+#include "platform/stored_woff2.h"
 
 // ---- The page side, in browser_host.js.
 extern "C" {
@@ -68,11 +70,11 @@ void HostLocalTime(int* out);
 void HostSyncFiles();
 // Hands the open font to the page (Module.onFont): its file's name and
 // bytes as saved (none for a new font), its family, its size, its code
-// points, its TrueType (none when the writer cannot make it) and its CSS; a
-// name of length 0 says no font is open.
+// points, its TrueType and WOFF2 (none when the writer cannot make them) and
+// its CSS; a name of length 0 says no font is open.
 void HostShowFont(const char* name, int nameLength, const char* family, int familyLength, int size,
                   const uint32_t* codes, int count, const char* saved, int savedLength, const char* ttf,
-                  int ttfLength, const char* css, int cssLength);
+                  int ttfLength, const char* woff2, int woff2Length, const char* css, int cssLength);
 void HostEnded(int status);
 }
 
@@ -142,18 +144,21 @@ void ShowFont(BrowserHost& h) {
     return;
   h.font = std::move(now);
   if (!f.open) {
-    HostShowFont("", 0, "", 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, "", 0);
+    HostShowFont("", 0, "", 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, "", 0);
     return;
   }
   const std::string name = BaseName(f.path);
   std::vector<uint32_t> codes;
   for (const PatternGlyph& g : f.font.glyphs) codes.push_back(static_cast<uint32_t>(g.code));
   const std::string ttf = f.font.glyphs.empty() ? "" : TrueTypeFont(f.font);
+  std::string woff2;  // stays empty when refused
+  if (!ttf.empty()) StoredWoff2(ttf, woff2);
   const std::string css = FontFaceCss(f.font, Stem(name));
   const std::string saved = f.isNew ? "" : f.text;
   HostShowFont(name.data(), static_cast<int>(name.size()), f.font.family.data(), static_cast<int>(f.font.family.size()),
                f.font.size, codes.data(), static_cast<int>(codes.size()), saved.data(), static_cast<int>(saved.size()),
-               ttf.data(), static_cast<int>(ttf.size()), css.data(), static_cast<int>(css.size()));
+               ttf.data(), static_cast<int>(ttf.size()), woff2.data(), static_cast<int>(woff2.size()), css.data(),
+               static_cast<int>(css.size()));
 }
 
 // Puts the shown screen on the canvas when it differs from what is there. The
@@ -291,6 +296,7 @@ int main() {
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
   m.host.png = StbPngCodec();
+  m.host.woff2 = StoredWoff2;
   m.host.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
   m.host.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
   m.host.getClipboard = PastedText;

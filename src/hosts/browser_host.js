@@ -470,7 +470,7 @@ mergeInto(LibraryManager.library, {
   },
 
   HostShowFont: function(name, nameLength, family, familyLength, size, codes, count, saved, savedLength, ttf,
-                         ttfLength, css, cssLength) {
+                         ttfLength, woff2, woff2Length, css, cssLength) {
     if (!Module.onFont) return;
     if (nameLength == 0) return Module.onFont(null);
     Module.onFont({
@@ -480,6 +480,7 @@ mergeInto(LibraryManager.library, {
       codes: Array.from(HEAPU32.subarray(codes >> 2, (codes >> 2) + count)),
       saved: savedLength ? HEAPU8.slice(saved, saved + savedLength) : null,
       ttf: ttfLength ? HEAPU8.slice(ttf, ttf + ttfLength) : null,
+      woff2: woff2Length ? HEAPU8.slice(woff2, woff2 + woff2Length) : null,
       css: UTF8ToString(css, cssLength)
     });
   },
