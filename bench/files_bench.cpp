@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "bench_support.h"
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
@@ -47,11 +48,7 @@ std::unique_ptr<HeadlessSession> Started(const std::string& script) {
   std::vector<ScriptCommand> commands;
   std::string error;
   ParseScript(script, commands, error);
-  auto s = StartHeadless(std::move(commands), HeadlessOptions{});
-  s->program.editor.DateText = "Apr29/96";
-  s->program.editor.TitleText = "TESSERKA";
-  StartUp(s->program);
-  return s;
+  return StartedEditor(std::move(commands));
 }
 
 // Opens the dialog on 10,000 files, draws its first page and leaves it by

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench_support.h"
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
 #include "hosts/headless_runner.h"
@@ -37,11 +38,8 @@ void Redraw(Program& p) {
 
 // A started editor at mesh 64 with both grids fully set and drawn.
 std::unique_ptr<HeadlessSession> FullEditorAt64() {
-  auto s = StartHeadless({}, HeadlessOptions{});
+  auto s = StartedEditor();
   Program& p = s->program;
-  p.editor.DateText = "Apr29/96";
-  p.editor.TitleText = "TESSERKA";
-  StartUp(p);
   p.editor.MeshSize = 64;
   FillGrids(p.editor, '#');
   Redraw(p);

@@ -7,17 +7,15 @@
 
 #include "app/editor_keys.h"
 #include "app/startup.h"
+#include "bench_support.h"
 #include "editor/editor_screen.h"
 #include "hosts/headless_runner.h"
 
 namespace {
 
 std::unique_ptr<HeadlessSession> EditorAt64() {
-  auto s = StartHeadless({}, HeadlessOptions{});
+  auto s = StartedEditor();
   Program& p = s->program;
-  p.editor.DateText = "Apr29/96";
-  p.editor.TitleText = "TESSERKA";
-  StartUp(p);
   p.editor.MeshSize = 64;
   DrawEditorScreen(p);
   p.editor.PointerX = 100;
