@@ -152,6 +152,16 @@ struct OpenFont {
   bool picked = false;            // a character is picked into grid 1
   char32_t code = 0;              // the picked code point
   unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
+  unsigned revision = 0;          // writes of the file (saves, deletes) since this opening
+};
+
+// The editor screen's message line (text row 23, under the panel): what the
+// last action wants the user to know, shown until the next action. Empty
+// means the row is blank, as the screen is without a font.
+struct MessageLine {
+  std::string text;
+  Colour colour = Colour::White;
+  bool shown = false;  // the text is on the screen now
 };
 
 // The Characters page while it is shown: the first code point of its table,
@@ -175,6 +185,7 @@ struct Program {
   GridFiles gridFiles;
   OpenFont font;
   CharactersPage charactersPage;
+  MessageLine message;
   std::deque<ReferencePaste> references;  // newest last
 };
 

@@ -230,6 +230,7 @@ bool WriteFontText(Machine& m, OpenFont& f, const std::string& text, std::string
     return false;
   }
   written.isNew = false;
+  ++written.revision;
   f = std::move(written);
   return WriteExports(m, f.path, f.font.family, exports, error);
 }
