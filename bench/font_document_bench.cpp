@@ -84,7 +84,7 @@ void BM_OpenFontOf6400Glyphs64(benchmark::State& state) {
     s->program.font = OpenFont{};
     state.ResumeTiming();
     std::string error;
-    if (!OpenFontFile(s->program, name, error)) state.SkipWithError(error.c_str());
+    if (!ReadFontFile(name, s->program.editor.MeshSize, s->program.font, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(s->program.font.font.glyphs.data());
   }
 }
@@ -104,7 +104,7 @@ void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
   auto s = Started();
   Program& p = s->program;
   std::string error;
-  OpenFontFile(p, name, error);
+  ReadFontFile(name, p.editor.MeshSize, p.font, error);
   PickCharacter(p, 0xF000, 1);
   int k = 0;
   for (auto _ : state) {
@@ -132,7 +132,7 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
   ServeWoff2InBackground(p.machine.host, worker);
   p.machine.host.step = nullptr;  // a poll does nothing but finish the job
   std::string error;
-  OpenFontFile(p, name, error);
+  ReadFontFile(name, p.editor.MeshSize, p.font, error);
   PickCharacter(p, 0xF000, 1);
   const bool untilOnDisk = state.range(0) == 1;
   double longestPollMs = 0;

@@ -44,7 +44,7 @@ struct PageSession {
     font.glyphs = std::move(glyphs);
     std::ofstream("gaiji.bdf", std::ios::binary) << BdfText(font);
     std::string error;
-    EXPECT_TRUE(OpenFontFile(p, "gaiji.bdf", error)) << error;
+    EXPECT_TRUE(OpenFontLeavingPage(*s, "gaiji.bdf", error)) << error;
   }
   // Shows the page until the script runs out; true when it was left.
   bool Show() { return RunUntilEnd([&] { ShowCharactersPage(p); }) == -1; }
@@ -129,9 +129,9 @@ TEST(CharactersPageTest, HeadLineOfANewFontAndOfOneCharacter) {
     ScratchDir dir;
     auto s = StartedSession("");
     std::string error;
-    ASSERT_TRUE(OpenFontFile(s->program, "fresh.bdf", error)) << error;
+    ASSERT_TRUE(OpenFontLeavingPage(*s, "fresh.bdf", error)) << error;
     RunUntilEnd([&] { ShowCharactersPage(s->program); });
-    EXPECT_EQ(TextRow(s->program, 1).substr(1, 41), "fresh.bdf (new)   16 x 16   0 characters ");
+    EXPECT_EQ(TextRow(s->program, 1).substr(1, 41), "fresh.bdf   new, no characters           ");
   }
   PageSession page("", 24, {Drawn(0xE001, 24, 0, 1)});
   page.Show();

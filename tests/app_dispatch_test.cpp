@@ -120,6 +120,7 @@ const TableRow kLeftRows[] = {
     {"ROTATE left", {84, 137, 304, 319}, false}, {"ROTATE right", {500, 553, 304, 319}, false},
     {"%", {260, 273, 336, 351}, false},          {"?", {364, 377, 336, 351}, false},
     {"title", {152, 215, 368, 383}, false},
+    {"Save (font open)", {36, 89, 368, 383}, false},  {"Characters (font open)", {516, 601, 368, 383}, false},
 };
 
 const TableRow kRightRows[] = {
@@ -286,7 +287,7 @@ PageAfter CharactersPageAfter(const std::string& clicks) {
   auto session = StartedSession(clicks);
   Program& p = session->program;
   std::string error;
-  EXPECT_TRUE(OpenFontFile(p, "cells.bdf", error)) << error;
+  EXPECT_TRUE(OpenFontLeavingPage(*session, "cells.bdf", error)) << error;
   PageAfter after;
   after.left = RunUntilEnd([&] { ShowCharactersPage(p); }) == -1;
   if (p.font.picked) after.grid1 = p.font.code;

@@ -26,10 +26,10 @@ const std::string kQuitAsked = "click right 300 340\nclick right 300 260\n";
 
 std::vector<std::string> Blank(int n) { return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-')); }
 
-void OpenForeign(Program& p) {
+void OpenForeign(HeadlessSession& s) {
   WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
   std::string error;
-  ASSERT_TRUE(OpenFontFile(p, "kiri.bdf", error)) << error;
+  ASSERT_TRUE(OpenFontLeavingPage(s, "kiri.bdf", error)) << error;
 }
 
 // What the question covers, to see it put back.
@@ -54,7 +54,7 @@ TEST(FontSession, TheChangedCharacterQuestionAnswersAsItsButtonSays) {
     ScratchDir dir;
     auto s = StartedSession(c.clicks);
     Program& p = s->program;
-    OpenForeign(p);
+    OpenForeign(*s);
     PickCharacter(p, 0xE001, 1);
     GridCell(p.editor, 1, 8, 8) = '#';
     const ShownState before = Shown(p);
@@ -72,23 +72,32 @@ TEST(FontSession, NothingIsAskedWithoutAChange) {
   auto s = StartedSession();  // a poll would end the script
   Program& p = s->program;
   EXPECT_TRUE(MayLeaveCharacter(p));
-  OpenForeign(p);
+  OpenForeign(*s);
   EXPECT_TRUE(MayLeaveCharacter(p));
   PickCharacter(p, 0xE001, 1);
   EXPECT_TRUE(MayLeaveCharacter(p));
 }
 
-TEST(FontSession, ASaveThatFailsInTheQuestionSaysWhyAndStays) {
-  ScratchDir dir;
-  auto s = StartedSession(kSaveAnswer + "text asked.txt\nclick left 300 100\n");
-  Program& p = s->program;
-  OpenForeign(p);
-  PickCharacter(p, 0xE001, 1);
-  LoadPattern(p, 1, LoadMode::Load, Blank(24));
-  EXPECT_FALSE(MayLeaveCharacter(p));
-  EXPECT_NE(FileBytes("asked.txt").find("File : kiri.bdf: its characters are 16 x 16, the mesh is 24!"), std::string::npos)
-      << FileBytes("asked.txt");
-  EXPECT_EQ(FileBytes("kiri.bdf"), FileBytes(kFonts + "foreign.bdf"));
+// The reason and the three buttons again: Cancel (here with the right
+// button) keeps the character, Discard leaves it unsaved.
+TEST(FontSession, ASaveThatFailsInTheQuestionSaysWhyAndAsksAgain) {
+  const std::string rightCancel = "click right 410 215\n";
+  for (const auto& [answer, mayLeave] : {std::pair{rightCancel, false}, std::pair{kDiscardAnswer, true}}) {
+    ScratchDir dir;
+    auto s = StartedSession(kSaveAnswer + "text asked.txt\n" + answer);
+    Program& p = s->program;
+    OpenForeign(*s);
+    PickCharacter(p, 0xE001, 1);
+    LoadPattern(p, 1, LoadMode::Load, Blank(24));
+    EXPECT_EQ(MayLeaveCharacter(p), mayLeave) << answer;
+    const std::string asked = FileBytes("asked.txt");
+    EXPECT_NE(asked.find("File : kiri.bdf: its characters are 16 x 16, the mesh is 24!"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Save  "), std::string::npos) << asked;
+    EXPECT_NE(asked.find(" Discard "), std::string::npos) << asked;
+    EXPECT_NE(asked.find(" Cancel "), std::string::npos) << asked;
+    EXPECT_EQ(FileBytes("kiri.bdf"), FileBytes(kFonts + "foreign.bdf"));
+    EXPECT_EQ(s->next, s->script.size()) << "every answer was taken";
+  }
 }
 
 TEST(FontSession, TheTitleNamesTheFontAndTheCharacter) {
@@ -96,9 +105,9 @@ TEST(FontSession, TheTitleNamesTheFontAndTheCharacter) {
   auto s = StartedSession();
   Program& p = s->program;
   std::string error;
-  ASSERT_TRUE(OpenFontFile(p, "new.bdf", error));
+  ASSERT_TRUE(OpenFontLeavingPage(*s, "new.bdf", error));
   EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 new.bdf (new) | untitled \xE2\x80\x94 pen");
-  OpenForeign(p);
+  OpenForeign(*s);
   PickCharacter(p, 0xE003, 1);
   EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003 | untitled \xE2\x80\x94 pen");
   GridCell(p.editor, 1, 8, 8) = '#';
@@ -111,7 +120,7 @@ TEST(FontSession, UndoBringsBackTheCharacterPickedBefore) {
   ScratchDir dir;
   auto s = StartedSession();
   Program& p = s->program;
-  OpenForeign(p);
+  OpenForeign(*s);
   RecordChange(p, [&] { PickCharacter(p, 0xE001, 1); });
   RecordChange(p, [&] { PickCharacter(p, 0xE003, 1); });
   const std::vector<std::string> frame = GlyphOf(p.font, 0xE001)->rows;
@@ -124,10 +133,20 @@ TEST(FontSession, UndoBringsBackTheCharacterPickedBefore) {
   Redo(p);
   Redo(p);
   EXPECT_EQ(p.font.code, 0xE003u);
-  // A step of another font's opening brings back its grid, not its pick.
-  RecordChange(p, [&] { OpenForeign(p); });
+  // The same font opened again with nothing changed is the same opening:
+  // undo still brings back its pick.
+  RecordChange(p, [&] { OpenForeign(*s); });
+  EXPECT_EQ(p.font.opening, 1u);
+  // A step of another font's opening brings back its grid, not its pick, so
+  // a save cannot put the first font's character into the second.
+  WriteBytes("other.bdf", FileBytes(kFonts + "foreign.bdf"));
+  std::string error;
+  RecordChange(p, [&] { ASSERT_TRUE(OpenFontLeavingPage(*s, "other.bdf", error)) << error; });
+  EXPECT_EQ(p.font.opening, 2u);
   Undo(p);
   EXPECT_FALSE(p.font.picked);
+  EXPECT_FALSE(SaveCharacter(p, error));
+  EXPECT_EQ(FileBytes("other.bdf"), FileBytes(kFonts + "foreign.bdf"));
 }
 
 // The whole program on a script, in a scratch folder holding kiri.bdf.

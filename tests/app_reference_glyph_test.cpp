@@ -285,7 +285,7 @@ TEST_F(ReferenceGlyph, WithAFontOpenTheTitleNamesItsCharacterAndThePastedGlyphsF
   auto ed = Editor("IPAGothic", 64, kZi);  // grid 2 at a mesh it was not loaded at: "untitled*"
   Program& p = ed->p();
   std::string error;
-  ASSERT_TRUE(OpenFontFile(p, "new.bdf", error)) << error;
+  ASSERT_TRUE(OpenFontLeavingPage(*ed->session, "new.bdf", error)) << error;
   PickCharacter(p, 0xE001, 1);
   ed->PasteInto(1);
   EXPECT_EQ(WindowTitle(p), "TESSERKA" + kDash + "new.bdf (new) U+E001* | untitled*" + kDash + "pen" + kDash + kZi +

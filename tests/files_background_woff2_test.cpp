@@ -45,11 +45,11 @@ struct BackgroundSave {
   FakeWorker worker;
   BackgroundSave() {
     worker.Serve(p.machine.host);
-    p.machine.host.step = nullptr;  // polls past the script's end do nothing but finish jobs
     WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
     for (const char* name : {"kiri.ttf", "kiri.woff2", "kiri.css"}) WriteBytes(name, "old");
     std::string error;
-    EXPECT_TRUE(OpenFontFile(p, "kiri.bdf", error)) << error;
+    EXPECT_TRUE(OpenFontLeavingPage(*s, "kiri.bdf", error)) << error;
+    p.machine.host.step = nullptr;  // polls past the script's end do nothing but finish jobs
     PickCharacter(p, 0xE002, 1);
   }
   // Sets one more cell of grid 1 and saves; the TrueType of that save.

@@ -23,9 +23,9 @@ struct FontSession {
   Program& p = s->program;
 };
 
-void Open(Program& p, const std::string& name) {
+void Open(FontSession& f, const std::string& name) {
   std::string error;
-  ASSERT_TRUE(OpenFontFile(p, name, error)) << error;
+  ASSERT_TRUE(OpenFontLeavingPage(*f.s, name, error)) << error;
 }
 
 std::vector<std::string> Blank(int n) { return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-')); }
@@ -57,7 +57,7 @@ TEST(FontDocument, SavingAForeignCharacterReplacesOnlyItsBlock) {
   FontSession f;
   const std::string original = FileBytes(kFonts + "foreign.bdf");
   WriteBytes("kiri.bdf", original);
-  Open(f.p, "kiri.bdf");
+  Open(f, "kiri.bdf");
   PickCharacter(f.p, 0xE003, 1);
   EXPECT_EQ(GridPicture(f.p.editor, 1, 16)[0], "-------#########");
   EXPECT_FALSE(CharacterChanged(f.p));
@@ -92,7 +92,7 @@ TEST(FontDocument, ANewCodePointGoesInCodeOrderAndCountsInChars) {
   for (const auto& c : cases) {
     FontSession f;
     WriteBytes("kiri.bdf", original);
-    Open(f.p, "kiri.bdf");
+    Open(f, "kiri.bdf");
     PickCharacter(f.p, c.code, 1);
     EXPECT_EQ(GridPicture(f.p.editor, 1, 16), Blank(16));
     const PatternGlyph drawn = Drawn(c.code, 16, 1, 16);
@@ -109,7 +109,7 @@ TEST(FontDocument, DeletingRemovesTheBlockAndLeavesTheRest) {
   FontSession f;
   const std::string original = FileBytes(kFonts + "foreign.bdf");
   WriteBytes("kiri.bdf", original);
-  Open(f.p, "kiri.bdf");
+  Open(f, "kiri.bdf");
   std::string error;
   ASSERT_TRUE(DeleteCharacter(f.p, U'g', error)) << error;
   std::string expected = ForeignCounting(original, 4);
@@ -125,7 +125,7 @@ TEST(FontDocument, DeletingRemovesTheBlockAndLeavesTheRest) {
 TEST(FontDocument, ANewFontIsWrittenAtTheFirstSaveAtTheMeshSize) {
   FontSession f;
   LoadPattern(f.p, 1, LoadMode::Load, Blank(24));
-  Open(f.p, "my-gaiji.bdf");
+  Open(f, "my-gaiji.bdf");
   EXPECT_TRUE(f.p.font.isNew);
   EXPECT_TRUE(DirectoryNames().empty());
   PickCharacter(f.p, 0xE010, 1);
@@ -153,7 +153,7 @@ TEST(FontDocument, PickingChangesTheMeshAsALoadDoesAndGridTwoIsAReference) {
   font.size = 32;
   font.glyphs = {Drawn(0xE000, 32, 1, 32), Drawn(0xE001, 32, 32, 1)};
   WriteBytes("big.bdf", BdfText(font));
-  Open(f.p, "big.bdf");
+  Open(f, "big.bdf");
   EXPECT_EQ(f.p.editor.MeshSize, 16);
   PickCharacter(f.p, 0xE001, 2);
   EXPECT_EQ(f.p.editor.MeshSize, 32);
@@ -171,7 +171,7 @@ TEST(FontDocument, HexFontsKeepTheirOtherLinesAndLineEnds) {
   const std::string narrow = "0041:0000000018242442427E424242420000\r\n";
   const std::string last = "E005:" + std::string(64, 'F');
   WriteBytes("u.hex", narrow + last);  // no line end after the last line
-  Open(f.p, "u.hex");
+  Open(f, "u.hex");
   PickCharacter(f.p, 0xE006, 1);
   const PatternGlyph drawn = Drawn(0xE006, 16, 2, 9);
   DrawIntoGrid1(f.p, drawn);
@@ -186,7 +186,7 @@ TEST(FontDocument, ASaveThatCannotBeDoneChangesNoFile) {
   const std::string original = FileBytes(kFonts + "foreign.bdf");
   std::filesystem::create_directory("fonts");
   WriteBytes("fonts/kiri.bdf", original);
-  Open(f.p, "fonts/kiri.bdf");
+  Open(f, "fonts/kiri.bdf");
   std::string error;
   EXPECT_FALSE(SaveCharacter(f.p, error));
   EXPECT_EQ(error, ": no character is picked (Ctrl+O shows the characters)!");
@@ -197,7 +197,7 @@ TEST(FontDocument, ASaveThatCannotBeDoneChangesNoFile) {
     if (user.active) {
       ::chmod("fonts", 0555);
       EXPECT_FALSE(SaveCharacter(f.p, error));
-      EXPECT_EQ(error, " cannot be written!");
+      EXPECT_EQ(error, ": Permission denied");  // the system's reason
       ::chmod("fonts", 0755);
     }
   }
@@ -213,7 +213,7 @@ TEST(FontDocument, ASaveThatCannotBeDoneChangesNoFile) {
 TEST(FontDocument, AFontThatCannotBeOpenedLeavesTheOpenOneAsItWas) {
   FontSession f;
   WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
-  Open(f.p, "kiri.bdf");
+  Open(f, "kiri.bdf");
   PickCharacter(f.p, 0xE001, 1);
   std::string big = BdfText(PatternFont{"Big", 64, {}});
   big.replace(big.find("PIXEL_SIZE 64"), 13, "PIXEL_SIZE 96");
@@ -230,7 +230,7 @@ TEST(FontDocument, AFontThatCannotBeOpenedLeavesTheOpenOneAsItWas) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(OpenFontFile(f.p, c.name, error)) << c.name;
+    EXPECT_FALSE(OpenFontLeavingPage(*f.s, c.name, error)) << c.name;
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(f.p.font.path, "kiri.bdf");
     EXPECT_TRUE(f.p.font.picked);
@@ -278,7 +278,7 @@ TEST(FontDocument, TheExportsThatExistFollowEverySave) {
   const std::string installed = InstalledFontPath(UserFontFolder(), "Kiri Gaiji");
   std::filesystem::create_directories(std::filesystem::path(installed).parent_path());
   WriteBytes(installed, "old");
-  Open(f.p, "kiri.bdf");
+  Open(f, "kiri.bdf");
   PickCharacter(f.p, 0xE002, 1);
   DrawIntoGrid1(f.p, Drawn(0xE002, 16, 3, 3));
   Saved(f.p);
@@ -307,7 +307,7 @@ TEST(FontDocument, AWoff2ThatCannotBeMadeStopsTheSaveBeforeAnyFile) {
   WriteBytes("kiri.bdf", original);
   WriteBytes("kiri.ttf", "old");
   WriteBytes("kiri.woff2", "old");
-  Open(f.p, "kiri.bdf");
+  Open(f, "kiri.bdf");
   PickCharacter(f.p, 0xE001, 1);
   DrawIntoGrid1(f.p, Drawn(0xE001, 16, 3, 3));
   std::string error;

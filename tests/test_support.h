@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/font_opening.h"
 #include "app/startup.h"
 #include "hosts/headless_runner.h"
 
@@ -81,3 +82,17 @@ struct ScratchDir {
     return n;
   }
 };
+
+// Opens the font as the document the one way the editor does, its
+// Characters page left at once with Escape (the key goes ahead of the rest
+// of the script, and is taken out again when no page was shown).
+inline bool OpenFontLeavingPage(HeadlessSession& s, const std::string& name, std::string& error) {
+  std::vector<ScriptCommand> escape;
+  std::string why;
+  EXPECT_TRUE(ParseScript("key escape\n", escape, why)) << why;
+  const size_t at = s.next;
+  s.script.insert(s.script.begin() + static_cast<std::ptrdiff_t>(at), escape.begin(), escape.end());
+  const bool opened = OpenFontDocument(s.program, name, error);
+  if (s.next <= at) s.script.erase(s.script.begin() + static_cast<std::ptrdiff_t>(at));
+  return opened;
+}

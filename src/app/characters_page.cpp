@@ -51,18 +51,16 @@ int CellY(int row) { return kTableY + row * kPitch; }
 int DigitColumn(int column) { return (CellX(column) + kCellSide / 2) / 8 + 1; }
 int LabelRow(int row) { return (CellY(row) + kCellSide / 2) / 16 + 1; }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// "gaiji.bdf   24 x 24   12 characters", the name shortened to fit a line.
+// "gaiji.bdf   24 x 24   12 characters", the name shortened to fit a line. A
+// new font has no size until its first save fixes it to the mesh then:
+// "gaiji.bdf   new, no characters".
 std::string HeadLine(const Program& p) {
   const size_t count = p.font.font.glyphs.size();
   const std::string size = std::to_string(FontSquare(p));
-  const std::string facts = "   " + size + " x " + size + "   " + std::to_string(count) +
-                            (count == 1 ? " character" : " characters");
-  std::string name = FileNameOf(p.font.path) + (p.font.isNew ? " (new)" : "");
+  const std::string facts = p.font.isNew ? "   new, no characters"
+                                         : "   " + size + " x " + size + "   " + std::to_string(count) +
+                                               (count == 1 ? " character" : " characters");
+  std::string name = FontFileName(p.font);
   const int room = kTextColumns - 2 - TextCells(facts);
   if (TextCells(name) > room) {
     std::string shortened;
@@ -192,7 +190,7 @@ void AskDelete(Program& p) {
   AwaitRelease(p);
   std::string error;
   if (confirmed && !DeleteCharacter(p, font.code, error)) Beep(p);
-  p.charactersPage.message = error.empty() ? "" : FileNameOf(font.path) + error;
+  p.charactersPage.message = error.empty() ? "" : FontFileName(font) + error;
   RedrawPage(p);
 }
 

@@ -9,6 +9,7 @@
 #include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"
+#include "editor/message_line.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "ops/drawing_tools.h"
@@ -27,6 +28,7 @@ const KeyAction kKeyTable[7] = {
 bool HandleKeys(Program& p) {
   const std::string key = TakeWaitingKey(p.machine);
   if (key.empty()) return false;
+  ClearMessage(p);  // a key is the next action
   for (const KeyAction& k : kKeyTable) {
     if (k.key == key) {
       k.action(p);

@@ -9,6 +9,7 @@
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/history.h"
+#include "editor/message_line.h"
 #include "editor/pattern_store.h"
 #include "editor/previews.h"
 #include "files/file_dialog.h"
@@ -21,7 +22,7 @@
 #include "ops/rotate.h"
 #include "ops/thickness.h"
 
-const HitRegion kLeftButtonTable[15] = {
+const HitRegion kLeftButtonTable[17] = {
     {GridArea(1), [](Program& p) { UseTool(p, 1, EditMode::Set); }, true},
     {GridArea(2), [](Program& p) { UseTool(p, 2, EditMode::Set); }, true},
     {PanelClickArea(PanelButton::File1), [](Program& p) { FileDialog(p, 1); OpenWaitingFont(p); }},
@@ -40,6 +41,8 @@ const HitRegion kLeftButtonTable[15] = {
      [](Program& p) {
        if (p.editor.MeshSize == 16 && p.editor.GameArmed) p.editor.LeaveEditor = true;
      }},
+    {FontButtonClickArea(FontButton::Save), [](Program& p) { if (p.font.open) SaveCharacterKey(p); }},
+    {FontButtonClickArea(FontButton::Characters), [](Program& p) { if (p.font.open) CharactersKey(p); }},
 };
 
 // Shift marks as hit regions, in the order they are tested.
@@ -88,6 +91,8 @@ void RunEditor(Program& p) {
     acted |= HandleDrops(p);
     acted |= ShowExportFailure(p);
     OpenWaitingFont(p);
+    // A press is the next action: the message line's text goes.
+    if (p.editor.LeftButton || p.editor.RightButton) ClearMessage(p);
     if (p.editor.LeftButton) {
       BeginStep(p);
       Dispatch(p, kLeftButtonTable);
@@ -108,6 +113,7 @@ void RunEditor(Program& p) {
     if (p.editor.LeaveEditor) break;
   }
   p.editor.GamePlayed = true;
+  ClearMessage(p);
   PlayMineSweeper(p);
 }
 

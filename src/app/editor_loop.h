@@ -8,5 +8,5 @@ void RunEditor(Program& p);
 void ClearGrid(Program& p, int grid);
 void ShowPreviews(Program& p);
 
-extern const HitRegion kLeftButtonTable[15];
+extern const HitRegion kLeftButtonTable[17];
 extern const HitRegion kRightButtonTable[24];

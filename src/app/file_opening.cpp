@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ostream>
 
+#include "app/font_opening.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
@@ -64,29 +65,36 @@ std::string StartFileProblem(const std::string& name, const std::string& failure
 }  // namespace
 
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors) {
+  std::vector<std::string> fonts;
   for (size_t k = 0; k < names.size() && k < 2; ++k) {
-    std::string failure;
     if (IsFontFileName(names[k])) {
-      OpenFontFile(p, names[k], failure);
-    } else {
-      failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]);
+      fonts.push_back(names[k]);
+    } else if (const std::string failure = OpenPatternFile(p, static_cast<int>(k) + 1, names[k]); !failure.empty()) {
+      errors << "tesserka: " << StartFileProblem(names[k], failure) << "\n";
     }
-    if (!failure.empty()) errors << "tesserka: " << StartFileProblem(names[k], failure) << "\n";
   }
+  // The patterns are in their grids before the font's page lets a pick
+  // put a character into one.
+  for (const std::string& font : fonts)
+    RecordChange(p, [&] {
+      std::string failure;
+      if (!OpenFontDocument(p, font, failure) && !failure.empty())
+        errors << "tesserka: " << StartFileProblem(font, failure) << "\n";
+    });
 }
 
 bool HandleDrops(Program& p) {
   const std::optional<DroppedFile> drop = TakeDrop(p.machine);
   if (!drop) return false;
+  // A font is opened by the editor loop, the one way a font comes in.
+  if (IsFontFileName(drop->name)) {
+    p.files.FontToOpen = drop->name;
+    return true;
+  }
   const int grid = TargetGrid(drop->x, drop->y);
   RecordChange(p, [&] {
-    std::string failure;
-    if (OpenFont font; IsFontFileName(drop->name)) {
-      if (ReadFontFile(drop->name, p.editor.MeshSize, font, failure)) p.files.FontToOpen = drop->name;
-    } else {
-      failure = OpenPatternFile(p, grid, drop->name);
-    }
-    if (!failure.empty()) RefuseFile(p, grid, drop->name, failure);
+    if (const std::string failure = OpenPatternFile(p, grid, drop->name); !failure.empty())
+      RefuseFile(p, grid, drop->name, failure);
   });
   return true;
 }

@@ -19,11 +19,12 @@ std::string OpenPatternFile(Program& p, int grid, const std::string& name);
 bool LoadPatternBytes(Program& p, int grid, std::string_view bytes);
 
 // FILE1 into grid 1 and FILE2 into grid 2, in that order, except that a font
-// (".bdf", ".hex") is opened as the document; a file that cannot be opened
-// is named on errors and skipped.
+// (".bdf", ".hex") is opened as the document once the patterns are loaded,
+// each as one undo step; a file that cannot be opened is named on errors and
+// skipped.
 void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostream& errors);
 // Takes one dropped file, if any, and loads it into the grid it was dropped
-// on (grid 1 when on neither) as one undo step; a font is read and left in
+// on (grid 1 when on neither) as one undo step; a font is left in
 // FileState::FontToOpen for the editor to open; a file that cannot be loaded
 // is refused on the file dialog's page. False when no file was dropped.
 bool HandleDrops(Program& p);

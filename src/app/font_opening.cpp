@@ -9,14 +9,29 @@
 #include "files/file_dialog.h"
 #include "files/font_document.h"
 
+namespace {
+
+void ShowPage(Program& p) {
+  RunModal(p, [&] { ShowCharactersPage(p); });
+}
+
+}  // namespace
+
 bool OpenFontDocument(Program& p, const std::string& path, std::string& error) {
+  error.clear();
+  const bool changed = CharacterChanged(p);
+  if (!changed && IsOpenFontFile(p.font, path)) return ShowPage(p), true;
+  // The file is read before the question only to refuse a bad font without
+  // asking; after an answer it is read again, since a Save may have written it.
   OpenFont font;
   if (!ReadFontFile(path, p.editor.MeshSize, font, error)) return false;
-  error.clear();
-  if (!MayLeaveCharacter(p)) return false;
+  if (changed) {
+    if (!MayLeaveCharacter(p)) return false;
+    if (!ReadFontFile(path, p.editor.MeshSize, font, error)) return false;
+  }
   font.opening = p.font.opening + 1;
   p.font = std::move(font);
-  RunModal(p, [&] { ShowCharactersPage(p); });
+  ShowPage(p);
   return true;
 }
 
@@ -31,5 +46,5 @@ void OpenWaitingFont(Program& p) {
 
 void CharactersKey(Program& p) {
   if (!p.font.open) return Beep(p);
-  RecordChange(p, [&] { RunModal(p, [&] { ShowCharactersPage(p); }); });
+  RecordChange(p, [&] { ShowPage(p); });
 }

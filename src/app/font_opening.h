@@ -1,16 +1,24 @@
-// Opening a font as the document from the editor (a drop, the file dialog)
-// and showing its Characters page, as Ctrl+O does.
+// The one way a font becomes the document, and the Characters page it
+// shows: a font named at start, dropped, loaded by the file dialog, opened
+// again or new all come through OpenFontDocument.
 #pragma once
 #include <string>
 
 #include "editor/program.h"
 
-// Opens the font as the document once the picked character may be left, and
-// shows the Characters page. False with the reason when the font is refused
-// (nothing changed), and with an empty reason when the user kept the old one.
+// Opens the font as the document and shows its Characters page. The same
+// font opened again with nothing changed only shows the page. Otherwise a
+// changed picked character is asked about first (MayLeaveCharacter), and the
+// file is read after the answer, so a character the question saved is in
+// it; the opening is counted (an undo step of another opening brings back
+// its grids but not its pick) and nothing is picked. False with the reason
+// when the font is refused (nothing changed), and with an empty reason when
+// the user kept the old one.
 bool OpenFontDocument(Program& p, const std::string& path, std::string& error);
 // The font the file dialog or a drop left in FileState::FontToOpen, if any,
-// is opened as OpenFontDocument does, as one undo step.
+// is opened as OpenFontDocument does, as one undo step; a refusal is shown
+// on the file dialog's page.
 void OpenWaitingFont(Program& p);
-// Ctrl+O: the Characters page again; beeps when no font is open.
+// Ctrl+O and the "Characters" button: the Characters page again; beeps when
+// no font is open.
 void CharactersKey(Program& p);

@@ -1,10 +1,12 @@
 #include "app/font_session.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/history.h"
+#include "editor/message_line.h"
 #include "files/file_dialog.h"
 #include "files/font_document.h"
 
@@ -66,8 +68,8 @@ void DrawQuestion(Program& p, const std::string& message) {
   SetTextColour(d, Colour::White);
 }
 
-// Polls until a button is clicked (Escape answers Cancel; other keys are
-// dropped).
+// Polls until a button is clicked with either mouse button (Escape answers
+// Cancel; other keys are dropped).
 Answer AwaitAnswer(Program& p) {
   const EditorState& e = p.editor;
   AwaitRelease(p);
@@ -75,19 +77,19 @@ Answer AwaitAnswer(Program& p) {
     ReadPointerState(p);
     const std::string key = TakeWaitingKey(p.machine);
     if (key == "\x1b") return Answer::Cancel;
-    if (!e.LeftButton) continue;
+    if (!e.LeftButton && !e.RightButton) continue;
     for (const AnswerButton& b : kAnswerButtons)
       if (Inside(ButtonArea(kButtonRow, b.column, b.label), e.PointerX, e.PointerY)) return b.answer;
   }
 }
 
-// Polls until a click or a key.
-void AwaitAcknowledgement(Program& p) {
-  AwaitRelease(p);
-  for (;;) {
-    ReadPointerState(p);
-    if (!TakeWaitingKey(p.machine).empty() || p.editor.LeftButton) return;
-  }
+// The question with its message and its three buttons.
+void Ask(Program& p, const std::string& message) {
+  HidePointer(PointerOf(p));
+  DrawQuestion(p, message);
+  for (const AnswerButton& b : kAnswerButtons) DrawButton(p, kButtonRow, b.column, b.label, Colour::Cyan);
+  Beep(p);
+  ShowPointer(PointerOf(p));
 }
 
 }  // namespace
@@ -97,23 +99,18 @@ bool MayLeaveCharacter(Program& p) {
   Display& d = Screen(p);
   HidePointer(PointerOf(p));
   const Covered covered = Cover(d);
-  DrawQuestion(p, "Character " + CodePointName(p.font.code) + " is changed!");
-  for (const AnswerButton& b : kAnswerButtons) DrawButton(p, kButtonRow, b.column, b.label, Colour::Cyan);
-  Beep(p);
-  ShowPointer(PointerOf(p));
-  const Answer answer = AwaitAnswer(p);
-  bool mayLeave = answer == Answer::Discard;
-  if (answer == Answer::Save) {
+  // A save that fails is told with its reason, and the question is asked
+  // again: the character is still changed, and only an answer leaves it.
+  Answer answer;
+  std::string message = "Character " + CodePointName(p.font.code) + " is changed!";
+  for (;;) {
+    Ask(p, message);
+    answer = AwaitAnswer(p);
     std::string error;
-    mayLeave = SaveCharacter(p, error);
-    if (!mayLeave) {
-      HidePointer(PointerOf(p));
-      DrawQuestion(p, "File : " + p.font.path + error);
-      Beep(p);
-      ShowPointer(PointerOf(p));
-      AwaitAcknowledgement(p);
-    }
+    if (answer != Answer::Save || SaveCharacter(p, error)) break;
+    message = "File : " + p.font.path + error;
   }
+  const bool mayLeave = answer != Answer::Cancel;
   AwaitRelease(p);
   HidePointer(PointerOf(p));
   Uncover(d, covered);
@@ -121,10 +118,18 @@ bool MayLeaveCharacter(Program& p) {
   return mayLeave;
 }
 
+void LeaveCharacterUnasked(Program& p, std::ostream& errors) {
+  if (!CharacterChanged(p)) return;
+  std::string error;
+  if (SaveCharacter(p, error)) return;
+  errors << "tesserka: " << CodePointName(p.font.code) << " was not saved: " << p.font.path << error << "\n";
+}
+
 void SaveCharacterKey(Program& p) {
   if (!p.font.open) return Beep(p);
   std::string error;
-  if (!SaveCharacter(p, error)) RefuseFile(p, 1, p.font.path, error);
+  if (!SaveCharacter(p, error)) return RefuseFile(p, 1, p.font.path, error);
+  ShowMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font));
 }
 
 bool ShowExportFailure(Program& p) {

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "app/characters_page.h"
 #include "app/editor_loop.h"
 #include "app/file_opening.h"
+#include "app/font_session.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
@@ -104,13 +104,14 @@ int RunProgram(Program& p, const std::vector<std::string>& files) {
     StartUp(p);
     OpenStartFiles(p, files, std::cerr);
     try {
-      if (p.font.open) RecordChange(p, [&] { RunModal(p, [&] { ShowCharactersPage(p); }); });
       RunEditor(p);
     } catch (const QuitRequest&) {
       ShutDown(p);
     }
   } catch (const ProgramEnd& end) {
-    // A signal ends the program as a confirmed QUIT does, scores kept.
+    // A signal ends the program as a confirmed QUIT does, scores kept; with
+    // nobody to ask, a changed character is saved rather than lost.
+    if (end.signalled) LeaveCharacterUnasked(p, std::cerr);
     if (end.signalled && p.editor.GamePlayed) WriteScores(p);
     status = end.status;
   }

@@ -60,6 +60,9 @@ void LeaveSecondPage(Program& p, ClearMode clear) {
   ClearScreen(Screen(p), clear);
   DrawPanel(p);
   SetDisplayPages(Screen(p), 0, 0);
+  // A font opened while page 1 was shown has its buttons' boxes on page 0
+  // from now on.
+  DrawFontButtons(p);
   SetPointerRange(PointerOf(p), kEditorPointerRange);
   ShowPointer(PointerOf(p));
 }

@@ -127,6 +127,12 @@ void DrawPanel(Program& p) {
   PrintAt(d, kTitlePlace.row, kTitlePlace.column, p.editor.TitleText);
   PrintAt(d, kDatePlace.row, kDatePlace.column, p.editor.DateText);
   for (const PanelButtonPlace& b : std::span(kPanelButtons).subspan(2)) draw(b);  // after Mesh and IMAGES
+  DrawFontButtons(p);
+}
+
+void DrawFontButtons(Program& p) {
+  if (!p.font.open) return;
+  for (const FontButtonPlace& b : kFontButtons) DrawButton(p, b.row, b.column, b.label, Colour::Cyan);
 }
 
 void MarkMesh(Program& p) {

@@ -86,6 +86,29 @@ constexpr Rect PanelClickArea(PanelButton button) {
   return ButtonClickArea(PanelBox(button), PanelPlace(button).clickInset);
 }
 
+// The buttons the editor screen shows while a font is open, on the title's
+// row where the screen is otherwise black: "Save" saves grid 1 into the font
+// as the picked character (Ctrl+S), "Characters" shows the font's page
+// (Ctrl+O). Both answer the left button. Without a font they are not drawn
+// and a click there does nothing.
+enum class FontButton { Save, Characters };
+struct FontButtonPlace {
+  FontButton button;
+  int row, column;
+  std::string_view label;
+};
+inline constexpr FontButtonPlace kFontButtons[] = {
+    {FontButton::Save, 24, 6, " Save "},
+    {FontButton::Characters, 24, 66, "Characters"},
+};
+constexpr Rect FontButtonClickArea(FontButton button) {
+  for (const FontButtonPlace& b : kFontButtons)
+    if (b.button == button) return ButtonClickArea(ButtonBox(b.row, b.column, static_cast<int>(b.label.size())));
+  return {};
+}
+// Draws the font's buttons on the draw page when a font is open.
+void DrawFontButtons(Program& p);
+
 // The title and the date on the panel: their text row and column, and the
 // cells of their texts, where the clicks of the hidden gesture fall.
 struct PanelText {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "editor/dialogs.h"
@@ -225,8 +227,11 @@ bool WriteFontText(Machine& m, OpenFont& f, const std::string& text, std::string
   written.font.family = f.font.family;
   Exports exports;
   if (!MakeExports(m, f.path, written.font, exports, error)) return false;
+  errno = 0;
   if (!WriteFileBytes(f.path, text)) {
-    error = " cannot be written!";
+    // The system's reason, as "gaiji.bdf: Permission denied" reads.
+    const int reason = errno;
+    error = reason != 0 ? ": " + std::string(std::strerror(reason)) : " cannot be written!";
     return false;
   }
   written.isNew = false;
@@ -241,6 +246,11 @@ std::string CodePointName(char32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
   return text;
+}
+
+std::string FontFileName(const OpenFont& font) {
+  const size_t slash = font.path.find_last_of('/');
+  return slash == std::string::npos ? font.path : font.path.substr(slash + 1);
 }
 
 bool IsFontFileName(const std::string& path) { return EndsWithNoCase(path, ".bdf") || IsHexName(path); }
@@ -286,12 +296,13 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
   return true;
 }
 
-bool OpenFontFile(Program& p, const std::string& path, std::string& error) {
-  OpenFont f;
-  if (!ReadFontFile(path, p.editor.MeshSize, f, error)) return false;
-  f.opening = p.font.opening + 1;
-  p.font = std::move(f);
-  return true;
+bool IsOpenFontFile(const OpenFont& font, const std::string& path) {
+  if (!font.open) return false;
+  std::error_code failed;
+  if (std::filesystem::equivalent(font.path, path, failed)) return true;
+  // A new font has no file yet: the same name is the same font.
+  return std::filesystem::weakly_canonical(font.path, failed) == std::filesystem::weakly_canonical(path, failed) &&
+         !failed;
 }
 
 const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code) {

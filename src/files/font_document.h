@@ -17,9 +17,8 @@ bool IsFontFileName(const std::string& path);
 // name that does not exist is a new, empty font whose size follows the mesh
 // (meshSize now) until its first save. False with the reason.
 bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::string& error);
-// Opens the font as the document (nothing is picked). False with the reason
-// and nothing changed.
-bool OpenFontFile(Program& p, const std::string& path, std::string& error);
+// The path names the file of the open font (or, for a new font, its name).
+bool IsOpenFontFile(const OpenFont& font, const std::string& path);
 // The glyph of code in the open font, or nullptr for a free code point.
 const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code);
 // The side of the font's glyphs: its size, or the mesh size for a new font.
@@ -43,5 +42,8 @@ bool SaveCharacter(Program& p, std::string& error);
 // Removes code's glyph from the font file; false with the reason and no file
 // changed.
 bool DeleteCharacter(Program& p, char32_t code, std::string& error);
+// The font's file name without its folder, as the page and the message line
+// name it.
+std::string FontFileName(const OpenFont& font);
 // "U+E001": how the editor names a code point.
 std::string CodePointName(char32_t code);
