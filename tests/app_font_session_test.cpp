@@ -239,3 +239,124 @@ TEST(FontSession, CtrlSWithoutAFontBeepsAndAFailedSaveIsShownWithItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The code points of a BDF file's glyphs.
+std::vector<char32_t> CodesIn(const std::string& file) {
+  PatternFont font;
+  std::string error;
+  EXPECT_TRUE(ReadBdfFont(FileBytes(file), font, nullptr, error)) << error;
+  std::vector<char32_t> codes;
+  for (const PatternGlyph& g : font.glyphs) codes.push_back(g.code);
+  return codes;
+}
+
+// The same font opened again while a free code point's drawing is unsaved:
+// Save writes it, and the font read after the answer holds it, so a later
+// save of another character keeps it. Each road a font comes in by.
+TEST(FontSession, TheFontOpenedAgainHoldsTheCharacterItsQuestionSaved) {
+  const std::string opens[] = {
+      "drop 100 100 kiri.bdf\n",
+      kFileLeftClick + kLoadClick + "type kiri.bdf\nkey enter\n",
+  };
+  for (const std::string& open : opens) {
+    ScratchDir dir;
+    const ProgramRun run = RunWithFont("type E010\nkey enter\nclick left 28 28\n" + open + kSaveAnswer +
+                                           "text page.txt\ntype E011\nkey enter\nclick left 44 28\nkey ctrl+s\n",
+                                       {"kiri.bdf"});
+    EXPECT_NE(FileBytes("page.txt").find("kiri.bdf   16 x 16   5 characters"), std::string::npos) << open << FileBytes("page.txt");
+    EXPECT_EQ(FontLines(run.dump), "font kiri.bdf\nchar U+E011\n") << open;
+    const std::vector<char32_t> codes = CodesIn("kiri.bdf");
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0xE010), 1) << open;
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0xE011), 1) << open;
+    EXPECT_EQ(codes.size(), 6u) << open;  // its four and the two new ones
+  }
+}
+
+// Another font while a character is changed: the question comes before the
+// new font is read; Cancel keeps the old font and its pick, Discard opens
+// the new one with nothing picked, Save saves into the old one first.
+TEST(FontSession, AnotherFontIsOpenedOnlyAfterTheQuestion) {
+  const struct {
+    std::string answer, fontLines;
+    bool saved;
+  } cases[] = {
+      {kCancelAnswer, "font kiri.bdf\nchar U+E001\n", false},
+      {kDiscardAnswer, "font other.bdf\nchar none\n", false},
+      {kSaveAnswer, "font other.bdf\nchar none\n", true},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    WriteBytes("other.bdf", FileBytes(kFonts + "foreign.bdf"));
+    const ProgramRun run = RunWithFont("type E001\nkey enter\nclick left 140 140\ndrop 100 100 other.bdf\n" + c.answer +
+                                           "key escape\n",
+                                       {"kiri.bdf"});
+    EXPECT_EQ(FontLines(run.dump), c.fontLines) << c.answer;
+    EXPECT_EQ(FileBytes("kiri.bdf") != FileBytes(kFonts + "foreign.bdf"), c.saved) << c.answer;
+    EXPECT_EQ(FileBytes("other.bdf"), FileBytes(kFonts + "foreign.bdf")) << c.answer;
+  }
+}
+
+// The "Save" and "Characters" buttons: drawn only while a font is open, on
+// a row that is black without one; Save says what it saved on the message
+// line until the next action, Characters shows the page.
+TEST(FontSession, TheFontButtonsSaveAndShowThePage) {
+  ScratchDir dir;
+  {
+    auto s = StartedSession();
+    for (const FontButtonPlace& b : kFontButtons) {
+      const Rect box = ButtonBox(b.row, b.column, static_cast<int>(b.label.size()));
+      for (int y = box.y1; y <= box.y2; ++y)
+        for (int x = box.x1; x <= box.x2; ++x) ASSERT_EQ(ShownDot(s->program, x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(TextRow(s->program, 24).find("Save"), std::string::npos);
+  }
+  const ProgramRun run = RunWithFont(
+      "type E003\nkey enter\nclick left 28 28\nclick left 50 375\ntext saved.txt\ntype l\n"
+      "text after.txt\nclick left 540 375\ntext page.txt\nkey escape\n",
+      {"kiri.bdf"});
+  EXPECT_EQ(FontLines(run.dump), "font kiri.bdf\nchar U+E003\n");
+  EXPECT_NE(FileBytes("saved.txt").find(" Save "), std::string::npos);
+  EXPECT_NE(FileBytes("saved.txt").find("Characters"), std::string::npos);
+  EXPECT_NE(FileBytes("saved.txt").find("U+E003 saved into kiri.bdf"), std::string::npos) << FileBytes("saved.txt");
+  EXPECT_EQ(FileBytes("after.txt").find("saved into"), std::string::npos) << "a key is the next action";
+  EXPECT_NE(FileBytes("page.txt").find("kiri.bdf   16 x 16   4 characters"), std::string::npos) << FileBytes("page.txt");
+  PatternFont font;
+  std::string error;
+  ASSERT_TRUE(ReadBdfFont(FileBytes("kiri.bdf"), font, nullptr, error)) << error;
+  EXPECT_EQ(font.glyphs.back().rows[0][0], '#');
+}
+
+// Opened from any page, the font's buttons' boxes are on the editor's page.
+TEST(FontSession, TheFontButtonsAreDrawnOnTheEditorsPage) {
+  ScratchDir dir;
+  auto s = StartedSession();
+  OpenForeign(*s);
+  for (const FontButtonPlace& b : kFontButtons) {
+    const Rect box = ButtonBox(b.row, b.column, static_cast<int>(b.label.size()));
+    for (const auto& [x, y] : {std::pair{box.x1, box.y1}, std::pair{box.x2, box.y2}, std::pair{box.x1, box.y2}})
+      EXPECT_EQ(ShownDot(s->program, x, y), static_cast<int>(Colour::Cyan)) << b.label << " " << x << "," << y;
+  }
+}
+
+// With nobody to ask (a signal ends the program), a changed character is
+// saved; one that cannot be saved is told.
+TEST(FontSession, LeavingUnaskedSavesTheChangedCharacter) {
+  ScratchDir dir;
+  auto s = StartedSession();
+  Program& p = s->program;
+  OpenForeign(*s);
+  PickCharacter(p, 0xE001, 1);
+  GridCell(p.editor, 1, 8, 8) = '#';
+  std::ostringstream errors;
+  LeaveCharacterUnasked(p, errors);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_FALSE(CharacterChanged(p));
+  EXPECT_EQ(GlyphOf(p.font, 0xE001)->rows[7][7], '#');
+  LoadPattern(p, 1, LoadMode::Load, Blank(24));
+  LeaveCharacterUnasked(p, errors);
+  EXPECT_EQ(errors.str(), "tesserka: U+E001 was not saved: kiri.bdf: its characters are 16 x 16, the mesh is 24!\n");
+}
+
+}  // namespace
