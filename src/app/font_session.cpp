@@ -99,6 +99,7 @@ bool MayLeaveCharacter(Program& p) {
   Display& d = Screen(p);
   HidePointer(PointerOf(p));
   const Covered covered = Cover(d);
+  ShowPointer(PointerOf(p));
   // A save that fails is told with its reason, and the question is asked
   // again: the character is still changed, and only an answer leaves it.
   Answer answer;
