@@ -432,9 +432,12 @@ TEST(EditorHelp, TheKeysPageNamesEveryKeyOfTheTables) {
 TEST(EditorHelp, KeysAndBackTurnThePagesAndEitherOkLeaves) {
   // A press on " Keys " held for several polls lies on " Back ": the page of
   // keys stays.
-  auto held = RunEditorOn(kOpenHelp + "move 540 375\npress left\nwait 4\nrelease left\n", [](EditorState&) {});
-  EXPECT_EQ(held->program.machine.display.shownPage, 1);
-  EXPECT_EQ(Trimmed(TextRow(held->program, 3)).substr(0, 8), "  Ctrl+Z");
+  for (const char* polls : {"3", "4", "5", "6"}) {
+    auto held = RunEditorOn(kOpenHelp + "move 540 375\npress left\nwait " + polls + "\nrelease left\n",
+                            [](EditorState&) {});
+    EXPECT_EQ(held->program.machine.display.shownPage, 1) << polls;
+    EXPECT_EQ(Trimmed(TextRow(held->program, 3)).substr(0, 8), "  Ctrl+Z") << polls;
+  }
   // " Back " shows the first page again, every row as it was.
   auto first = RunEditorOn(kOpenHelp, [](EditorState&) {});
   auto back = RunEditorOn(kOpenKeys + "click left 540 375\n", [](EditorState&) {});
