@@ -336,3 +336,22 @@ TEST(CharactersPageTest, DeleteWithoutAPickedCharacterIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CharactersPageMessage, ALongMessageEndsAtAWordAndLeavesTheControlRow) {
+  PageSession session("");
+  Program& p = session.p;
+  std::string message = "gaiji.bdf:";
+  for (int k = 0; k < 20; ++k) message += " reason" + std::to_string(k);
+  p.charactersPage.message = message;
+  DrawCharactersPage(p);
+  const std::string row = TextRow(p, 23);
+  const std::string shown = row.substr(1, row.find_last_not_of(' '));
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+  EXPECT_EQ(message.find(shown.substr(0, shown.size() - 3) + " "), 0u) << shown;
+  EXPECT_EQ(TextAt(p, 24, 29, "Code :"), "Code :");
+  EXPECT_EQ(TextAt(p, 24, 1, "   "), "   ");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "files/file_dialog.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
@@ -393,6 +394,39 @@ TEST_F(FilesDialog, FailuresAreReportedAndChangeNothing) {
   EXPECT_TRUE(fs::is_directory("folder") && fs::is_empty("folder"));
   EXPECT_FALSE(fs::exists("missing"));
   EXPECT_EQ(DirectoryNames("locked"), (std::vector<std::string>{"old.txt"}));
+}
+
+TEST_F(FilesDialog, ALongRefusalGoesOnAtAWordOnTheNextRow) {
+  WriteBytes("big.bdf", "STARTFONT 2.1\nSIZE 1200 72 72\nCHARS 0\nENDFONT\n");
+  Start(kLoadClick + Name("big.bdf"));
+  EXPECT_FALSE(Run());
+  // "File : big.bdf: line 3: the font's glyphs are 1200 x 1200; fonts of 1 x 1 to 64 x 64 open"
+  EXPECT_EQ(Row(14), std::string(7, ' ') + "File : big.bdf: line 3: the font's glyphs are 1200 x 1200; fonts of 1 x 1");
+  EXPECT_EQ(Row(15), std::string(7, ' ') + "to 64 x 64 open");
+  EXPECT_EQ(CellOf(Screen(P()), 15, 8).colour, Colour::Red);
+  EXPECT_EQ(Row(16, 20), "Another File");
+  // Another File takes both rows away.
+  Start(kLoadClick + Name("big.bdf") + kAnotherFileClick);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(14), "");
+  EXPECT_EQ(Row(15), "");
+}
+
+TEST(FilesDialogProgram, ARefusalLongerThanTwoRowsEndsAtAWord) {
+  const std::string name = "folder/" + std::string(80, 'n') + ".bdf";
+  std::string reason = ":";
+  for (int k = 0; k < 30; ++k) reason += " word" + std::to_string(k);
+  auto s = StartedSession();
+  RunUntilEnd([&] { RefuseFile(s->program, 1, name, reason); });
+  const std::string row14 = TextRow(s->program, 14), row15 = TextRow(s->program, 15);
+  // The name cut where it stands, the reason on the next row up to a word.
+  EXPECT_EQ(row14, std::string(7, ' ') + "File : " + std::string("folder/") + std::string(56, 'n') + "...");
+  EXPECT_EQ(row15.substr(0, 19), std::string(7, ' ') + "word0 word1 ");
+  const std::string shown = row15.substr(0, row15.find_last_not_of(' ') + 1);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+  EXPECT_NE(shown[shown.size() - 4], ' ') << shown;
+  EXPECT_NE(reason.find(shown.substr(7, shown.size() - 10) + " "), std::string::npos) << shown;
+  EXPECT_EQ(TextRow(s->program, 16), std::string(80, ' '));
 }
 
 TEST_F(FilesDialog, AFailedOverwriteKeepsTheOldFile) {

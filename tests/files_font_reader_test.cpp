@@ -3,6 +3,8 @@
 // fonts refused with their line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/font_reader.h"
 #include "files/font_writer.h"
 #include "test_support.h"
@@ -146,6 +148,28 @@ TEST(FontReader, BrokenOrUnfitBdfFontsAreRefusedWithTheirLine) {
       {"P1\n", "line 1: not a BDF font (it does not start with STARTFONT)"},
       {ForeignWith("PIXEL_SIZE 16", "PIXEL_SIZE 65"), "line 18: the font's glyphs are 65 x 65; fonts of 1 x 1 to 64 x 64 open"},
       {"STARTFONT 2.1\nCHARS 0\nENDFONT\n", "line 2: the font gives no size (PIXEL_SIZE, SIZE or FONTBOUNDINGBOX)"},
+      // Sizes are told as the file gives them, beyond int and int64_t too.
+      {ForeignWith("PIXEL_SIZE 16", "PIXEL_SIZE 1200"),
+       "line 18: the font's glyphs are 1200 x 1200; fonts of 1 x 1 to 64 x 64 open"},
+      {"STARTFONT 2.1\nSIZE 1200 72 72\nCHARS 0\nENDFONT\n",
+       "line 3: the font's glyphs are 1200 x 1200; fonts of 1 x 1 to 64 x 64 open"},
+      {"STARTFONT 2.1\nFONTBOUNDINGBOX 1200 1200 0 0\nCHARS 0\nENDFONT\n",
+       "line 3: the font's glyphs are 1200 x 1200; fonts of 1 x 1 to 64 x 64 open"},
+      {ForeignWith("PIXEL_SIZE 16", "PIXEL_SIZE 1000000000000"),
+       "line 18: the font's glyphs are 1000000000000 x 1000000000000; fonts of 1 x 1 to 64 x 64 open"},
+      {ForeignWith("PIXEL_SIZE 16", "PIXEL_SIZE 99999999999999999999"),
+       "line 18: the font's glyphs are 99999999999999999999 x 99999999999999999999; fonts of 1 x 1 to 64 x 64 open"},
+      {"STARTFONT 2.1\nSIZE 99999999999999999999 75 75\nCHARS 0\nENDFONT\n",
+       "line 3: the glyphs of SIZE 99999999999999999999 75 75 are larger than 64 x 64; fonts of 1 x 1 to 64 x 64 open"},
+      {ForeignWith("BBX 9 2 7 12", "BBX 9 2 7 1000000000000"),
+       "line 85: the glyph of U+E003 (BBX 9 2 7 1000000000000) does not fit the font's square of 16 x 16"},
+      {ForeignWith("BBX 9 2 7 12", "BBX 9 99999999999999999999 -99999999999999999999 12"),
+       "line 85: the glyph of U+E003 (BBX 9 99999999999999999999 -99999999999999999999 12) does not fit the font's "
+       "square of 16 x 16"},
+      {ForeignWith("BBX 9 2 7 12", "BBX 4294967305 2 -4294967296 12"),
+       "line 85: the glyph of U+E003 (BBX 4294967305 2 -4294967296 12) does not fit the font's square of 16 x 16"},
+      {ForeignWith("ENCODING 103", "ENCODING 99999999999999999999"),
+       "line 58: ENCODING 99999999999999999999 is not a Unicode code point"},
       {ForeignWith("BBX 9 2 7 12", "BBX 10 2 7 12"),
        "line 85: the glyph of U+E003 (BBX 10 2 7 12) does not fit the font's square of 16 x 16"},
       {ForeignWith("BBX 4 6 0 -2", "BBX 4 6 0 -3"),
@@ -197,6 +221,19 @@ TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBox) {
     EXPECT_EQ(font.size, c.size) << c.header;
     // The dot sits on the baseline, an eighth of the square above the bottom.
     EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.size / 8 - 1)][0], '#') << c.header;
+  }
+}
+
+TEST(FontReader, ABoxWithoutWidthHasNoDotsWhereverItStands) {
+  for (const char* box : {"BBX 0 2 0 1000000000000", "BBX 0 2 0 -99999999999999999999", "BBX 0 2 0 5"}) {
+    PatternFont font;
+    std::string error;
+    ASSERT_TRUE(ReadBdfFont(ForeignWith("BBX 9 2 7 12\nBITMAP\nFF80\n8080", std::string(box) + "\nBITMAP\n00\n00"), font,
+                            nullptr, error))
+        << box << ": " << error;
+    const auto glyph = std::find_if(font.glyphs.begin(), font.glyphs.end(), [](const PatternGlyph& g) { return g.code == 0xE003; });
+    ASSERT_NE(glyph, font.glyphs.end()) << box;
+    EXPECT_EQ(glyph->rows, Blank(16)) << box;
   }
 }
 

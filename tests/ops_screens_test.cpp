@@ -2,10 +2,17 @@
 // checked at the dots and texts they draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "app/editor_help.h"
+#include "app/editor_keys.h"
 #include "editor/previews.h"
+#include "editor/tool_table.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 #include "ops_support.h"
@@ -323,7 +330,7 @@ TEST(EditorHelp, PageOfTextAndTheOkBox) {
   EXPECT_EQ(Trimmed(TextRow(p, 10)), "    4 sprite.sty : to save with `B' and `.' for sprite.sty");
   EXPECT_EQ(Trimmed(TextRow(p, 23)),
             "  %              : to change thickness at resizing and reduced copying" + std::string(5, ' ') + "OK");
-  EXPECT_EQ(Trimmed(TextRow(p, 24)), "  ?              : to see this message");
+  EXPECT_EQ(Trimmed(TextRow(p, 24)), "  ?              : to see this message" + std::string(28, ' ') + "Keys");
   EXPECT_EQ(Trimmed(TextRow(p, 25)), "");
   EXPECT_EQ(DotAt(d, 1, 596, 352), Colour::Cyan);
   EXPECT_EQ(DotAt(d, 1, 618, 368), Colour::Cyan);
@@ -352,6 +359,100 @@ TEST(EditorHelp, EditorScreenComesBackAsItWasPreviewsIncluded) {
   EXPECT_EQ(DotAt(p.machine.display, 0, 283, 200), Colour::Green);  // the preview frame
   EXPECT_EQ(DotAt(p.machine.display, 0, 550, 340), Colour::Black);  // Revers not running
   EXPECT_EQ(Trimmed(TextRow(p, 20)).substr(0, 9), "     FILE");
+}
+
+
+// ---- Editor help, the page of keys -------------------------------------------
+
+const std::string kOpenKeys = kOpenHelp + "click left 540 375\n";  // " Keys " on row 24
+
+// The words of a row's name field (columns 3 to 20, before " : "), split at
+// blanks and commas.
+std::vector<std::string> NameWords(const std::string& row) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : row.substr(2, 18) + " ") {
+    if (c != ' ' && c != ',') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(std::exchange(word, ""));
+    }
+  }
+  return words;
+}
+
+// "ctrl+z" as the help writes it: "Ctrl+Z".
+std::string HelpSpelling(std::string name) {
+  for (size_t k = 0; k < name.size(); ++k)
+    if (k == 0 || name[k - 1] == '+') name[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[k])));
+  return name;
+}
+
+// How the help names a key of a key table: by its name in Keyboard::kNames,
+// else the letter itself.
+std::string HelpNameOf(std::string_view key) {
+  for (const KeyName& k : Keyboard::kNames)
+    if (k.text == key) return HelpSpelling(std::string(k.name));
+  return std::string(key);
+}
+
+TEST(EditorHelp, TheKeysPageNamesEveryKeyOfTheTables) {
+  auto s = RunEditorOn(kOpenKeys, [](EditorState&) {});
+  const Program& p = s->program;
+  ASSERT_EQ(p.machine.display.shownPage, 1);
+  EXPECT_EQ(Trimmed(TextRow(p, 1)), "         TESSERKA.EXE        keys, and the clicks of the Characters page");
+  std::vector<std::string> names;
+  for (int row = 3; row <= 24; ++row) {
+    const std::string text = TextRow(p, row);
+    // Every row is a name and " : " at column 21, or goes on after it; none
+    // reaches the last three columns (or the buttons of rows 23 and 24).
+    const std::string shown = Trimmed(text.substr(0, row == 24 ? 64 : row == 23 ? 74 : 77));
+    EXPECT_TRUE(shown.empty() || (shown.size() > 24 && shown.substr(20, 3) == " : ") || shown.substr(0, 23) == std::string(23, ' '))
+        << "row " << row << ": " << text;
+    std::string rest = Trimmed(text.substr(shown.size()));
+    EXPECT_EQ(rest.erase(0, rest.find_first_not_of(' ')), row == 23 ? "OK" : row == 24 ? "Back" : "") << "row " << row;
+    for (const std::string& w : NameWords(text)) names.push_back(w);
+  }
+  auto named = [&](const std::string& key) { return std::find(names.begin(), names.end(), key) != names.end(); };
+  for (const KeyAction& k : kKeyTable) EXPECT_TRUE(named(HelpNameOf(k.key))) << HelpNameOf(k.key);
+  for (int c = 0x21; c < 0x7F; ++c) {
+    const std::string key(1, static_cast<char>(c));
+    if (const std::optional<Tool> tool = ToolOfKey(key)) {
+      EXPECT_TRUE(named(key)) << "the tool " << ToolName(*tool) << " (" << key << ")";
+    }
+  }
+  // The window's keys, the editor screen's buttons of an open font, and the
+  // Characters page's clicks and keys.
+  for (const char* key : {"F11", "Alt+Enter", "Escape", "Save", "Characters", "Click", "Code", "Enter", "Delete",
+                          "Left", "Right", "Back"})
+    EXPECT_TRUE(named(key)) << key;
+  EXPECT_NE(TextLayerLines(p.machine.display).find("Ctrl+Shift+Z"), std::string::npos);
+}
+
+TEST(EditorHelp, KeysAndBackTurnThePagesAndEitherOkLeaves) {
+  // A press on " Keys " held for several polls lies on " Back ": the page of
+  // keys stays.
+  for (const char* polls : {"3", "4", "5", "6"}) {
+    auto held = RunEditorOn(kOpenHelp + "move 540 375\npress left\nwait " + polls + "\nrelease left\n",
+                            [](EditorState&) {});
+    EXPECT_EQ(held->program.machine.display.shownPage, 1) << polls;
+    EXPECT_EQ(Trimmed(TextRow(held->program, 3)).substr(0, 8), "  Ctrl+Z") << polls;
+  }
+  // " Back " shows the first page again, every row as it was.
+  auto first = RunEditorOn(kOpenHelp, [](EditorState&) {});
+  auto back = RunEditorOn(kOpenKeys + "click left 540 375\n", [](EditorState&) {});
+  EXPECT_EQ(back->program.machine.display.shownPage, 1);
+  EXPECT_EQ(TextLayerLines(back->program.machine.display), TextLayerLines(first->program.machine.display));
+  // The OK of either page leaves for the editor screen; a right click on it
+  // does not.
+  for (const std::string& ok : {kOpenKeys + "click left 600 360\n", kOpenKeys + "click left 540 375\nclick left 600 360\n"}) {
+    auto s = RunEditorOn(ok, [](EditorState&) {});
+    EXPECT_EQ(s->program.machine.display.shownPage, 0) << ok;
+    EXPECT_EQ(s->program.machine.mouse.minpos_x, 10) << ok;
+    EXPECT_EQ(Trimmed(TextRow(s->program, 20)).substr(0, 9), "     FILE") << ok;
+  }
+  auto right = RunEditorOn(kOpenKeys + "click right 600 360\n", [](EditorState&) {});
+  EXPECT_EQ(right->program.machine.display.shownPage, 1);
 }
 
 }  // namespace

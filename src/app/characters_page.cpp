@@ -6,6 +6,7 @@
 
 #include "app/font_session.h"
 #include "editor/editor_screen.h"
+#include "editor/text_wrap.h"
 #include "files/font_document.h"
 #include "files/pattern_files.h"
 
@@ -113,7 +114,7 @@ void DrawMessage(Program& p) {
   Display& d = Screen(p);
   PrintAt(d, kMessageRow, 1, std::string(kTextColumns, ' '));
   SetTextColour(d, kMessageColour);
-  PrintAt(d, kMessageRow, 2, p.charactersPage.message);
+  for (const std::string& row : WrapAtWords(p.charactersPage.message, kTextColumns - 2, 1)) PrintAt(d, kMessageRow, 2, row);
   SetTextColour(d, Colour::White);
 }
 

@@ -35,17 +35,70 @@ const char* const kHelpLines[] = {
     "  ?              : to see this message",
 };
 
+// Rows 1 to 24 of the second page: every key of the editor screen, the
+// window's, and the Characters page's clicks and keys. Each name ends before
+// column 21, where " : " stands; a line that goes on starts after it.
+const char* const kKeyLines[] = {
+    "         TESSERKA.EXE        keys, and the clicks of the Characters page",
+    "",
+    "  Ctrl+Z             : to undo the last change (a stroke, a load, a paste...)",
+    "  Ctrl+Y             : to redo it; Ctrl+Shift+Z as well in the browser",
+    "  p                  : the pen, a cell at a time (the tool at the start)",
+    "  l  r  R            : line, rectangle, filled rectangle: drag on a grid",
+    "  c  C               : ellipse, filled ellipse inside the dragged rectangle",
+    "  g                  : to fill the area of the clicked cell's state",
+    "  Escape             : while dragging a shape, to cancel it",
+    "  Ctrl+C             : to copy the grid under the pointer as `#'/`-' text",
+    "  Ctrl+V             : to paste a pattern or Xbitmap text, or the glyph of",
+    "                       one character (say A) from an installed font",
+    "  f                  : right after that paste, the glyph from the next font",
+    "  Ctrl+S, Save       : to save grid 1 into the open font as its character",
+    "  Ctrl+O, Characters : to see the Characters page of the open font",
+    "                       (Save and Characters: buttons while a font is open)",
+    "  F11, Alt+Enter     : full screen on and off (the window)",
+    "  Characters page    : the table of the open font's characters",
+    "    Left Click       : to edit the character in grid 1",
+    "    Right Click      : to put the character into grid 2",
+    "    Code :, Enter    : to pick the code point or character typed",
+    "    Delete           : to remove the picked character from the font",
+    "    Left, Right      : arrow keys or buttons: previous / next 128 codes",
+    "    Back, Escape     : back to the editor",
+};
+
+// A help page: its rows from row 1, and the button at kOtherPageRow and
+// kOtherPageColumn that shows the other page.
+struct HelpPage {
+  const char* const* lines;
+  size_t count;
+  const char* otherPageLabel;
+};
+const HelpPage kHelpPages[2] = {
+    {kHelpLines, std::size(kHelpLines), " Keys "},
+    {kKeyLines, std::size(kKeyLines), " Back "},
+};
+
+// Draws the page and waits for its OK (true) or its other page's button
+// (false).
+bool ShowHelpPage(Program& p, const HelpPage& page) {
+  Display& d = Screen(p);
+  DrawButton(p, 23, 76, "OK", Colour::Cyan);
+  DrawButton(p, kOtherPageRow, kOtherPageColumn, page.otherPageLabel, Colour::Cyan);
+  SetTextColour(d, Colour::White);
+  MoveTextCursor(d, 1, 1);
+  for (size_t i = 0; i < page.count; ++i) Print(d, page.lines[i], i + 1 < page.count);
+  ShowPointer(PointerOf(p));
+  return WaitForClick(p, {kOkRegion, kOtherPageRegion}) == 0;
+}
+
 }  // namespace
 
 void ShowEditorHelp(Program& p) {
-  Display& d = Screen(p);
   EnterSecondPage(p, ClearMode::ViewportAndText);
-  DrawButton(p, 23, 76, "OK", Colour::Cyan);
-  SetTextColour(d, Colour::White);
-  MoveTextCursor(d, 1, 1);
-  const size_t count = std::size(kHelpLines);
-  for (size_t i = 0; i < count; ++i) Print(d, kHelpLines[i], i + 1 < count);
-  ShowPointer(PointerOf(p));
-  WaitForClick(p, {kOkRegion});
+  for (size_t page = 0; !ShowHelpPage(p, kHelpPages[page]); page = 1 - page) {
+    // The press on the button lies where the other page has its own button.
+    HidePointer(PointerOf(p));
+    AwaitRelease(p);
+    ClearScreen(Screen(p), ClearMode::ViewportAndText);
+  }
   LeaveSecondPage(p, ClearMode::ViewportAndText);
 }

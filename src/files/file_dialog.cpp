@@ -8,6 +8,7 @@
 #include "editor/grid_files.h"
 #include "editor/pattern_store.h"
 #include "editor/previews.h"
+#include "editor/text_wrap.h"
 #include "files/font_document.h"
 #include "files/listing.h"
 #include "files/name_editor.h"
@@ -116,10 +117,16 @@ void ClearConfirmation(Program& p, int x2) {
   SetTextWindow(d, 1, kTextRows);
 }
 
+// The red line: from row 14, column 8, going on at row 15 (row 16 holds the
+// buttons), broken at words.
+constexpr int kRedLineRow = 14, kRedLineColumn = 8, kRedLineRows = 2;
+
 void Message(Program& p, const std::string& name, const std::string& what) {
   Display& d = Screen(p);
   SetTextColour(d, Colour::Red);
-  PrintAt(d, 14, 8, "File : " + name + what);
+  int row = kRedLineRow;
+  for (const std::string& line : WrapAtWords("File : " + name + what, kTextColumns + 1 - kRedLineColumn, kRedLineRows))
+    PrintAt(d, row++, kRedLineColumn, line);
   SetTextColour(d, Colour::White);
 }
 

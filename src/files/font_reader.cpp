@@ -57,23 +57,40 @@ std::string_view Keyword(std::string_view line, std::string_view& rest) {
   return line.substr(0, end);
 }
 
-// The whole numbers of the text, separated by blanks; nothing when one is
-// not a number.
-std::optional<std::vector<long>> Numbers(std::string_view text) {
-  std::vector<long> numbers;
+// Numbers are held within the range of int: any size, offset or code
+// beyond it is refused, and a sum or product of two of them stays exact.
+// A message names such a number as the file writes it.
+constexpr int64_t kLargestNumber = INT32_MAX, kSmallestNumber = INT32_MIN;
+
+// The whole numbers of the text, separated by blanks, each held within
+// kSmallestNumber..kLargestNumber; nothing when one is not a number.
+std::optional<std::vector<int64_t>> Numbers(std::string_view text) {
+  std::vector<int64_t> numbers;
   text = TrimBlanks(text);
   while (!text.empty()) {
     size_t end = 0;
     while (end < text.size() && !IsBlank(text[end])) ++end;
-    long value = 0;
+    int64_t value = 0;
     const char* first = text.data();
     if (*first == '+' && end > 1) ++first;
     const auto [ptr, ec] = std::from_chars(first, text.data() + end, value);
-    if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;
-    numbers.push_back(value);
+    if ((ec != std::errc() && ec != std::errc::result_out_of_range) || ptr != text.data() + end) return std::nullopt;
+    // A number too large for int64_t: its sign tells which end it lies past.
+    if (ec == std::errc::result_out_of_range) value = *first == '-' ? kSmallestNumber : kLargestNumber;
+    numbers.push_back(std::clamp(value, kSmallestNumber, kLargestNumber));
     text = TrimBlanks(text.substr(end));
   }
   return numbers;
+}
+
+// The k-th number of the text for a message: as a number, or as written
+// when it lies beyond int.
+std::string NumberText(std::string_view text, size_t k, int64_t value) {
+  if (value > kSmallestNumber && value < kLargestNumber) return std::to_string(value);
+  std::string_view rest;
+  std::string_view word = Keyword(text, rest);
+  for (; k > 0; --k) word = Keyword(rest, rest);
+  return std::string(word);
 }
 
 // The value of each byte as a hexadecimal digit, -1 for a byte that is none.
@@ -121,23 +138,34 @@ std::string XlfdFamily(std::string_view name) {
   return std::string(name.substr(first + 1, second - first - 1));
 }
 
-// What the header says about the font's size and name.
+// What the header says about the font's size and name; each size with its
+// text for a message (for a SIZE line empty when a number of it lies beyond
+// int, as its pixel size is not known then).
 struct BdfHeader {
-  long pixelSize = 0, sizePixels = 0, boxHeight = 0;
+  int64_t pixelSize = 0, sizePixels = 0, boxHeight = 0;
+  std::string pixelSizeText, sizePixelsText, boxHeightText;
+  std::string sizeLine;  // the SIZE line's numbers as written
   std::string family, xlfdFamily;
 };
 
-int SquareSize(const BdfHeader& header) {
-  if (header.pixelSize > 0) return static_cast<int>(std::min<long>(header.pixelSize, 1000));
-  if (header.sizePixels > 0) return static_cast<int>(std::min<long>(header.sizePixels, 1000));
-  return static_cast<int>(std::clamp<long>(header.boxHeight, 0, 1000));
+// The side of the font's square and its text, from the first size the
+// header gives.
+struct SquareSide {
+  int64_t side = 0;
+  std::string text;
+};
+SquareSide SquareSize(const BdfHeader& header) {
+  if (header.pixelSize > 0) return {header.pixelSize, header.pixelSizeText};
+  if (header.sizePixels > 0) return {header.sizePixels, header.sizePixelsText};
+  return {std::max<int64_t>(header.boxHeight, 0), header.boxHeightText};
 }
 
 // One glyph as read: its code, where it stands and its dots.
 struct BdfGlyph {
-  long code = -1;
+  int64_t code = -1;
   bool hasBox = false;
-  long width = 0, height = 0, xoff = 0, yoff = 0;
+  int64_t width = 0, height = 0, xoff = 0, yoff = 0;
+  std::string_view boxText;  // the BBX line's numbers as written
   int startLine = 0;
   GlyphSpan span;
   PatternGlyph glyph;
@@ -146,18 +174,17 @@ struct BdfGlyph {
 // Places the glyph's box in the square; the reason when it does not fit.
 std::optional<std::string> BoxOutsideSquare(const BdfGlyph& g, int n) {
   if (g.width == 0 || g.height == 0) return std::nullopt;
-  const long descent = n / 8;
-  const long top = n - descent - g.yoff - g.height;
+  const int64_t descent = n / 8;
+  const int64_t top = n - descent - g.yoff - g.height;
   if (g.xoff >= 0 && g.xoff + g.width <= n && top >= 0 && top + g.height <= n) return std::nullopt;
   const std::string size = std::to_string(n);
-  return "the glyph of " + CodeName(static_cast<char32_t>(g.code)) + " (BBX " + std::to_string(g.width) + " " +
-         std::to_string(g.height) + " " + std::to_string(g.xoff) + " " + std::to_string(g.yoff) +
+  return "the glyph of " + CodeName(static_cast<char32_t>(g.code)) + " (BBX " + std::string(g.boxText) +
          ") does not fit the font's square of " + size + " x " + size;
 }
 
 // Decodes one BITMAP row into the glyph's rows at its place; the reason when
 // the row is not hexadecimal of the box's width.
-std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, int n, long r,
+std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, int n, int64_t r,
                                            std::vector<std::string>& rows) {
   row = TrimBlanks(row);
   const size_t digits = static_cast<size_t>((g.width + 7) / 8 * 2);
@@ -165,11 +192,13 @@ std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph&
                                   std::to_string(digits) + " hexadecimal digits";
   static constexpr char kNibbleCells[16][5] = {"----", "---#", "--#-", "--##", "-#--", "-#-#", "-##-", "-###",
                                                 "#---", "#--#", "#-#-", "#-##", "##--", "##-#", "###-", "####"};
-  const long top = n - n / 8 - g.yoff - g.height;
-  char* out = rows[static_cast<size_t>(top + r)].data() + g.xoff;
-  const size_t width = static_cast<size_t>(g.width);
   for (size_t k = 0; k < row.size(); ++k)
     if (HexDigit(row[k]) < 0) return "a BITMAP row holds \"" + std::string(1, row[k]) + "\", not a hexadecimal digit";
+  // A box without width has no dots, wherever its rows stand.
+  if (g.width == 0) return std::nullopt;
+  const int64_t top = n - n / 8 - g.yoff - g.height;
+  char* out = rows[static_cast<size_t>(top + r)].data() + g.xoff;
+  const size_t width = static_cast<size_t>(g.width);
   // Whole nibbles first, then the cells of the last one that fall inside the
   // box's width.
   const size_t whole = width / 4;
@@ -200,17 +229,19 @@ struct BdfParse {
   BdfHeader header;
   int size = 0;
   BdfGlyph glyph;
-  long bitmapRow = 0;
+  int64_t bitmapRow = 0;
   std::vector<BdfGlyph> glyphs;
 };
 
 // The square's size once the header is over; the reason when it is not 1..64.
 std::optional<std::string> FixSquare(BdfParse& s, int line) {
-  s.size = SquareSize(s.header);
+  const SquareSide square = SquareSize(s.header);
+  s.size = static_cast<int>(std::min<int64_t>(square.side, kLargestSquare + 1));
   if (s.size >= 1 && s.size <= kLargestSquare) return std::nullopt;
   if (s.size == 0) return AtLine(line, "the font gives no size (PIXEL_SIZE, SIZE or FONTBOUNDINGBOX)");
-  const std::string size = std::to_string(s.size);
-  return AtLine(line, "the font's glyphs are " + size + " x " + size + "; fonts of 1 x 1 to 64 x 64 open");
+  const std::string fits = "; fonts of 1 x 1 to 64 x 64 open";
+  if (square.text.empty()) return AtLine(line, "the glyphs of SIZE " + s.header.sizeLine + " are larger than 64 x 64" + fits);
+  return AtLine(line, "the font's glyphs are " + square.text + " x " + square.text + fits);
 }
 
 std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::string_view rest, int line) {
@@ -219,11 +250,15 @@ std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::st
     if (!numbers || numbers->size() < 3 || (*numbers)[0] < 0 || (*numbers)[2] <= 0)
       return AtLine(line, "SIZE needs a point size and two resolutions");
     s.header.sizePixels = ((*numbers)[0] * (*numbers)[2] + 36) / 72;
+    const bool exact = (*numbers)[0] < kLargestNumber && (*numbers)[2] < kLargestNumber;
+    s.header.sizePixelsText = exact ? std::to_string(s.header.sizePixels) : "";
+    s.header.sizeLine = std::string(rest);
   } else if (key == "FONTBOUNDINGBOX") {
     const auto numbers = Numbers(rest);
     if (!numbers || numbers->size() != 4 || (*numbers)[0] < 0 || (*numbers)[1] < 0)
       return AtLine(line, "FONTBOUNDINGBOX needs a width, a height and two offsets");
     s.header.boxHeight = (*numbers)[1];
+    s.header.boxHeightText = NumberText(rest, 1, s.header.boxHeight);
   } else if (key == "FONT") {
     s.header.xlfdFamily = XlfdFamily(rest);
   } else if (key == "STARTPROPERTIES") {
@@ -242,6 +277,7 @@ std::optional<std::string> PropertyLine(BdfParse& s, std::string_view key, std::
     const auto numbers = Numbers(rest);
     if (!numbers || numbers->size() != 1 || (*numbers)[0] < 0) return AtLine(line, "PIXEL_SIZE needs a number");
     s.header.pixelSize = (*numbers)[0];
+    s.header.pixelSizeText = NumberText(rest, 0, s.header.pixelSize);
   } else if (key == "FAMILY_NAME") {
     s.header.family = Unquoted(rest);
   }
@@ -253,10 +289,10 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
   if (key == "ENCODING") {
     const auto numbers = Numbers(rest);
     if (!numbers || numbers->empty() || numbers->size() > 2) return AtLine(l.number, "ENCODING needs a number");
-    long code = (*numbers)[0];
-    if (code == -1 && numbers->size() == 2) code = (*numbers)[1];
-    if (code < -1 || code > static_cast<long>(kLastCodePoint))
-      return AtLine(l.number, "ENCODING " + std::to_string(code) + " is not a Unicode code point");
+    const size_t which = (*numbers)[0] == -1 && numbers->size() == 2 ? 1 : 0;
+    const int64_t code = (*numbers)[which];
+    if (code < -1 || code > static_cast<int64_t>(kLastCodePoint))
+      return AtLine(l.number, "ENCODING " + NumberText(rest, which, code) + " is not a Unicode code point");
     g.code = code;
   } else if (key == "BBX") {
     const auto numbers = Numbers(rest);
@@ -267,6 +303,7 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     g.height = (*numbers)[1];
     g.xoff = (*numbers)[2];
     g.yoff = (*numbers)[3];
+    g.boxText = rest;
   } else if (key == "BITMAP") {
     if (!g.hasBox) return AtLine(l.number, "BITMAP comes before the glyph's BBX");
     if (g.code >= 0)
