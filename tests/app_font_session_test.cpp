@@ -91,7 +91,11 @@ TEST(FontSession, ASaveThatFailsInTheQuestionSaysWhyAndAsksAgain) {
     LoadPattern(p, 1, LoadMode::Load, Blank(24));
     EXPECT_EQ(MayLeaveCharacter(p), mayLeave) << answer;
     const std::string asked = FileBytes("asked.txt");
-    EXPECT_NE(asked.find("File : kiri.bdf: its characters are 16 x 16, the mesh is 24!"), std::string::npos) << asked;
+    // Broken at a word over the rows above the buttons, inside the box.
+    EXPECT_NE(asked.find("                    File : kiri.bdf: its characters are 16 x                    \n"
+                         "                               16, the mesh is 24!                              \n"),
+              std::string::npos)
+        << asked;
     EXPECT_NE(asked.find("Save  "), std::string::npos) << asked;
     EXPECT_NE(asked.find(" Discard "), std::string::npos) << asked;
     EXPECT_NE(asked.find(" Cancel "), std::string::npos) << asked;

@@ -7,6 +7,7 @@
 #include "editor/editor_screen.h"
 #include "editor/history.h"
 #include "editor/message_line.h"
+#include "editor/text_wrap.h"
 #include "files/file_dialog.h"
 #include "files/font_document.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kQuestionRow = 12, kButtonRow = 14;
 constexpr Rect kQuestionArea{148, 160, 491, 271};  // what the box covers, kept and put back
 constexpr int kFirstTextRow = 11, kLastTextRow = 17;
+constexpr int kMessageCells = 40;  // inside the box, from column 21 to 60
 
 enum class Answer { Save, Discard, Cancel };
 
@@ -56,7 +58,9 @@ void Uncover(Display& d, const Covered& c) {
   ++d.version;
 }
 
-// The box with the message in red on its middle row.
+// The box with the message in red, each row centred: one row on its middle
+// row, a longer message (a failed save's reason) broken at words over the
+// rows above the buttons.
 void DrawQuestion(Program& p, const std::string& message) {
   Display& d = Screen(p);
   const Rect& a = kQuestionArea;
@@ -64,7 +68,9 @@ void DrawQuestion(Program& p, const std::string& message) {
   DrawBox(d, a.x1 + 2, a.y1 + 2, a.x2 - 2, a.y2 - 2, Colour::Red);
   for (int row = kFirstTextRow; row <= kLastTextRow; ++row) PrintAt(d, row, 20, std::string(42, ' '));
   SetTextColour(d, Colour::Red);
-  PrintAt(d, kQuestionRow, std::max(20, 41 - TextCells(message) / 2), message);
+  const std::vector<std::string> rows = WrapAtWords(message, kMessageCells, kButtonRow - kFirstTextRow);
+  int row = rows.size() == 1 ? kQuestionRow : kFirstTextRow;
+  for (const std::string& text : rows) PrintAt(d, row++, 41 - TextCells(text) / 2, text);
   SetTextColour(d, Colour::White);
 }
 

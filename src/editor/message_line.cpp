@@ -2,20 +2,16 @@
 
 #include <utility>
 
+#include "editor/text_wrap.h"
 #include "platform/display.h"
 
 namespace {
 
-// The row's text: at most 78 cells from column 2, the rest of the row blank.
+// The row's text: at most 78 cells from column 2, ended at a word, the rest
+// of the row blank.
 void DrawMessageRow(Display& d, const std::string& text, Colour colour) {
-  constexpr int kCells = kTextColumns - 2;
-  std::string shown;
-  for (size_t i = 0; i < text.size();) {
-    const size_t start = i;
-    DecodeUtf8(text, i);
-    if (TextCells(shown + text.substr(start, i - start)) > kCells) break;
-    shown += text.substr(start, i - start);
-  }
+  const std::vector<std::string> rows = WrapAtWords(text, kTextColumns - 2, 1);
+  const std::string shown = rows.empty() ? "" : rows.front();
   PrintAt(d, kMessageRow, 1, std::string(kTextColumns, ' '));
   SetTextColour(d, colour);
   PrintAt(d, kMessageRow, 2, shown);
