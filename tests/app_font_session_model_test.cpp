@@ -7,8 +7,8 @@
 // fonts. After every step the runner stops at its next poll and the test
 // compares: each BDF on disk reads to the model's glyphs (code point -> rows)
 // with every other byte as the fixture had it, the open font's glyphs, its
-// pick and the screen shown are what the model expects, and each TrueType
-// beside a font maps the model's code points. A failing sequence prints its
+// pick and the screen shown are what the model expects; at the end each
+// TrueType beside a font maps the model's code points. A failing sequence prints its
 // seed and is shrunk to a short script that can be pasted into a script test.
 //
 // TESSERKA_MODEL_SEED runs that one seed, TESSERKA_MODEL_STEPS sets the steps
@@ -261,7 +261,8 @@ struct Step {
   int road = 0;        // OpenFont, LoadPattern, PickLeft, Leave, Quit: which way
   int cell = 0;        // a cell of the grid or of the page's row, a code of "Code :"
   int button = 0;      // 0 left, 1 right: Draw's cell, the answers
-  int answer = kSave, again = kCancel, againButton = 0;  // the question's answer, and after a failed save
+  int answer = kSave, again = kCancel, againButton = 0;  // the question's answer, and after a failed save;
+                                                         // Delete's: kSave "Do it!", else "Cancel"
   int mesh = 16;       // Mesh: the size chosen; LoadPattern: the pattern
 };
 
@@ -306,7 +307,7 @@ struct Drive {
   std::string script;             // the commands given so far, a comment before each step
   std::vector<size_t> done;       // the steps that did something
   std::string startFont;          // named on the command line, "" for none
-  std::string stepNote;           // what the running step is, for a failure
+  int questions = 0;              // the changed-character questions the model expected
 };
 
 void Fail(Drive& d, const std::string& kind, const std::string& why) {
@@ -322,6 +323,7 @@ void Fail(Drive& d, const std::string& kind, const std::string& why) {
 std::string AnswerIfAsked(Drive& d, const Step& st, bool& mayLeave) {
   mayLeave = true;
   if (!Changed(d.model, d.seen)) return "";
+  ++d.questions;
   const int button = d.roads.rightAnswers ? st.button : 0;
   std::string text = Click(button, kAnswerX[st.answer], kAnswerY);
   if (st.answer == kSave && SaveWorks(d.model, d.seen)) {
@@ -395,6 +397,7 @@ std::string Plan(Drive& d, const Step& st) {
     case Act::Quit:
       // "Do it!" only where the question will then be answered Cancel.
       if (st.road == 0 || !Changed(m, s)) return "click right 300 340\nclick right 300 280\n";
+      ++d.questions;
       return "click right 300 340\nclick right 300 260\n" +
              Click(d.roads.rightAnswers ? st.button : 0, kAnswerX[kCancel], kAnswerY);
     case Act::PickLeft: {
@@ -479,8 +482,16 @@ void CheckFiles(Drive& d) {
     if (f.crlf)
       for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
         if (at == 0 || bytes[at - 1] != '\r') return Fail(d, "bytes", f.name + ": a line ends without CR");
+  }
+}
+
+// Once the program has ended (its exports finished): each TrueType beside a
+// font maps the font's code points.
+void CheckTrueTypes(Drive& d) {
+  for (const FontModel& f : d.model.fonts) {
     std::set<char32_t> codes;
     for (const auto& [code, rows] : f.glyphs) codes.insert(code);
+    std::string why;
     const std::set<char32_t> mapped = TrueTypeCodes(FileBytes(TtfName(f.name)), why);
     if (mapped != codes)
       return Fail(d, "ttf", TtfName(f.name) + " maps" + CodesText(mapped) + ", the font holds" + CodesText(codes) + why);
@@ -624,6 +635,7 @@ struct Outcome {
   std::vector<size_t> done;
   std::string script;
   int startFont = -1;
+  int questions = 0;
 };
 
 // Runs the steps (or draws `wanted` of them from the seed) in a fresh
@@ -653,7 +665,8 @@ Outcome RunSequence(const Roads& roads, int startFont, std::vector<Step> steps, 
   if (d.failure.empty() && d.next < std::max(d.wanted, d.steps.size()))
     Fail(d, "ended", "the program ended (status " + std::to_string(status) + ") before the sequence did");
   if (d.failure.empty() && !err.empty()) Fail(d, "stderr", "on standard error: " + err);
-  return {d.failure, d.kind, d.failedStep, d.steps, d.done, d.script, startFont};
+  if (d.failure.empty()) CheckTrueTypes(d);
+  return {d.failure, d.kind, d.failedStep, d.steps, d.done, d.script, startFont, d.questions};
 }
 
 // Shrinks a failing sequence: first to the steps that did something up to
@@ -676,13 +689,22 @@ Outcome Shrink(const Roads& roads, const Outcome& failed) {
     best = o;
     return true;
   };
+  // Every run of chunk steps in turn, halving chunk, until a whole round
+  // leaves none out (or the runs are used up).
+  constexpr int kRuns = 1000;
   int runs = 0;
-  for (size_t chunk = std::max<size_t>(steps.size() / 2, 1); chunk >= 1 && runs < 400; chunk /= 2) {
-    for (size_t from = 0; from + chunk <= steps.size() && runs < 400;) {
-      ++runs;
-      if (!tryWithout(from, chunk)) from += chunk;
+  for (bool fewer = true; fewer && runs < kRuns;) {
+    fewer = false;
+    for (size_t chunk = std::max<size_t>(steps.size() / 2, 1);; chunk /= 2) {
+      for (size_t from = 0; from + chunk <= steps.size() && runs < kRuns; ++runs) {
+        if (tryWithout(from, chunk)) {
+          fewer = true;
+        } else {
+          ++from;
+        }
+      }
+      if (chunk == 1) break;
     }
-    if (chunk == 1) break;
   }
   return best;
 }
@@ -759,37 +781,48 @@ constexpr int kGaiji = 0, kKamon = 1;
 constexpr int kDrop = 0, kDialog = 1;
 
 TEST(FontSessionModel, TheRowsThatLostWork) {
+  // U+E001 of gaiji.bdf has no dot in its last row: a dot there changes it.
   const struct {
     const char* name;
     std::vector<Step> steps;
+    int questions;  // the changed-character questions the row is about
   } rows[] = {
       // Open gaiji.bdf, pick the free U+E002 and draw; open gaiji.bdf again
       // and answer Save: the file and the page hold U+E002; then U+E003 is
       // drawn and saved beside it.
       {"the same font again by the dialog, answered Save",
        {Open(kGaiji, kDrop), PickCell(2), DrawCell(3, 3), Open(kGaiji, kDialog), PickCell(3), DrawCell(4, 4),
-        Do(Act::SaveKey)}},
+        Do(Act::SaveKey)},
+       1},
       {"the same font again by a drop, answered Save",
        {Open(kGaiji, kDialog), PickCell(2), DrawCell(3, 3), Open(kGaiji, kDrop), PickCell(3), DrawCell(4, 4),
-        Do(Act::SaveKey)}},
+        Do(Act::SaveKey)},
+       1},
       // A pick on the page asks first: Cancel keeps the page, Save keeps the
       // drawing.
       {"a pick on the page asks first",
-       {Open(kGaiji, kDrop), PickCell(1), DrawCell(5, 5), Do(Act::CharactersKey), PickCell(2, kCancel), PickCell(2, kSave)}},
+       {Open(kGaiji, kDrop), PickCell(1), DrawCell(15, 0), Do(Act::CharactersKey), PickCell(2, kCancel),
+        PickCell(2, kSave)},
+       2},
       // Another font asks first: Cancel keeps the document, Save keeps the
       // drawing.
       {"another font asks first",
-       {Open(kGaiji, kDrop), PickCell(1), DrawCell(5, 5), Open(kKamon, kDrop, kCancel), Open(kKamon, kDrop, kSave)}},
-      // Each opening is counted: an undo past another font's opening brings
-      // back its grid but not its pick, so Ctrl+S has nothing to save into
-      // the new font.
+       {Open(kGaiji, kDrop), PickCell(1), DrawCell(15, 0), Open(kKamon, kDrop, kCancel), Open(kKamon, kDrop, kSave)},
+       2},
+      // Each opening is counted: undoing past another font's opening brings
+      // back gaiji.bdf's grid but not its pick, so Ctrl+S has nothing to save
+      // into kamon.bdf.
       {"undo across openings then Ctrl+S",
-       {Open(kGaiji, kDrop), PickCell(1), DrawCell(5, 5), Do(Act::SaveKey), Open(kKamon, kDrop), PickCell(2),
-        Do(Act::Undo), Do(Act::SaveKey)}},
+       {Open(kGaiji, kDrop), PickCell(1), DrawCell(15, 0), Do(Act::SaveKey), Open(kKamon, kDrop), PickCell(2),
+        Do(Act::Undo), Do(Act::Undo), Do(Act::SaveKey)},
+       0},
   };
   for (const auto& row : rows) {
     const Outcome o = RunSequence(Roads{}, -1, row.steps);
     EXPECT_EQ(o.failure, "") << row.name << ": step " << o.failedStep << " failed [" << o.kind << "]\n" << o.script;
+    if (o.failure.empty()) {
+      EXPECT_EQ(o.questions, row.questions) << row.name << "\n" << o.script;
+    }
   }
 }
 
