@@ -288,6 +288,8 @@ std::string Describe(const Step& s) {
                                       "Delete", "leave the page"};
   std::string text = names[static_cast<int>(s.act)];
   if (s.act == Act::OpenFont) text += std::string(" ") + kFontFiles[s.font].name;
+  if (s.act == Act::OpenFont || s.act == Act::PickLeft) text += std::string(", if asked ") + kAnswerNames[s.answer];
+  if (s.act == Act::Delete) text += s.answer == kSave ? ", if asked Do it!" : ", if asked Cancel";
   return text;
 }
 
@@ -743,7 +745,7 @@ TEST(FontSessionModel, RandomSequencesKeepEveryCharacterSaved) {
   const Roads roads = RoadsOfEnvironment();
   std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8};
   if (const long seed = EnvNumber("TESSERKA_MODEL_SEED", -1); seed >= 0) seeds = {static_cast<uint64_t>(seed)};
-  const size_t steps = static_cast<size_t>(EnvNumber("TESSERKA_MODEL_STEPS", 400));
+  const size_t steps = static_cast<size_t>(EnvNumber("TESSERKA_MODEL_STEPS", 500));
   for (uint64_t seed : seeds) {
     // Half the sequences start with a font named on the command line.
     const int startFont = seed % 2 ? static_cast<int>(seed / 2 % kFontCount) : -1;
