@@ -6,15 +6,15 @@
 // Ctrl+O and the Characters button, QUIT answered Cancel) over three small
 // fonts. After every step the runner stops at its next poll and the test
 // compares: each BDF on disk reads to the model's glyphs (code point -> rows)
-// with every other byte as the fixture had it, the open font's glyphs, its
+// with every other byte as the fixture had it; the open font's glyphs, its
 // pick and the screen shown are what the model expects; at the end each
-// TrueType beside a font maps the model's code points. A failing sequence prints its
-// seed and is shrunk to a short script that can be pasted into a script test.
+// TrueType beside a font maps the model's code points. A failing sequence
+// prints its seed and is shrunk to a short script for a script test. Fixed
+// rows hold the sequences that lost work.
 //
 // TESSERKA_MODEL_SEED runs that one seed, TESSERKA_MODEL_STEPS sets the steps
-// of each sequence; TESSERKA_MODEL_ROADS=today leaves out the roads today's
-// editor lacks (the same font again, the Save and Characters buttons, the
-// question answered with the right button or again after a failed save).
+// of each sequence, TESSERKA_MODEL_ROADS chooses the roads (see
+// RoadsOfEnvironment): "today" leaves out those today's editor lacks.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
