@@ -169,6 +169,10 @@ void Step(HeadlessSession& s, bool pointerPoll) {
     return;
   }
   RunOutputs(s);
+  if (s.next >= s.script.size() && s.scriptUsedUp) {
+    s.scriptUsedUp(s);
+    RunOutputs(s);
+  }
   if (s.next >= s.script.size()) throw ProgramEnd{0};
   const ScriptCommand& c = s.script[s.next];
   const StepKind kind = KindOf(c.action);
@@ -191,6 +195,7 @@ void Step(HeadlessSession& s, bool pointerPoll) {
 std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script, const HeadlessOptions& options) {
   auto s = std::make_unique<HeadlessSession>();
   s->script = std::move(script);
+  s->scriptUsedUp = options.scriptUsedUp;
   Machine& m = s->program.machine;
   InitMachine(m, options.driver);
   SetVirtualClock(m, options.clock);

@@ -1,6 +1,7 @@
 // The headless host: runs the program with no window, fed by a script, and
 // writes screenshots, the text layer and state dumps on the script's request.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,10 +9,16 @@
 #include "editor/program.h"
 #include "hosts/headless_script.h"
 
+struct HeadlessSession;
+
 struct HeadlessOptions {
   DriverKind driver = DriverKind::Standard;
   LocalTime clock{1996, 4, 29, 12, 0, 0};
   std::string referenceFont = kDefaultReferenceFont;  // the fontconfig pattern the reference glyphs start from
+  // Called at a poll that finds the script used up, before that poll ends the
+  // program: a test that drives the program step by step looks at its state
+  // there and appends the next step's commands (appending none ends it).
+  std::function<void(HeadlessSession&)> scriptUsedUp = nullptr;
 };
 
 // Which kind of poll last passed over the command at the head without taking
@@ -26,6 +33,7 @@ struct HeadlessSession {
   uint64_t steps = 0;
   PassedOver passedOver = PassedOver::None;
   std::string name;  // the script's name, which messages start with
+  std::function<void(HeadlessSession&)> scriptUsedUp;  // HeadlessOptions::scriptUsedUp
 };
 
 // A fresh program on a machine whose host is the script.
