@@ -14,7 +14,7 @@
 //
 // TESSERKA_MODEL_SEED runs that one seed, TESSERKA_MODEL_STEPS sets the steps
 // of each sequence, TESSERKA_MODEL_ROADS chooses the roads (see
-// RoadsOfEnvironment): "today" leaves out those today's editor lacks.
+// RoadsOfEnvironment), to find which road a failure needs.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -238,7 +238,8 @@ enum class Act {
 };
 bool OnPage(Act a) { return a >= Act::PickLeft; }
 
-// The roads a sequence takes: all of them, or those today's editor has.
+// The roads a sequence takes besides the basic ones: all of them unless the
+// environment narrows them.
 struct Roads {
   bool sameFontAgain = true;   // the document opened again
   bool buttons = true;         // "Save" and "Characters" on the editor screen
@@ -729,7 +730,7 @@ long EnvNumber(const char* name, long fallback) {
   return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// TESSERKA_MODEL_ROADS: "today", or the roads to take besides today's, from
+// TESSERKA_MODEL_ROADS: "basic", or the roads to take besides the basic ones, from
 // "again" (the same font again), "buttons", "right" (the question answered
 // with the right button) and "retry" (answered again after a failed save),
 // joined by commas; every road when unset.
