@@ -59,9 +59,10 @@ void HostCheckKeyFocus();
 // Writes the oldest key's UTF-8 text into out; its length in bytes, or -1
 // when none is waiting.
 int HostTakeKey(char* out, int size);
-// Gives control to the browser until an input event arrives or ms have
-// passed; ms < 0 sets no timer at all (listed among ASYNCIFY_IMPORTS).
-void HostWait(int ms);
+// Gives control to the browser until ms have passed or, when input is 1,
+// an input event arrives; ms < 0 sets no timer at all (listed among
+// ASYNCIFY_IMPORTS).
+void HostWait(int ms, int input);
 int HostSounding();
 // Puts the screen's RGBA dots on the canvas.
 void HostShowPicture(const uint32_t* pixels);
@@ -240,7 +241,7 @@ void WaitForInput(BrowserHost& h) {
   Present(h);
   const int limit = WaitLimitMs(MachineOf(h), h.emptyPolls, HostSounding() != 0);
   HostCheckKeyFocus();
-  HostWait(limit);
+  HostWait(limit, 1);
   TakeKeysAndDrops(h);
   h.emptyKeyPolls = 0;
 }
@@ -276,7 +277,7 @@ void WaitResponsive(BrowserHost& h, double seconds) {
   ShowFont(h);
   Present(h);
   int ms = static_cast<int>(seconds * 1000.0 + 0.5);
-  emscripten_sleep(static_cast<unsigned>(ms > 0 ? ms : 0));
+  HostWait(ms > 0 ? ms : 0, 0);
   h.emptyPolls = 0;
 }
 

@@ -255,6 +255,20 @@ mergeInto(LibraryManager.library, {
       if (!navigator.clipboard || !navigator.clipboard.writeText) return told(false);
       navigator.clipboard.writeText(text).then(function() { told(true); }, function() { told(false); });
     };
+    // The program is between two of its steps, waiting: all it has done is
+    // on the page (its screen, its font). Between a key and the next wait it
+    // may give the browser control in the middle of its work (a file's
+    // fsync copies the storage), so an action of the page that reads what
+    // the program makes (a download of the font) waits until then.
+    h.settled = false;
+    h.pending = [];
+    h.settle = function() {
+      h.settled = true;
+      while (h.settled && h.pending.length) h.pending.shift()();
+    };
+    h.afterProgram = function(action) {
+      if (h.settled) action(); else h.pending.push(action);
+    };
     h.title = function(text) {
       document.title = text;
       if (Module.onTitle) Module.onTitle(text);
@@ -435,15 +449,18 @@ mergeInto(LibraryManager.library, {
     return stringToUTF8(k, out, size);
   },
 
-  // Gives control to the browser until an input event arrives or ms have
-  // passed; ms < 0 sets no timer at all (listed among the link's
-  // ASYNCIFY_IMPORTS).
-  HostWait: function(ms) {
+  // Gives control to the browser until an input event arrives (when
+  // input, else only a key or a click is kept for later) or ms have passed;
+  // ms < 0 sets no timer at all (listed among the link's ASYNCIFY_IMPORTS).
+  // The program has told the page all it has done before each wait: the
+  // page's actions kept for then run at its start (see afterProgram).
+  HostWait: function(ms, input) {
     var h = Module.host;
     Asyncify.handleSleep(function(wakeUp) {
       var timer = ms >= 0 ? setTimeout(finish, ms) : 0;
-      function finish() { if (timer) clearTimeout(timer); h.wake = null; wakeUp(); }
-      h.wake = finish;
+      function finish() { if (timer) clearTimeout(timer); h.wake = null; h.settled = false; wakeUp(); }
+      if (input) h.wake = finish;
+      h.settle();
     });
   },
 
@@ -512,6 +529,7 @@ mergeInto(LibraryManager.library, {
   },
 
   HostEnded: function(status) {
+    Module.host.settle();
     if (Module.onProgramEnd) Module.onProgramEnd(status);
   },
 });
