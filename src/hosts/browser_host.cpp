@@ -6,8 +6,8 @@
 // draws the reference glyphs of pasted characters with the page's fonts.
 // PNG files are read and written with stb, compiled into the program; WOFF2
 // files are stored ones (no Brotli compressor here). The open font goes to
-// the page as its TrueType, WOFF2 and CSS, made anew whenever its saved
-// glyphs change, so that the page draws its characters with it.
+// the page as its TrueType, WOFF2 and CSS, made anew at every opening and
+// every write of its file, so that the page draws its characters with it.
 #include <emscripten.h>
 
 #include <memory>
@@ -54,6 +54,8 @@ void HostCopy(const char* text, int length);
 // set) and the font's name (nameSize bytes, room for the terminator), else 0.
 int HostReferenceGlyph(int code, int size, int choice, uint8_t* dots, char* name, int nameSize);
 void HostTitle(const char* text, int length);
+// Called at every key poll, and before every wait: the keyboard goes to the
+// page's name field while the program reads keys, back to the canvas after.
 void HostKeysPolled();
 void HostCheckKeyFocus();
 // Writes the oldest key's UTF-8 text into out; its length in bytes, or -1
