@@ -264,8 +264,11 @@ mergeInto(LibraryManager.library, {
     h.pending = [];
     h.settle = function() {
       h.settled = true;
-      while (h.settled && h.pending.length) h.pending.shift()();
+      if (h.pending.length) queueMicrotask(runPending);  // once the program has given control back
     };
+    function runPending() {
+      while (h.settled && h.pending.length) h.pending.shift()();
+    }
     h.afterProgram = function(action) {
       if (h.settled) action(); else h.pending.push(action);
     };
@@ -449,9 +452,9 @@ mergeInto(LibraryManager.library, {
     return stringToUTF8(k, out, size);
   },
 
-  // Gives control to the browser until an input event arrives (when
-  // input, else only a key or a click is kept for later) or ms have passed;
-  // ms < 0 sets no timer at all (listed among the link's ASYNCIFY_IMPORTS).
+  // Gives control to the browser until ms have passed or, when input is 1,
+  // an input event arrives (else input waits for the next poll); ms < 0 sets
+  // no timer at all (listed among the link's ASYNCIFY_IMPORTS).
   // The program has told the page all it has done before each wait: the
   // page's actions kept for then run at its start (see afterProgram).
   HostWait: function(ms, input) {

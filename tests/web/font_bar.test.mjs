@@ -28,6 +28,10 @@ after(async () => {
 const kPlus = Array.from({ length: 16 }, (_, r) =>
   Array.from({ length: 16 }, (_, c) => (r === 7 || c === 7 ? '#' : '-')).join(''),
 );
+// A frame of 16 x 16 dots.
+const kFrame = Array.from({ length: 16 }, (_, r) =>
+  Array.from({ length: 16 }, (_, c) => (r % 15 === 0 || c % 15 === 0 ? '#' : '-')).join(''),
+);
 
 async function waitForTitle(page, part) {
   await page.waitForFunction((part) => document.title.includes(part), part, { timeout: 5000 });
@@ -58,8 +62,9 @@ async function pick(page, k) {
   await waitForTitle(page, `U+E00${k}`);
 }
 
-// Pastes the plus into grid 1, which then differs from the saved character.
-async function pastePlus(page) {
+// Pastes the rows (the plus unless told) into grid 1, which then differs
+// from the saved character.
+async function pastePlus(page, rows = kPlus) {
   await moveTo(page, ...cell(1, 8, 8));
   await waitForDot(page, cell(1, 8, 8)[0] + 2, cell(1, 8, 8)[1] + 8, 7); // the arrow is there
   await page.evaluate((text) => {
@@ -68,7 +73,7 @@ async function pastePlus(page) {
     document.getElementById('screen').dispatchEvent(
       new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
     );
-  }, kPlus.join('\n') + '\n');
+  }, rows.join('\n') + '\n');
   await waitForTitle(page, '*');
 }
 
@@ -126,6 +131,19 @@ test('right after Ctrl+S, with no pointer move, the bar and its downloads hold t
   assert.equal(bdf, await page.evaluate(() => Module.FS.readFile(Module.workDir + '/kiri.bdf', { encoding: 'utf8' })));
   // The line is drawn from the new TrueType once the browser has taken it.
   await page.waitForFunction(() => document.getElementById('font-line').style.fontFamily !== '');
+
+  // A click in the same task as the key, while the save is still writing
+  // (a file's fsync gives the browser control), gets the font saved by it.
+  await pastePlus(page, kFrame);
+  const [frame] = await Promise.all([
+    page.waitForEvent('download'),
+    page.evaluate(() => {
+      const at = { key: 's', code: 'KeyS', ctrlKey: true, bubbles: true, cancelable: true };
+      document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', at));
+      document.getElementById('download-ttf').click();
+    }),
+  ]);
+  assert.deepEqual(await drawnGlyph(page, readFileSync(await frame.path()), '\uE002'), kFrame);
   assert.deepEqual(page.errors, []);
 });
 
