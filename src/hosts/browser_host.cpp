@@ -6,8 +6,8 @@
 // draws the reference glyphs of pasted characters with the page's fonts.
 // PNG files are read and written with stb, compiled into the program; WOFF2
 // files are stored ones (no Brotli compressor here). The open font goes to
-// the page as its TrueType, WOFF2 and CSS, made anew whenever its saved
-// glyphs change, so that the page draws its characters with it.
+// the page as its TrueType, WOFF2 and CSS, made anew at every opening and
+// every write of its file, so that the page draws its characters with it.
 #include <emscripten.h>
 
 #include <memory>
@@ -31,8 +31,9 @@ extern "C" {
 int HostMountFiles();
 // Creates the page's side of the host for a screen of width x height dots.
 void HostInstall(int width, int height);
-// The program takes the page's named key (a KeyboardEvent.key) as the text.
-void HostAddKey(const char* name, const char* text, int length);
+// The program takes the page's named key (a KeyboardEvent.key) as the text:
+// always, or only while it reads a name.
+void HostAddKey(const char* name, const char* text, int length, int always);
 // The program takes Ctrl with the letter as the text.
 void HostAddControlKey(int letter, const char* text, int length);
 // Takes the oldest pointer sample into out (x, y, button, down); 0 when none.
@@ -53,14 +54,17 @@ void HostCopy(const char* text, int length);
 // set) and the font's name (nameSize bytes, room for the terminator), else 0.
 int HostReferenceGlyph(int code, int size, int choice, uint8_t* dots, char* name, int nameSize);
 void HostTitle(const char* text, int length);
+// Called at every key poll, and before every wait: the keyboard goes to the
+// page's name field while the program reads keys, back to the canvas after.
 void HostKeysPolled();
 void HostCheckKeyFocus();
 // Writes the oldest key's UTF-8 text into out; its length in bytes, or -1
 // when none is waiting.
 int HostTakeKey(char* out, int size);
-// Gives control to the browser until an input event arrives or ms have
-// passed; ms < 0 sets no timer at all (listed among ASYNCIFY_IMPORTS).
-void HostWait(int ms);
+// Gives control to the browser until ms have passed or, when input is 1,
+// an input event arrives; ms < 0 sets no timer at all (listed among
+// ASYNCIFY_IMPORTS).
+void HostWait(int ms, int input);
 int HostSounding();
 // Puts the screen's RGBA dots on the canvas.
 void HostShowPicture(const uint32_t* pixels);
@@ -68,11 +72,11 @@ void HostTone(int hz, double seconds);
 void HostLocalTime(int* out);
 // Copies the working directory to the browser's storage when it changed.
 void HostSyncFiles();
-// Hands the open font to the page (Module.onFont): its file's name and
-// bytes as saved (none for a new font), its family, its size, its code
-// points, its TrueType and WOFF2 (none when the writer cannot make them) and
-// its CSS; a name of length 0 says no font is open.
-void HostShowFont(const char* name, int nameLength, const char* family, int familyLength, int size,
+// Hands the open font to the page (Module.onFont): its file's name, whether
+// it is new (no file yet), its family, its size, its code points, its bytes
+// as saved, its TrueType and WOFF2 (none when the writer cannot make them)
+// and its CSS (none for a new font); a name of length 0 says no font is open.
+void HostShowFont(const char* name, int nameLength, int isNew, const char* family, int familyLength, int size,
                   const uint32_t* codes, int count, const char* saved, int savedLength, const char* ttf,
                   int ttfLength, const char* woff2, int woff2Length, const char* css, int cssLength);
 void HostEnded(int status);
@@ -80,15 +84,19 @@ void HostEnded(int status);
 
 namespace {
 
-// The page's names of the machine's keys the program takes from it.
+// The page's names of the machine's keys the program takes from it: Escape
+// and Delete on every screen, the others the Characters page and the name
+// editor use; Home and End (the page's scrolling) only in a name.
 struct PageKey {
   const char* name;  // KeyboardEvent.key
   std::string_view key;
+  bool always;  // also while no name is read
 };
 constexpr PageKey kPageKeys[] = {
-    {"Backspace", Keyboard::kBackspace}, {"Enter", Keyboard::kEnter},     {"Escape", Keyboard::kEscape},
-    {"Delete", Keyboard::kDelete},       {"ArrowLeft", Keyboard::kLeft},  {"ArrowRight", Keyboard::kRight},
-    {"Home", Keyboard::kHome},           {"End", Keyboard::kEnd},
+    {"Backspace", Keyboard::kBackspace, true}, {"Enter", Keyboard::kEnter, true},
+    {"Escape", Keyboard::kEscape, true},       {"Delete", Keyboard::kDelete, true},
+    {"ArrowLeft", Keyboard::kLeft, true},      {"ArrowRight", Keyboard::kRight, true},
+    {"Home", Keyboard::kHome, false},          {"End", Keyboard::kEnd, false},
 };
 // Ctrl with these letters (the page decides when each is the program's).
 constexpr std::pair<char, std::string_view> kPageControlKeys[] = {
@@ -98,7 +106,7 @@ constexpr std::pair<char, std::string_view> kPageControlKeys[] = {
 
 void InstallPage() {
   HostInstall(kScreenWidth, kScreenHeight);
-  for (const PageKey& k : kPageKeys) HostAddKey(k.name, k.key.data(), static_cast<int>(k.key.size()));
+  for (const PageKey& k : kPageKeys) HostAddKey(k.name, k.key.data(), static_cast<int>(k.key.size()), k.always ? 1 : 0);
   for (const auto& [letter, key] : kPageControlKeys) HostAddControlKey(letter, key.data(), static_cast<int>(key.size()));
 }
 
@@ -108,12 +116,18 @@ void InstallPage() {
 
 namespace {
 
-// What the page was last told of the open font.
+// What the page was last told of the open font: which opening of which file,
+// and how many writes of it. A save or a delete counts a write, every
+// opening (the same file again, a new font) counts an opening, so these
+// tell every change of the saved glyphs without looking at them.
 struct ShownFont {
   bool open = false;
-  std::string path, saved;  // the file and its bytes as last read or written
-  int size = 0;
-  size_t glyphs = 0;
+  std::string path;
+  unsigned opening = 0;
+  unsigned revision = 0;
+  bool isNew = false;
+
+  bool operator==(const ShownFont&) const = default;
 };
 
 struct BrowserHost {
@@ -134,31 +148,32 @@ Machine& MachineOf(BrowserHost& h) { return h.program->machine; }
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 std::string Stem(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
-// Tells the page of the open font when it is another font or its saved
-// glyphs changed: a font opened, a character saved or deleted.
+// Tells the page of the open font when it is another font or another
+// opening, or its file was written since: looked at on every step of the
+// host, so the page's bar and downloads follow a save before the next input.
 void ShowFont(BrowserHost& h) {
   const OpenFont& f = h.program->font;
-  ShownFont now{f.open, f.open ? f.path : "", f.open ? f.text : "", f.font.size, f.font.glyphs.size()};
-  if (now.open == h.font.open && now.path == h.font.path && now.size == h.font.size && now.glyphs == h.font.glyphs &&
-      now.saved == h.font.saved)
-    return;
+  ShownFont now{f.open, f.open ? f.path : "", f.opening, f.revision, f.open && f.isNew};
+  if (now == h.font) return;
   h.font = std::move(now);
   if (!f.open) {
-    HostShowFont("", 0, "", 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, "", 0);
+    HostShowFont("", 0, 0, "", 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, "", 0);
     return;
   }
   const std::string name = BaseName(f.path);
   std::vector<uint32_t> codes;
   for (const PatternGlyph& g : f.font.glyphs) codes.push_back(static_cast<uint32_t>(g.code));
-  const std::string ttf = f.font.glyphs.empty() ? "" : TrueTypeFont(f.font);
+  // A new font has no file and no size yet: nothing to download.
+  const bool saved = !f.isNew;
+  const std::string ttf = saved && !f.font.glyphs.empty() ? TrueTypeFont(f.font) : "";
   std::string woff2;  // stays empty when refused
   if (!ttf.empty()) StoredWoff2(ttf, woff2);
-  const std::string css = FontFaceCss(f.font, Stem(name));
-  const std::string saved = f.isNew ? "" : f.text;
-  HostShowFont(name.data(), static_cast<int>(name.size()), f.font.family.data(), static_cast<int>(f.font.family.size()),
-               f.font.size, codes.data(), static_cast<int>(codes.size()), saved.data(), static_cast<int>(saved.size()),
-               ttf.data(), static_cast<int>(ttf.size()), woff2.data(), static_cast<int>(woff2.size()), css.data(),
-               static_cast<int>(css.size()));
+  const std::string css = saved ? FontFaceCss(f.font, Stem(name)) : "";
+  const int textLength = saved ? static_cast<int>(f.text.size()) : 0;
+  HostShowFont(name.data(), static_cast<int>(name.size()), saved ? 0 : 1, f.font.family.data(),
+               static_cast<int>(f.font.family.size()), f.font.size, codes.data(), static_cast<int>(codes.size()),
+               f.text.data(), textLength, ttf.data(), static_cast<int>(ttf.size()), woff2.data(),
+               static_cast<int>(woff2.size()), css.data(), static_cast<int>(css.size()));
 }
 
 // Puts the shown screen on the canvas when it differs from what is there. The
@@ -173,9 +188,6 @@ void Present(BrowserHost& h) {
   h.presented = stamp;
   ComposeFrame(m.display, m.mouse, h.dots.data());
   if (samePointer && h.dots == h.shownDots) return;
-  // Whatever changes the font changes the screen too (a page, a dialog, a
-  // question closes), so the font is looked at only then.
-  if (h.dots != h.shownDots) ShowFont(h);
   h.shownDots = h.dots;
   DotsToPixels(h.dots, h.palette, h.pixels);
   HostShowPicture(h.pixels.data());
@@ -231,7 +243,7 @@ void WaitForInput(BrowserHost& h) {
   Present(h);
   const int limit = WaitLimitMs(MachineOf(h), h.emptyPolls, HostSounding() != 0);
   HostCheckKeyFocus();
-  HostWait(limit);
+  HostWait(limit, 1);
   TakeKeysAndDrops(h);
   h.emptyKeyPolls = 0;
 }
@@ -242,6 +254,7 @@ void WaitForInput(BrowserHost& h) {
 // then waits on every second poll instead of holding the browser.
 void Step(BrowserHost& h, bool pointerPoll) {
   HostSyncFiles();
+  ShowFont(h);
   TakeKeysAndDrops(h);
   if (pointerPoll) {
     h.emptyKeyPolls = 0;
@@ -263,9 +276,10 @@ void Step(BrowserHost& h, bool pointerPoll) {
 
 // Waits while the page stays responsive; input waits for the next poll.
 void WaitResponsive(BrowserHost& h, double seconds) {
+  ShowFont(h);
   Present(h);
   int ms = static_cast<int>(seconds * 1000.0 + 0.5);
-  emscripten_sleep(static_cast<unsigned>(ms > 0 ? ms : 0));
+  HostWait(ms > 0 ? ms : 0, 0);
   h.emptyPolls = 0;
 }
 
@@ -302,6 +316,7 @@ int main() {
   m.host.getClipboard = PastedText;
   m.host.reference.draw = DrawReference;
   int status = RunProgram(*program);
+  ShowFont(h);
   Present(h);
   HostSyncFiles();
   HostEnded(status);

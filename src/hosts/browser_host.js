@@ -27,6 +27,7 @@ mergeInto(LibraryManager.library, {
       width: width,
       height: height,
       named: {},         // the machine's key text of each named key (KeyboardEvent.key) the program takes
+      always: {},        // the named keys taken while no name is read too
       controls: {},      // the machine's key text of Ctrl with each letter the program takes
       samples: [],       // pointer samples not yet taken: {x, y, b (-1 motion, 0 left, 1 right), d (down)}
       keys: [],          // key texts not yet taken
@@ -76,7 +77,7 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener("pointermove", pointer);
     canvas.addEventListener("pointerdown", function(e) {
       e.preventDefault();
-      if (h.textWanted) focusField(); else canvas.focus({preventScroll: true});
+      if (h.reading) focusField(); else canvas.focus({preventScroll: true});
       try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { }
       startAudio();
       pointer(e);
@@ -115,12 +116,14 @@ mergeInto(LibraryManager.library, {
       h.buttons = 0;
       wake();
     });
-    // Keys reach the program from the canvas's keydown. While the program reads
-    // keys (the file-name editor), the keyboard goes to a text field the reader
-    // does not see, laid over the canvas, which takes text the way the keyboard
-    // and an input method produce it (Japanese included): editing keys from its
-    // keydown, all text from its input. Between name entries the canvas has the
-    // focus again, so an idle page shows no blinking text cursor to repaint.
+    // Keys reach the program from the page's keydown, whatever has the focus.
+    // While the program reads keys (the file-name editor), the keyboard goes
+    // to a text field the reader does not see, laid over the canvas, which
+    // takes text the way the keyboard and an input method produce it (Japanese
+    // included): editing keys from its keydown, all text from its input. Once
+    // the program waits without having read keys, the canvas has the focus
+    // again, so an idle page shows no blinking text cursor to repaint and the
+    // editor's keys go where they belong.
     var field = document.createElement("textarea");
     field.setAttribute("aria-label", "Keyboard of the editor");
     field.setAttribute("autocomplete", "off");
@@ -130,8 +133,8 @@ mergeInto(LibraryManager.library, {
       "opacity: 0; resize: none; overflow: hidden; pointer-events: none;";
     canvas.insertAdjacentElement("afterend", field);
     h.keyField = field;
-    h.textWanted = false;  // the program polled the keyboard within the last second
-    h.keyPolled = 0;       // when it last did
+    h.reading = false;  // the program read keys before its last wait: a name is being typed
+    h.keyPolls = 0;     // key polls since its last wait
     function focusField() {
       var r = canvas.getBoundingClientRect();
       field.style.left = (r.left + window.scrollX) + "px";
@@ -141,30 +144,35 @@ mergeInto(LibraryManager.library, {
     // Called by every key poll: the field takes the canvas's focus once for
     // each name entry (a reader who moves the focus away keeps it away).
     h.keysPolled = function() {
-      h.keyPolled = performance.now();
-      if (h.textWanted) return;
-      h.textWanted = true;
+      ++h.keyPolls;
+      if (h.reading) return;
+      h.reading = true;
       if (document.activeElement === canvas) focusField();
     };
-    // Called before every wait: a second without key polls gives the focus back.
+    // Called before every wait: a name reader polls the keyboard between any
+    // two of its waits, so a wait without a key poll since the last one means
+    // the name is done and the canvas takes the keyboard back.
     h.checkKeyFocus = function() {
-      if (!h.textWanted || performance.now() - h.keyPolled < 1000) return;
-      h.textWanted = false;
+      var polled = h.keyPolls > 0;
+      h.keyPolls = 0;
+      if (polled || !h.reading) return;
+      h.reading = false;
       if (document.activeElement === field) canvas.focus({preventScroll: true});
     };
-    // Ctrl combinations the program takes: Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z
-    // redo, Ctrl+C copy, on the canvas Ctrl+S saving the character and Ctrl+O
-    // the Characters page, and, while a name is read, Ctrl+U clearing it. Ctrl+V
-    // comes from the paste that follows it; every other one stays the
-    // browser's. The letter is the key's own, or on a layout without Latin
-    // letters the one at the key's place.
-    function controlKey(e, reading) {
+    // The editor's Ctrl combinations, taken whatever has the focus: Ctrl+Z
+    // undo, Ctrl+Y and Ctrl+Shift+Z redo, Ctrl+C copy, Ctrl+S saving the
+    // character and Ctrl+O the Characters page (the browser never opens its
+    // Save or Open dialog for them), and, while a name is read, Ctrl+U
+    // clearing it. Ctrl+V comes from the paste that follows it; every other one
+    // stays the browser's. The letter is the key's own, or on a layout without
+    // Latin letters the one at the key's place.
+    function controlKey(e) {
       function latin(c) { return c.length == 1 && c >= "a" && c <= "z" ? c : ""; }
       var letter = latin(e.key.toLowerCase()) || (e.code.indexOf("Key") == 0 ? latin(e.code.slice(3).toLowerCase()) : "");
       if (letter == "z") return h.controls[e.shiftKey ? "y" : "z"];
       if (e.shiftKey) return undefined;
-      if (letter == "y" || letter == "c" || (letter == "u" && reading)) return h.controls[letter];
-      if ((letter == "s" || letter == "o") && !reading) return h.controls[letter];
+      if (letter == "y" || letter == "c" || letter == "s" || letter == "o" || (letter == "u" && h.reading))
+        return h.controls[letter];
       return undefined;
     }
     function key(text) {
@@ -172,29 +180,42 @@ mergeInto(LibraryManager.library, {
       startAudio();
       wake();
     }
+    // Where a key was typed: the canvas, the name field, a field of the page
+    // meant for text, or any other element of the page (a button, the list).
+    function placeOf(target) {
+      if (target === canvas) return "canvas";
+      if (target === field) return "field";
+      if (target && (target.isContentEditable || target.tagName == "TEXTAREA" ||
+                     (target.tagName == "INPUT" && /^(text|search|url|email|number|password|tel)$/.test(target.type))))
+        return "text";
+      return "other";
+    }
     // The keys the program takes are kept from the browser, all others are left
-    // to it. On the canvas these are the editor's: printable keys (the tools'
-    // letters), Escape and the Ctrl combinations above, and the name editor's
-    // keys while the program reads a name (they come before the field has the
-    // keyboard); the field takes the name editor's keys.
-    function editingKey(e, onCanvas) {
+    // to it. Everywhere: the Ctrl combinations above. On the canvas and the
+    // field: Escape, Delete and the Characters page's Enter, Backspace, Left
+    // and Right, and while a name is read Home and End too. On the canvas and
+    // on the page's buttons and list: printable keys (the tools' letters; a
+    // button keeps its Space), Escape and Delete. A field of the page meant
+    // for text keeps everything else; the name field takes text from its input.
+    function editingKey(e) {
       if (typeof e.key != "string" || e.isComposing || e.metaKey || (e.altKey && !e.getModifierState("AltGraph")))
         return;
-      var reading = !onCanvas || h.textWanted;
+      var place = placeOf(e.target);
       var text;
       if (e.ctrlKey) {
-        if (!e.altKey) text = controlKey(e, reading);
-      } else {
+        if (!e.altKey) text = controlKey(e);
+      } else if (place != "text") {
         text = h.named[e.key];
-        if (text !== undefined && !reading && e.key != "Escape") text = undefined;
-        if (text === undefined && onCanvas && Array.from(e.key).length == 1) text = e.key;
+        if (text !== undefined && !h.reading && !h.always[e.key]) text = undefined;
+        if (text !== undefined && place == "other" && e.key != "Escape" && e.key != "Delete") text = undefined;
+        if (text === undefined && place != "field" && Array.from(e.key).length == 1 && (place == "canvas" || e.key != " "))
+          text = e.key;
       }
       if (text === undefined) return;
       e.preventDefault();
       key(text);
     }
-    canvas.addEventListener("keydown", function(e) { editingKey(e, true); });
-    field.addEventListener("keydown", function(e) { editingKey(e, false); });
+    document.addEventListener("keydown", editingKey);
     // Typed, composed and pasted text, one key a character; line ends and other
     // control characters are left out, so a paste never confirms a name.
     function takeText(text) {
@@ -212,12 +233,15 @@ mergeInto(LibraryManager.library, {
       takeText(field.value);
       field.value = "";
     });
-    // A paste on the canvas is the program's Ctrl+V with the pasted text as the
-    // clipboard's, or while a name is read, typed text as in the field.
-    canvas.addEventListener("paste", function(e) {
+    // A paste anywhere but in a field of the page meant for text is the
+    // program's Ctrl+V with the pasted text as the clipboard's, or while a
+    // name is read, typed text (in the name field, as its input).
+    document.addEventListener("paste", function(e) {
+      var place = placeOf(e.target);
+      if (place == "text" || (place == "field" && h.reading)) return;
       e.preventDefault();
       var text = e.clipboardData ? e.clipboardData.getData("text") : "";
-      if (h.textWanted) {
+      if (h.reading) {
         takeText(text);
         return;
       }
@@ -230,6 +254,23 @@ mergeInto(LibraryManager.library, {
       function told(copied) { if (Module.onCopied) Module.onCopied(copied); }
       if (!navigator.clipboard || !navigator.clipboard.writeText) return told(false);
       navigator.clipboard.writeText(text).then(function() { told(true); }, function() { told(false); });
+    };
+    // The program is between two of its steps, waiting: all it has done is
+    // on the page (its screen, its font). Between a key and the next wait it
+    // may give the browser control in the middle of its work (a file's
+    // fsync copies the storage), so an action of the page that reads what
+    // the program makes (a download of the font) waits until then.
+    h.settled = false;
+    h.pending = [];
+    h.settle = function() {
+      h.settled = true;
+      if (h.pending.length) queueMicrotask(runPending);  // once the program has given control back
+    };
+    function runPending() {
+      while (h.settled && h.pending.length) h.pending.shift()();
+    }
+    h.afterProgram = function(action) {
+      if (h.settled) action(); else h.pending.push(action);
     };
     h.title = function(text) {
       document.title = text;
@@ -322,10 +363,13 @@ mergeInto(LibraryManager.library, {
     return t;
   },
 
-  // The program takes the named key (a KeyboardEvent.key) as the text.
+  // The program takes the named key (a KeyboardEvent.key) as the text; only
+  // while it reads a name unless always.
   HostAddKey__deps: ['$hostKeyText'],
-  HostAddKey: function(name, text, length) {
-    Module.host.named[UTF8ToString(name)] = hostKeyText(text, length);
+  HostAddKey: function(name, text, length, always) {
+    var h = Module.host, key = UTF8ToString(name);
+    h.named[key] = hostKeyText(text, length);
+    if (always) h.always[key] = true;
   },
 
   // The program takes Ctrl with the letter as the text.
@@ -408,17 +452,18 @@ mergeInto(LibraryManager.library, {
     return stringToUTF8(k, out, size);
   },
 
-  // Gives control to the browser until an input event arrives or ms have
-  // passed; ms < 0 sets no timer at all, except that while the keyboard is
-  // with the name field, the wait ends when the focus check is due (listed
-  // among the link's ASYNCIFY_IMPORTS).
-  HostWait: function(ms) {
+  // Gives control to the browser until ms have passed or, when input is 1,
+  // an input event arrives (else input waits for the next poll); ms < 0 sets
+  // no timer at all (listed among the link's ASYNCIFY_IMPORTS).
+  // The program has told the page all it has done before each wait: the
+  // page's actions kept for then run at its start (see afterProgram).
+  HostWait: function(ms, input) {
     var h = Module.host;
-    if (ms < 0 && h.textWanted) ms = Math.max(0, 1000 - (performance.now() - h.keyPolled)) + 1;
     Asyncify.handleSleep(function(wakeUp) {
       var timer = ms >= 0 ? setTimeout(finish, ms) : 0;
-      function finish() { if (timer) clearTimeout(timer); h.wake = null; wakeUp(); }
-      h.wake = finish;
+      function finish() { if (timer) clearTimeout(timer); h.wake = null; h.settled = false; wakeUp(); }
+      if (input) h.wake = finish;
+      h.settle();
     });
   },
 
@@ -469,23 +514,25 @@ mergeInto(LibraryManager.library, {
    Module.host.syncFiles(); 
   },
 
-  HostShowFont: function(name, nameLength, family, familyLength, size, codes, count, saved, savedLength, ttf,
+  HostShowFont: function(name, nameLength, isNew, family, familyLength, size, codes, count, saved, savedLength, ttf,
                          ttfLength, woff2, woff2Length, css, cssLength) {
     if (!Module.onFont) return;
     if (nameLength == 0) return Module.onFont(null);
     Module.onFont({
       name: UTF8ToString(name, nameLength),
+      isNew: isNew != 0,
       family: UTF8ToString(family, familyLength),
       size: size,
       codes: Array.from(HEAPU32.subarray(codes >> 2, (codes >> 2) + count)),
       saved: savedLength ? HEAPU8.slice(saved, saved + savedLength) : null,
       ttf: ttfLength ? HEAPU8.slice(ttf, ttf + ttfLength) : null,
       woff2: woff2Length ? HEAPU8.slice(woff2, woff2 + woff2Length) : null,
-      css: UTF8ToString(css, cssLength)
+      css: cssLength ? UTF8ToString(css, cssLength) : null
     });
   },
 
   HostEnded: function(status) {
+    Module.host.settle();
     if (Module.onProgramEnd) Module.onProgramEnd(status);
   },
 });

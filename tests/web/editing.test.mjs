@@ -117,16 +117,65 @@ test('the page keeps from the browser only the keys the program takes', async ()
   assert.deepEqual(page.errors, []);
 });
 
-// A paste event on the canvas carrying the text, as Ctrl+V or the browser's
-// Paste makes it.
-async function paste(page, text) {
-  await page.evaluate((text) => {
+// A paste event on the canvas (or the element that has the focus) carrying
+// the text, as Ctrl+V or the browser's Paste makes it.
+async function paste(page, text, onFocused = false) {
+  await page.evaluate(([text, onFocused]) => {
     const data = new DataTransfer();
     data.setData('text/plain', text);
-    const canvas = document.getElementById('screen');
-    canvas.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
+    const target = onFocused ? document.activeElement : document.getElementById('screen');
+    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, [text, onFocused]);
 }
+
+// Where the keyboard may be when an editor's key is typed: not on the screen.
+const kPlaces = {
+  'the Upload button': () => document.getElementById('upload').focus(),
+  'the file list': () => document.getElementById('file-list').focus(),
+  'the page itself': () => document.activeElement.blur(),
+  'the name field with no name read': () => Module.host.keyField.focus(),
+};
+
+test('the editor\'s keys and a paste reach it from a button, the file list, the page and the idle name field', async () => {
+  const page = await openEditor(session);
+  const drawn = [[2, 2], [15, 15]], pasted = [[8, 1], [8, 16]];
+  await pointAt(page, ...cell(1, 8, 8));
+  await paste(page, patternText(16, drawn));
+  await waitForCells(page, 1, drawn);
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (e) => {
+      if (e.ctrlKey && e.key !== 'Control' && e.key !== 'Shift') window.keysSeen.push(`${e.key}:${e.defaultPrevented}`);
+    });
+  });
+  const tool = (name) => page.waitForFunction((name) => document.title.endsWith(`\u2014 ${name}`), name, { timeout: 5000 });
+  for (const [place, focus] of Object.entries(kPlaces)) {
+    await page.evaluate(focus);
+    await page.keyboard.press('Control+z');
+    await waitForCells(page, 1, []);
+    await page.keyboard.press('Control+Shift+Z');
+    await waitForCells(page, 1, drawn);
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+y');
+    await page.keyboard.press('l');
+    await tool('line');
+    await page.keyboard.press('p');
+    await tool('pen');
+    await paste(page, patternText(16, pasted), true);
+    await waitForCells(page, 1, pasted);
+    await page.keyboard.press('Control+z');
+    await waitForCells(page, 1, drawn);
+    // No font is open: both beep, and the browser opens neither of its dialogs.
+    await page.keyboard.press('Control+s');
+    await page.keyboard.press('Control+o');
+    assert.deepEqual(
+      await page.evaluate(() => window.keysSeen.splice(0)),
+      ['z:true', 'Z:true', 'z:true', 'y:true', 'z:true', 's:true', 'o:true'],
+      place,
+    );
+  }
+  assert.deepEqual(page.errors, []);
+});
 
 // Pastes a 16 x 16 pattern with the cells set into the grid and waits until it shows.
 async function pasteInto(page, grid, cells) {
