@@ -7,14 +7,16 @@
 
 namespace {
 
-// The row's text: at most 78 cells from column 2, ended at a word, the rest
-// of the row blank.
+// Inside the screen's frame, from the column of the panel's labels.
+constexpr int kFirstColumn = 6, kCells = 72;
+
+// The row's text, ended at a word; the rest of the row blank.
 void DrawMessageRow(Display& d, const std::string& text, Colour colour) {
-  const std::vector<std::string> rows = WrapAtWords(text, kTextColumns - 2, 1);
+  const std::vector<std::string> rows = WrapAtWords(text, kCells, 1);
   const std::string shown = rows.empty() ? "" : rows.front();
-  PrintAt(d, kMessageRow, 1, std::string(kTextColumns, ' '));
+  PrintAt(d, kMessageRow, kFirstColumn, std::string(kCells, ' '));
   SetTextColour(d, colour);
-  PrintAt(d, kMessageRow, 2, shown);
+  PrintAt(d, kMessageRow, kFirstColumn, shown);
   SetTextColour(d, Colour::White);
 }
 

@@ -8,8 +8,9 @@
 
 constexpr int kMessageRow = 23;
 
-// Shows the text on the message line (cut to the row), replacing what it
-// showed; drawn on the text layer, so it shows over whichever graphics page.
+// Shows the text on the message line (ended at a word where the row is too
+// short), replacing what it showed; drawn on the text layer, so it shows
+// over whichever graphics page.
 void ShowMessage(Program& p, std::string text, Colour colour = Colour::White);
 // Blanks the message line when it shows something.
 void ClearMessage(Program& p);
