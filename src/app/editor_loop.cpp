@@ -87,6 +87,7 @@ void RunEditor(Program& p) {
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
     acted |= ShowExportFailure(p);
+    acted |= ShowExportsState(p);
     OpenWaitingFont(p);
     if (p.editor.LeftButton) {
       BeginStep(p);

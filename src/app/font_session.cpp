@@ -1,10 +1,12 @@
 #include "app/font_session.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/history.h"
+#include "editor/message_line.h"
 #include "files/file_dialog.h"
 #include "files/font_document.h"
 
@@ -124,12 +126,33 @@ bool MayLeaveCharacter(Program& p) {
 void SaveCharacterKey(Program& p) {
   if (!p.font.open) return Beep(p);
   std::string error;
-  if (!SaveCharacter(p, error)) RefuseFile(p, 1, p.font.path, error);
+  if (!SaveCharacter(p, error)) return RefuseFile(p, 1, p.font.path, error);
+  ShowSaveMessage(p, "");
+}
+
+std::string ExportsMessage(const Program& p) { return ExportsInProgress(p.machine); }
+
+void ShowSaveMessage(Program& p, const std::string& saved) {
+  const std::string exports = ExportsMessage(p);
+  if (saved.empty() && exports.empty()) return;
+  ShowMessage(p, saved.empty() ? exports : exports.empty() ? saved : saved + ", " + exports);
+  p.message.exportsTold = !exports.empty();
+  p.message.whenExportsEnd = saved;
 }
 
 bool ShowExportFailure(Program& p) {
   const std::optional<ExportFailure> failure = TakeExportFailure(p.machine);
   if (!failure) return false;
-  RefuseFile(p, 1, failure->font, failure->error);
+  ShowMessage(p, std::filesystem::path(failure->font).filename().string() + failure->error, Colour::Red);
+  return true;
+}
+
+bool ShowExportsState(Program& p) {
+  if (!p.message.exportsTold || !ExportsMessage(p).empty()) return false;
+  if (p.message.whenExportsEnd.empty()) {
+    ClearMessage(p);
+  } else {
+    ShowMessage(p, p.message.whenExportsEnd, p.message.colour);
+  }
   return true;
 }
