@@ -356,12 +356,13 @@ TEST(FontDocument, TheRecordAfterEverySaveAndDeleteIsTheFileAsRead) {
       {"hex without a last line end", "u.hex", "0041:0000000018242442427E424242420000\nE005:" + std::string(64, 'F')},
       {"hex with CR LF", "u.hex", "E001:" + std::string(64, '0') + "\r\n\r\nE005:" + std::string(64, 'F') + "\r\n"},
   };
-  // Replace, put in before, between and after the others, delete the first,
+  // Put in after the others (a hex file's last line gains its line end),
+  // replace, put in before and between, replace the last, delete the first,
   // a middle and the last one.
   const struct {
     bool remove;
     char32_t code;
-  } steps[] = {{false, 0xE005}, {false, 0xE000}, {false, 0xE004}, {false, 0xE010}, {false, 0xE010},
+  } steps[] = {{false, 0xE010}, {false, 0xE005}, {false, 0xE000}, {false, 0xE004}, {false, 0xE010},
                {true, 0xE000},  {true, 0xE004},  {true, 0xE010},  {false, 0xE003}, {true, 0xE005}};
   for (const auto& font : fonts) {
     FontSession f;
