@@ -88,6 +88,9 @@ if [ -x "$build/tesserka_bench" ]; then
         longest_poll_ms=*)
           row "  the longest poll while the exports are made" "${c#longest_poll_ms=}" "ms" ""
           ;;
+        file_write_ms=*)
+          row "  of which writing the font file alone (temporary file, fsync, rename)" "$(plain "${c#file_write_ms=}")" "ms" ""
+          ;;
         exports_on_disk_ms=*)
           row "  until the exports are on disk" "$(plain "${c#exports_on_disk_ms=}")" "ms" ""
           ;;

@@ -110,6 +110,15 @@ void BM_CtrlSAnswerIn20000Glyphs(benchmark::State& state) {
   }
   if (TakeExportFailure(p.machine)) state.SkipWithError("the exports were not written");
   if (fs::file_size(ttf) < 1000000) state.SkipWithError("the TrueType was not written");
+  // The floor under the answer: writing the font's bytes alone, as the save
+  // does (temporary file, fsync, rename).
+  double writeMs = 0;
+  for (int n = 0; n < 3; ++n) {
+    const Clock::time_point start = Clock::now();
+    WriteFileBytes((large.path / "copy.bdf").string(), p.font.text);
+    writeMs += MsSince(start) / 3;
+  }
+  state.counters["file_write_ms"] = writeMs;
   state.counters["longest_poll_ms"] = longestPollMs;
   state.counters["exports_on_disk_ms"] = onDiskMs;
 }
