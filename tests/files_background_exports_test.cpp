@@ -107,8 +107,8 @@ TEST(BackgroundExports, TheSaveReturnsWithTheFontWrittenAndTheExportsFollow) {
   EXPECT_NE(FileBytes("kiri.bdf"), before);
   for (const char* name : kExports) EXPECT_EQ(FileBytes(name), "old") << name;
   EXPECT_EQ(FileBytes(f.installed), "old");
-  EXPECT_EQ(f.p.message.text, "writing kiri.ttf, kiri.woff2, kiri.css and the installed copy ...");
-  EXPECT_NE(MessageRow(f.p).find("writing kiri.ttf, kiri.woff2"), std::string::npos) << MessageRow(f.p);
+  EXPECT_EQ(f.p.message.text, "writing kiri.ttf, .woff2, .css and the installed copy ...");
+  EXPECT_NE(MessageRow(f.p).find("writing kiri.ttf, .woff2"), std::string::npos) << MessageRow(f.p);
   PollHost(f.p.machine, true);
   EXPECT_FALSE(ShowExportsState(f.p));  // the job still runs
   f.worker.RunUpTo(1);

@@ -17,7 +17,7 @@ bool MayLeaveCharacter(Program& p);
 // open.
 void SaveCharacterKey(Program& p);
 // The exports still running on the host's worker after a save, as the
-// message line tells them: "writing gaiji.ttf and gaiji.woff2 ..."; "" when
+// message line tells them: "writing gaiji.ttf and .woff2 ..."; "" when
 // none runs.
 std::string ExportsMessage(const Program& p);
 // Shows what a save did on the message line ("U+E002 saved into gaiji.bdf";

@@ -200,12 +200,16 @@ ExportTargets TargetsOf(const std::string& path, const std::string& family) {
   return t;
 }
 
-// What the message line tells while the exports run: "writing gaiji.ttf,
-// gaiji.css and the installed copy ...".
+// What the message line tells while the exports run, short enough to
+// follow what the save did: "writing gaiji.ttf, .woff2, .css and the
+// installed copy ...", the stem named once.
 std::string ExportsDoing(const ExportTargets& t) {
   std::vector<std::string> names;
-  for (const std::string* name : {&t.ttf, &t.woff2, &t.css})
-    if (!name->empty()) names.push_back(std::filesystem::path(*name).filename().string());
+  for (const std::string* name : {&t.ttf, &t.woff2, &t.css}) {
+    if (name->empty()) continue;
+    const std::filesystem::path file(*name);
+    names.push_back(names.empty() ? file.filename().string() : file.extension().string());
+  }
   if (!t.installed.empty()) names.push_back("the installed copy");
   std::string text = "writing ";
   for (size_t k = 0; k < names.size(); ++k)
