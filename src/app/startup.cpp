@@ -85,8 +85,8 @@ void ShutDown(Program& p) {
 namespace {
 
 // The program ends with no export half made: the exports still running on
-// the host's worker are waited for, and a failure, with no screen left to show it,
-// goes to standard error.
+// the host's worker are waited for, and a failure, with no screen left to
+// show it, goes to standard error.
 void FinishExports(Program& p, std::ostream& err) {
   FinishExportJobs(p.machine, true);
   while (const std::optional<ExportFailure> failure = TakeExportFailure(p.machine))

@@ -56,9 +56,8 @@ struct Host {
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
   // A worker of the host that runs slow work while the program answers:
   // startWork queues the work and gives its job's number (jobs run one at a
-  // time, in the order started); takeWork tells, once, that the job has
-  // finished (false while it waits or runs, unless wait, which waits for
-  // it). Both empty where the host has no worker: work then runs in the
+  // time, in the order started); takeWork tells that the job has finished
+  // (false while it waits or runs, unless wait, which waits for it). Both empty where the host has no worker: work then runs in the
   // foreground. The work touches nothing of the program's.
   std::function<int(std::function<void()> work)> startWork;
   std::function<bool(int job, bool wait)> takeWork;
