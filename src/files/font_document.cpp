@@ -244,7 +244,9 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   const std::string ttf = t.trueType() ? TakeTrueTypeFont(std::move(font)) : "";
   if (t.trueType() && ttf.empty()) return error = ": saved, but its TrueType cannot hold so many characters!", false;
   const auto written = [&error](const std::string& name, const std::string& bytes) {
-    return WriteFileBytes(name, bytes) || (error = ": saved, but " + name + " cannot be written!", false);
+    if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + " cannot be written!", false;
+    DropCachedFile(name);
+    return true;
   };
   if (superseded) return true;
   if (!t.ttf.empty() && !written(t.ttf, ttf)) return false;
@@ -257,9 +259,11 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   if (superseded) return true;
   if (!t.css.empty() && !written(t.css, css)) return false;
   std::string installed;
-  if (!t.installed.empty() && !superseded &&
-      !InstallTrueTypeInto(t.folder, plan.rescan, plan.family, ttf, installed, why))
-    return error = ": saved, but the installed copy was not refreshed (" + why + ")!", false;
+  if (!t.installed.empty() && !superseded) {
+    if (!InstallTrueTypeInto(t.folder, plan.rescan, plan.family, ttf, installed, why))
+      return error = ": saved, but the installed copy was not refreshed (" + why + ")!", false;
+    DropCachedFile(installed);
+  }
   return true;
 }
 

@@ -1,9 +1,5 @@
 #include "hosts/worker_thread.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 void RunJobs(WorkerThread& w) {
@@ -16,11 +12,6 @@ void RunJobs(WorkerThread& w) {
     held.unlock();
     work();
     work = nullptr;  // what the work holds goes before the job counts as finished
-#if defined(__GLIBC__)
-    // A large font's rows and outlines leave hundreds of MB free inside the
-    // heap, which the window would otherwise keep for the rest of its run.
-    malloc_trim(0);
-#endif
     held.lock();
     w.unfinished.erase(job);
     w.changed.notify_all();
