@@ -21,6 +21,15 @@ rows="$work/rows"
 : >"$rows"
 row() { printf '%s|%s|%s|%s\n' "$1" "$2" "$3" "$4" >>"$rows"; }
 
+# A counter's value without Google Benchmark's k and M.
+plain() {
+  case $1 in
+    *k) awk -v x="${1%k}" 'BEGIN { printf "%.0f", x * 1000 }' ;;
+    *M) awk -v x="${1%M}" 'BEGIN { printf "%.0f", x * 1000000 }' ;;
+    *) awk -v x="$1" 'BEGIN { printf "%.1f", x }' ;;
+  esac
+}
+
 # The benchmarks' names, what they measure and their goals.
 describe() {
   case $1 in
@@ -49,8 +58,10 @@ describe() {
     BM_SaveCharacterInto6400Glyphs/0*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64|< 1000 ms" ;;
     BM_SaveCharacterInto6400Glyphs/1*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType beside it|< 1000 ms" ;;
     BM_SaveCharacterInto6400Glyphs/2*) echo "Save Character into a BDF font of 6,400 glyphs of 64 x 64, its TrueType and WOFF2 beside it (the editor waits)|" ;;
-    BM_SaveCharacterWoff2InBackground/0*) echo "Save Character into that font, its TrueType and WOFF2 beside it, the WOFF2 made in the background: until the editor answers|< 1000 ms" ;;
-    BM_SaveCharacterWoff2InBackground/1*) echo "  the same: until the WOFF2 is on disk|" ;;
+    BM_SaveCharacterWoff2InBackground/0*) echo "Save Character into that font, its TrueType and WOFF2 beside it, the exports made in the background: until the editor answers|< 1000 ms" ;;
+    BM_SaveCharacterWoff2InBackground/1*) echo "  the same: until the exports are on disk|" ;;
+    BM_CtrlSAnswerIn20000Glyphs*) echo "Ctrl+S in a font of 20,000 glyphs of 64 x 64 (23.6 MB of BDF), its TrueType and CSS beside it, the exports on the worker: until the editor reads the pointer again|< 100 ms" ;;
+    BM_ConvertPeakMemory20000Glyphs*) echo "tesserka-convert: that font into TrueType, whole run|" ;;
     BM_TrueTypeOf6400Glyphs64*) echo "TrueType of 6,400 kanji of 64 x 64 (IPA Gothic's shapes)|< 500 ms" ;;
     BM_Woff2Of6400Glyphs64*) echo "WOFF2 of the same 6,400 glyphs (TrueType + libwoff2)|<= TrueType + woff2_compress" ;;
     BM_Woff2CompressToolOn6400Glyphs64*) echo "Debian's woff2_compress on that TrueType, whole run|" ;;
@@ -68,14 +79,24 @@ if [ -x "$build/tesserka_bench" ]; then
     case $name in BM_*) ;; *) continue ;; esac
     IFS='|' read -r label goal <<<"$(describe "$name")"
     row "$label" "$time" "$unit" "$goal"
+    peak="" output="" memoryGoal=""
     for c in $counters; do
       case $c in
         bytes_per_glyph=*)
           row "  its size per glyph" "${c#bytes_per_glyph=}" "bytes" ""
           ;;
         longest_poll_ms=*)
-          row "  the longest poll while the WOFF2 is made" "${c#longest_poll_ms=}" "ms" ""
+          row "  the longest poll while the exports are made" "${c#longest_poll_ms=}" "ms" ""
           ;;
+        file_write_ms=*)
+          row "  of which writing the font file alone (temporary file, fsync, rename)" "$(plain "${c#file_write_ms=}")" "ms" ""
+          ;;
+        exports_on_disk_ms=*)
+          row "  until the exports are on disk" "$(plain "${c#exports_on_disk_ms=}")" "ms" ""
+          ;;
+        peak_mb=*) peak=$(plain "${c#peak_mb=}") ;;
+        output_mb=*) output=$(plain "${c#output_mb=}") ;;
+        goal_mb=*) memoryGoal=$(plain "${c#goal_mb=}") ;;
         polls=*)
           v=${c#polls=}
           v=${v%/s}
@@ -84,6 +105,8 @@ if [ -x "$build/tesserka_bench" ]; then
           ;;
       esac
     done
+    # A program's peak memory beside its goal: twice its output and 50 MB.
+    [ -n "$peak" ] && row "  its peak resident memory (its output: $output MB)" "$peak" "MB" "<= $memoryGoal MB"
   done <"$work/bench.txt"
 else
   row "Google Benchmark suite" "not built" "" ""

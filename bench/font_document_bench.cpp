@@ -16,8 +16,7 @@
 #include "files/font_writer.h"
 #include "files/text_file.h"
 #include "hosts/headless_runner.h"
-#include "hosts/woff2_worker.h"
-#include "platform/woff2_codec.h"
+#include "hosts/worker_thread.h"
 
 namespace {
 
@@ -115,11 +114,11 @@ void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCharacterInto6400Glyphs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The same save with its TrueType and WOFF2 beside it, the WOFF2 made on the
-// window's worker thread: the time until the editor answers again (range 0:
-// SaveCharacter returns), with the longest poll while the worker runs, and
-// the time until the WOFF2 is on disk (range 1: the save and the wait for
-// its job).
+// The same save with its TrueType and WOFF2 beside it, the exports made on
+// the window's worker thread: the time until the editor answers again
+// (range 0: SaveCharacter returns), with the longest poll while the worker
+// runs, and the time until the exports are on disk (range 1: the save and
+// the wait for its job).
 void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
   const std::string name = Folder().font.string();
   const fs::path ttf = Folder().path / "gaiji.ttf", woff2 = Folder().path / "gaiji.woff2";
@@ -127,9 +126,8 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
   WriteFileBytes(woff2.string(), "a WOFF2 to replace");
   auto s = Started();
   Program& p = s->program;
-  Woff2Worker worker;
-  worker.encode = EncodeWoff2;
-  ServeWoff2InBackground(p.machine.host, worker);
+  WorkerThread worker;
+  ServeWorkInBackground(p.machine.host, worker);
   p.machine.host.step = nullptr;  // a poll does nothing but finish the job
   std::string error;
   ReadFontFile(name, p.editor.MeshSize, p.font, error);
@@ -142,11 +140,11 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
     ++k;
     if (!SaveCharacter(p, error)) state.SkipWithError(error.c_str());
     if (untilOnDisk) {
-      FinishWoff2Exports(p.machine, true);
+      FinishExportJobs(p.machine, true);
       continue;
     }
     state.PauseTiming();
-    while (!p.machine.woff2Exports.empty()) {
+    while (!p.machine.exportJobs.empty()) {
       const auto start = std::chrono::steady_clock::now();
       PollHost(p.machine, true);
       const std::chrono::duration<double, std::milli> poll = std::chrono::steady_clock::now() - start;
@@ -155,7 +153,7 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  if (TakeExportFailure(p.machine)) state.SkipWithError("the WOFF2 was not written");
+  if (TakeExportFailure(p.machine)) state.SkipWithError("the exports were not written");
   if (!untilOnDisk) state.counters["longest_poll_ms"] = longestPollMs;
 }
 BENCHMARK(BM_SaveCharacterWoff2InBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -319,3 +319,72 @@ TEST(FontDocument, AWoff2ThatCannotBeMadeStopsTheSaveBeforeAnyFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save reads back only its glyph's block and moves the other blocks' places:
+// after each step the record must be what reading the whole file gives.
+void ExpectRecordAsRead(const OpenFont& f, const std::string& step) {
+  OpenFont read;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile(f.path, 16, read, error)) << step << error;
+  EXPECT_EQ(f.text, read.text) << step;
+  ASSERT_EQ(f.font.glyphs.size(), read.font.glyphs.size()) << step;
+  ASSERT_EQ(f.spans.size(), read.spans.size()) << step;
+  for (size_t k = 0; k < read.font.glyphs.size(); ++k) {
+    EXPECT_EQ(f.font.glyphs[k].code, read.font.glyphs[k].code) << step << " glyph " << k;
+    EXPECT_EQ(f.font.glyphs[k].rows, read.font.glyphs[k].rows) << step << " glyph " << k;
+    EXPECT_EQ(f.spans[k].start, read.spans[k].start) << step << " glyph " << k;
+    EXPECT_EQ(f.spans[k].end, read.spans[k].end) << step << " glyph " << k;
+  }
+  EXPECT_EQ(f.font.size, read.font.size) << step;
+  EXPECT_EQ(f.font.family, read.font.family) << step;
+}
+
+TEST(FontDocument, TheRecordAfterEverySaveAndDeleteIsTheFileAsRead) {
+  const std::string foreign = FileBytes(kFonts + "foreign.bdf");
+  std::string crlf;
+  for (char c : foreign) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char* what;
+    const char* name;
+    std::string text;
+  } fonts[] = {
+      {"BDF", "kiri.bdf", foreign},
+      {"BDF with CR LF", "kiri.bdf", crlf},
+      {"BDF counting 9 (the count gains a digit)", "kiri.bdf", ForeignCounting(foreign, 9)},
+      {"hex without a last line end", "u.hex", "0041:0000000018242442427E424242420000\nE005:" + std::string(64, 'F')},
+      {"hex with CR LF", "u.hex", "E001:" + std::string(64, '0') + "\r\n\r\nE005:" + std::string(64, 'F') + "\r\n"},
+  };
+  // Put in after the others (a hex file's last line gains its line end),
+  // replace, put in before and between, replace the last, delete the first,
+  // a middle and the last one.
+  const struct {
+    bool remove;
+    char32_t code;
+  } steps[] = {{false, 0xE010}, {false, 0xE005}, {false, 0xE000}, {false, 0xE004}, {false, 0xE010},
+               {true, 0xE000},  {true, 0xE004},  {true, 0xE010},  {false, 0xE003}, {true, 0xE005}};
+  for (const auto& font : fonts) {
+    FontSession f;
+    WriteBytes(font.name, font.text);
+    Open(f, font.name);
+    int k = 0;
+    for (const auto& step : steps) {
+      const std::string what = std::string(font.what) + ", step " + std::to_string(++k) + ": ";
+      std::string error;
+      if (step.remove) {
+        if (!GlyphOf(f.p.font, step.code)) continue;
+        ASSERT_TRUE(DeleteCharacter(f.p, step.code, error)) << what << error;
+      } else {
+        PickCharacter(f.p, step.code, 1);
+        DrawIntoGrid1(f.p, Drawn(step.code, 16, 1 + k, 16 - k));
+        ASSERT_TRUE(SaveCharacter(f.p, error)) << what << error;
+        ASSERT_TRUE(GlyphOf(f.p.font, step.code)) << what;
+        EXPECT_EQ(GlyphOf(f.p.font, step.code)->rows, Drawn(step.code, 16, 1 + k, 16 - k).rows) << what;
+      }
+      ExpectRecordAsRead(f.p.font, what);
+    }
+  }
+}
+
+}  // namespace

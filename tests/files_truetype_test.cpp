@@ -111,6 +111,46 @@ std::vector<std::string> FreeTypeGlyph(FT_Face face, char32_t code, int px, int 
   return rows;
 }
 
+// The font given up to the writer (its rows freed as the outlines are made)
+// gives the same bytes as the font kept: for the test glyphs at small and
+// large sides, a font of empty glyphs, and one whose glyph data passes
+// 128 KB (long loca offsets).
+TEST(TrueTypeFont, AFontGivenUpGivesTheSameBytes) {
+  const auto fontOf = [](const Glyphs& glyphs, int n) {
+    PatternFont font;
+    font.family = "Given Up";
+    font.size = n;
+    for (const auto& [code, rows] : glyphs) font.glyphs.push_back({code, rows});
+    return font;
+  };
+  Glyphs empty, checkered;
+  for (char32_t code = 0xE000; code < 0xE003; ++code) empty[code] = Square(8, '-');
+  for (char32_t code = 0xE000; code < 0xE010; ++code) checkered[code] = TestGlyphs(64)[0xE002];
+  const struct {
+    const char* what;
+    PatternFont font;
+  } cases[] = {
+      {"16 x 16", fontOf(TestGlyphs(16), 16)},
+      {"64 x 64", fontOf(TestGlyphs(64), 64)},
+      {"empty glyphs", fontOf(empty, 8)},
+      {"long offsets", fontOf(checkered, 64)},
+  };
+  for (const auto& c : cases) {
+    const std::string kept = TrueTypeFont(c.font);
+    ASSERT_FALSE(kept.empty()) << c.what;
+    PatternFont given = c.font;
+    EXPECT_EQ(TakeTrueTypeFont(std::move(given)), kept) << c.what;
+    EXPECT_TRUE(given.glyphs.empty()) << c.what;
+  }
+  // The long offsets' case is one: its loca format (head's last but one field) is 1.
+  const std::string longFont = TrueTypeFont(cases[3].font);
+  const size_t head = longFont.find("head");
+  ASSERT_NE(head, std::string::npos);
+  const size_t at = (static_cast<unsigned char>(longFont[head + 8]) << 24 | static_cast<unsigned char>(longFont[head + 9]) << 16 |
+                     static_cast<unsigned char>(longFont[head + 10]) << 8 | static_cast<unsigned char>(longFont[head + 11]));
+  EXPECT_EQ(longFont[at + 51], 1) << "indexToLocFormat";
+}
+
 TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
   ScratchDir dir;
   std::string err;

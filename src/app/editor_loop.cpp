@@ -90,6 +90,7 @@ void RunEditor(Program& p) {
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
     acted |= ShowExportFailure(p);
+    acted |= ShowExportsState(p);
     OpenWaitingFont(p);
     // A press is the next action: the message line's text goes.
     if (p.editor.LeftButton || p.editor.RightButton) ClearMessage(p);

@@ -1,6 +1,7 @@
 #include "app/font_session.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "editor/dialogs.h"
@@ -136,12 +137,32 @@ void SaveCharacterKey(Program& p) {
   if (!p.font.open) return Beep(p);
   std::string error;
   if (!SaveCharacter(p, error)) return RefuseFile(p, 1, p.font.path, error);
-  ShowMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font));
+  ShowSaveMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font));
+}
+
+std::string ExportsMessage(const Program& p) { return ExportsInProgress(p.machine); }
+
+void ShowSaveMessage(Program& p, const std::string& saved) {
+  const std::string exports = ExportsMessage(p);
+  if (saved.empty() && exports.empty()) return;
+  ShowMessage(p, saved.empty() ? exports : exports.empty() ? saved : saved + ", " + exports);
+  p.message.exportsTold = !exports.empty();
+  p.message.whenExportsEnd = saved;
 }
 
 bool ShowExportFailure(Program& p) {
   const std::optional<ExportFailure> failure = TakeExportFailure(p.machine);
   if (!failure) return false;
-  RefuseFile(p, 1, failure->font, failure->error);
+  ShowMessage(p, std::filesystem::path(failure->font).filename().string() + failure->error, Colour::Red);
+  return true;
+}
+
+bool ShowExportsState(Program& p) {
+  if (!p.message.exportsTold || !ExportsMessage(p).empty()) return false;
+  if (p.message.whenExportsEnd.empty()) {
+    ClearMessage(p);
+  } else {
+    ShowMessage(p, p.message.whenExportsEnd, p.message.colour);
+  }
   return true;
 }

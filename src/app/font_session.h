@@ -18,11 +18,23 @@ bool MayLeaveCharacter(Program& p);
 // saved into its font; a save that fails is told on errors.
 void LeaveCharacterUnasked(Program& p, std::ostream& errors);
 // Ctrl+S and the "Save" button: saves grid 1 into the font as the picked
-// character and says so on the message line ("U+E002 saved into
-// gaiji.bdf"); a failure is shown on the file dialog's page with its reason.
-// Beeps when no font is open.
+// character and says so on the message line ("U+E002 saved into gaiji.bdf",
+// with the exports still running: ShowSaveMessage); a failure is shown on
+// the file dialog's page with its reason. Beeps when no font is open.
 void SaveCharacterKey(Program& p);
-// An export that failed after its save returned (a WOFF2 made in the
-// background): shown on the file dialog's page like a failed save. False
-// when none waits.
+// The exports still running on the host's worker after a save, as the
+// message line tells them: "writing gaiji.ttf and .woff2 ..."; "" when
+// none runs.
+std::string ExportsMessage(const Program& p);
+// Shows what a save did on the message line ("U+E002 saved into gaiji.bdf";
+// "" for nothing), followed by the exports still running (", writing
+// gaiji.ttf ..."), which ShowExportsState takes off once they have finished.
+void ShowSaveMessage(Program& p, const std::string& saved);
+// An export that failed after its save returned (on the host's worker):
+// shown on the message line in red ("gaiji.bdf: saved, but gaiji.woff2
+// cannot be written!"). False when none waits.
 bool ShowExportFailure(Program& p);
+// The editor loop's look at the exports: once those the message line tells
+// of have finished, the line shows what it showed before them. True when
+// the screen changed.
+bool ShowExportsState(Program& p);

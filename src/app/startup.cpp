@@ -84,11 +84,11 @@ void ShutDown(Program& p) {
 
 namespace {
 
-// The program ends with no export half made: the WOFF2 still being made is
-// waited for and written, and a failure, with no screen left to show it,
-// goes to standard error.
+// The program ends with no export half made: the exports still running on
+// the host's worker are waited for, and a failure, with no screen left to
+// show it, goes to standard error.
 void FinishExports(Program& p, std::ostream& err) {
-  FinishWoff2Exports(p.machine, true);
+  FinishExportJobs(p.machine, true);
   while (const std::optional<ExportFailure> failure = TakeExportFailure(p.machine))
     err << "tesserka: " << failure->font << failure->error << "\n";
 }

@@ -23,7 +23,10 @@ void DrawMessageRow(Display& d, const std::string& text, Colour colour) {
 }  // namespace
 
 void ShowMessage(Program& p, std::string text, Colour colour) {
-  p.message = {std::move(text), colour, true};
+  p.message = MessageLine{};
+  p.message.text = std::move(text);
+  p.message.colour = colour;
+  p.message.shown = true;
   DrawMessageRow(Screen(p), p.message.text, p.message.colour);
 }
 

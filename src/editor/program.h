@@ -162,6 +162,10 @@ struct MessageLine {
   std::string text;
   Colour colour = Colour::White;
   bool shown = false;  // the text is on the screen now
+  // The text tells of exports still running: what it shows once they have
+  // finished ("" for a blank row).
+  bool exportsTold = false;
+  std::string whenExportsEnd;
 };
 
 // The Characters page while it is shown: the first code point of its table,

@@ -205,29 +205,41 @@ PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
 }
 
 // The files a font output is, each name with its bytes, all made before any
-// is written: OUT itself, and for a web font the files it names beside it.
-bool FontFiles(Program& p, const PatternFont& font, const ConvertOptions& options, OutputKind kind,
-               std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+// is written: OUT itself, and for a web font the files it names beside it;
+// ttf receives the TrueType's bytes when any of them or the installed copy
+// (install) takes it. The font is given up: its rows go as the outlines are
+// made.
+bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, OutputKind kind,
+               std::vector<std::pair<std::string, std::string>>& files, std::string& ttf, std::string& error) {
   const std::string& out = options.output;
-  if (kind == OutputKind::Bdf) return files.emplace_back(out, BdfText(font)), true;
-  if (kind == OutputKind::Hex) return files.emplace_back(out, HexText(font)), true;
-  const std::string ttf = TrueTypeFont(font);
-  if (kind == OutputKind::TrueType) return files.emplace_back(out, ttf), true;
+  if (kind == OutputKind::Bdf) files.emplace_back(out, BdfText(font));
+  if (kind == OutputKind::Hex) files.emplace_back(out, HexText(font));
+  const std::string stem = WithoutExtension(out), name = BaseName(stem);
+  const std::string css = kind >= OutputKind::Css ? FontFaceCss(font, name) : "";
+  const std::string html = kind == OutputKind::Html ? SpecimenHtml(font, name) : "";
+  if (kind < OutputKind::TrueType && !options.install) return true;
+  ttf = TakeTrueTypeFont(std::move(font));
+  if (kind < OutputKind::TrueType) return true;
+  // The bytes are copied only when the installed copy takes them too.
+  const auto handed = [&]() { return options.install ? ttf : std::move(ttf); };
+  if (kind == OutputKind::TrueType) return files.emplace_back(out, handed()), true;
   std::string woff2;
   if (!CompressWoff2(p.machine, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
-  if (kind == OutputKind::Woff2) return files.emplace_back(out, woff2), true;
-  const std::string stem = WithoutExtension(out), name = BaseName(stem);
-  files = {{stem + ".ttf", ttf}, {stem + ".woff2", woff2}, {stem + ".css", FontFaceCss(font, name)}};
-  if (kind == OutputKind::Html) files.emplace_back(out, SpecimenHtml(font, name));
+  if (kind == OutputKind::Woff2) return files.emplace_back(out, std::move(woff2)), true;
+  files.emplace_back(stem + ".ttf", handed());
+  files.emplace_back(stem + ".woff2", std::move(woff2));
+  files.emplace_back(stem + ".css", css);
+  if (kind == OutputKind::Html) files.emplace_back(out, html);
   return true;
 }
 
 // The font's TrueType into the user's font folder; the report names the file
 // and the family to pick.
-bool InstallFont(Program& p, const PatternFont& font, std::string& report, std::string& error) {
+bool InstallFont(Program& p, const std::string& family, const std::string& ttf, std::string& report,
+                 std::string& error) {
   std::string path;
-  if (!InstallTrueType(p.machine, font.family, TrueTypeFont(font), path, error)) return false;
-  report = "installed " + path + ": pick the font \"" + font.family + "\" in a program\n";
+  if (!InstallTrueType(p.machine, family, ttf, path, error)) return false;
+  report = "installed " + path + ": pick the font \"" + family + "\" in a program\n";
   return true;
 }
 
@@ -264,12 +276,15 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
       font.glyphs.push_back(GridGlyph(p, codes[i], font.size));
       continue;
     }
-    for (const PatternGlyph& glyph : fonts[i].glyphs) {
+    // Each glyph's rows go once it is in the font: one copy of the glyphs at a time.
+    for (PatternGlyph& glyph : fonts[i].glyphs) {
       BlankGrid(p.editor, 1);
       UseSize(p.editor, fonts[i].size);
       for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
       font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
+      std::vector<std::string>().swap(glyph.rows);
     }
+    fonts[i] = PatternFont{};
   }
   const bool trueType = options.install || (kind != OutputKind::Bdf && kind != OutputKind::Hex);
   if (trueType && font.glyphs.size() > kMaxTrueTypeGlyphs)
@@ -277,10 +292,12 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   std::sort(font.glyphs.begin(), font.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
   std::vector<std::pair<std::string, std::string>> files;
-  if (!FontFiles(p, font, options, kind, files, error)) return false;
+  std::string ttf;
+  const std::string family = font.family;
+  if (!FontFiles(p, std::move(font), options, kind, files, ttf, error)) return false;
   for (const auto& [name, bytes] : files)
     if (!WriteFileBytes(name, bytes)) return error = CannotWrite(name), false;
-  return !options.install || InstallFont(p, font, report, error);
+  return !options.install || InstallFont(p, family, ttf, report, error);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "files/font_document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
@@ -115,14 +118,34 @@ struct Splice {
   int countChange = 0;        // glyphs added (1) or removed (-1)
 };
 
-std::string SplicedText(const OpenFont& f, const Splice& s) {
-  std::string text = f.text;
-  std::string bytes = s.bytes;
+// The file's text after a splice, and where things moved: the block's
+// bytes in it, and how far the CHARS line's new number moved everything
+// after it (every glyph).
+struct SplicedFile {
+  std::string text;
+  size_t blockStart = 0, blockEnd = 0;
+  size_t lineEndAdded = 0;  // bytes of a line end put after a hex file's last line, before the block
+  std::ptrdiff_t headerShift = 0;
+};
+
+SplicedFile SplicedText(const OpenFont& f, const Splice& s) {
+  SplicedFile out;
+  out.text.reserve(f.text.size() + s.bytes.size() + 16);
+  out.text.assign(f.text, 0, s.start);
   // A hex file whose last line has no line end gets one before a new last line.
-  if (s.start == text.size() && !text.empty() && text.back() != '\n') bytes = LineEndOf(text) + bytes;
-  text.replace(s.start, s.end - s.start, bytes);
-  if (!f.hex && s.countChange != 0) ChangeCharsCount(text, s.countChange);
-  return text;
+  if (s.start == f.text.size() && !f.text.empty() && f.text.back() != '\n') {
+    const std::string lineEnd = LineEndOf(f.text);
+    out.text += lineEnd;
+    out.lineEndAdded = lineEnd.size();
+  }
+  out.text += s.bytes;
+  out.text.append(f.text, s.end, std::string::npos);
+  const size_t before = out.text.size();
+  if (!f.hex && s.countChange != 0) ChangeCharsCount(out.text, s.countChange);
+  out.headerShift = static_cast<std::ptrdiff_t>(out.text.size()) - static_cast<std::ptrdiff_t>(before);
+  out.blockStart = static_cast<size_t>(static_cast<std::ptrdiff_t>(s.start + out.lineEndAdded) + out.headerShift);
+  out.blockEnd = out.blockStart + s.bytes.size();
+  return out;
 }
 
 size_t GlyphIndex(const OpenFont& f, char32_t code) {
@@ -151,93 +174,212 @@ Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
 
 bool Exists(const std::string& path) { return InspectFile(path).kind == FileKind::Regular; }
 
-// The files that follow the font: the TrueType, WOFF2 and CSS beside it
-// (same stem) that exist, and the copy installed for the user's programs.
-struct Exports {
-  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
-  std::string trueType;                                    // the installed copy's bytes, "" for none
-  // The WOFF2 made on the host's worker: its name and the TrueType's bytes
-  // ("" for none).
-  std::string woff2, woff2TrueType;
+// The files that follow the font and exist: the TrueType, WOFF2 and CSS
+// beside it (same stem), and the copy installed for the user's programs;
+// "" for each that is not there.
+struct ExportTargets {
+  std::string ttf, woff2, css, installed;
+  std::string folder;  // the installed copy's
+  std::string stem;    // the file names' stem, which the CSS names
+  bool trueType() const { return !ttf.empty() || !woff2.empty() || !installed.empty(); }
+  bool any() const { return trueType() || !css.empty(); }
 };
 
-// Makes every export's bytes before any file is written; false with the
-// reason (a font TrueType cannot hold, no WOFF2 compressor here).
-bool MakeExports(Machine& m, const std::string& path, const PatternFont& font, Exports& out, std::string& error) {
+ExportTargets TargetsOf(const std::string& path, const std::string& family) {
   const std::filesystem::path stem = std::filesystem::path(path).replace_extension();
-  const std::string ttf = stem.string() + ".ttf", woff2 = stem.string() + ".woff2", css = stem.string() + ".css";
-  const std::string installed = InstalledFontPath(UserFontFolder(), font.family);
-  const bool wanted[] = {Exists(ttf), Exists(woff2), !installed.empty() && Exists(installed)};
-  if (wanted[0] || wanted[1] || wanted[2]) {
-    const std::string bytes = TrueTypeFont(font);
-    if (bytes.empty()) return error = ": its TrueType cannot hold so many characters, nothing written!", false;
-    if (wanted[0]) out.files.emplace_back(ttf, bytes);
-    if (wanted[1] && HasBackgroundWoff2(m)) {
-      out.woff2 = woff2;
-      out.woff2TrueType = bytes;
-    } else if (wanted[1]) {
-      std::string compressed;
-      if (!CompressWoff2(m, bytes, compressed))
-        return error = ": " + woff2 + " cannot be made here (no WOFF2 compressor), nothing written!", false;
-      out.files.emplace_back(woff2, std::move(compressed));
-    }
-    if (wanted[2]) out.trueType = bytes;
-  }
-  if (Exists(css)) out.files.emplace_back(css, FontFaceCss(font, stem.filename().string()));
-  return true;
+  ExportTargets t;
+  const auto beside = [&](const char* extension) {
+    const std::string name = stem.string() + extension;
+    return Exists(name) ? name : "";
+  };
+  t.ttf = beside(".ttf");
+  t.woff2 = beside(".woff2");
+  t.css = beside(".css");
+  t.folder = UserFontFolder();
+  const std::string installed = InstalledFontPath(t.folder, family);
+  if (!t.folder.empty() && Exists(installed)) t.installed = installed;
+  t.stem = stem.filename().string();
+  return t;
 }
 
-// Writes the exports after the font file; false with the first one that
-// could not be written (the font itself is saved then).
-bool WriteExports(Machine& m, const std::string& font, const std::string& family, const Exports& exports,
-                  std::string& error) {
-  if (!exports.woff2.empty()) {
-    Woff2Export job;
-    job.target = exports.woff2;
-    job.font = font;
-    job.deliver = [name = exports.woff2](const std::string& bytes, std::string& why) {
-      return WriteFileBytes(name, bytes) || (why = ": saved, but " + name + " cannot be written!", false);
-    };
-    StartWoff2Export(m, exports.woff2TrueType, std::move(job));
+// What the message line tells while the exports run, short enough to
+// follow what the save did: "writing gaiji.ttf, .woff2, .css and the
+// installed copy ...", the stem named once.
+std::string ExportsDoing(const ExportTargets& t) {
+  std::vector<std::string> names;
+  for (const std::string* name : {&t.ttf, &t.woff2, &t.css}) {
+    if (name->empty()) continue;
+    const std::filesystem::path file(*name);
+    names.push_back(names.empty() ? file.filename().string() : file.extension().string());
   }
-  for (const auto& [name, bytes] : exports.files)
+  if (!t.installed.empty()) names.push_back("the installed copy");
+  std::string text = "writing ";
+  for (size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+  return text + " ...";
+}
+
+// What one save's exports need, handed to the work whole: the font file's
+// bytes as written (read again there, so the document's glyphs are neither
+// copied nor shared with the worker), and copies of the host's services.
+struct ExportPlan {
+  ExportTargets targets;
+  std::string text;
+  bool hex = false;
+  std::string family;
+  std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
+  std::function<bool(const std::string& folder)> rescan;
+};
+
+// Makes and writes the exports of the plan: the TrueType, the WOFF2, the
+// CSS, the installed copy, in that order, stopping at the first failure;
+// stops early, true, once a newer save supersedes it.
+bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std::string& error) {
+  const ExportTargets& t = plan.targets;
+  PatternFont font;
+  std::string why;
+  if (!(plan.hex ? ReadHexFont(plan.text, font, why) : ReadBdfFont(plan.text, font, nullptr, why)))
+    return error = ": saved, but it does not read for its exports (" + why + ")!", false;
+  font.family = plan.family;
+  const std::string css = t.css.empty() ? "" : FontFaceCss(font, t.stem);
+  // The rows go as the outlines are made: the two are not held at once.
+  const std::string ttf = t.trueType() ? TakeTrueTypeFont(std::move(font)) : "";
+  if (t.trueType() && ttf.empty()) return error = ": saved, but its TrueType cannot hold so many characters!", false;
+  const auto written = [&error](const std::string& name, const std::string& bytes) {
     if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + " cannot be written!", false;
-  std::string installed, why;
-  if (!exports.trueType.empty() && !InstallTrueType(m, family, exports.trueType, installed, why))
-    return error = ": saved, but the installed copy was not refreshed (" + why + ")!", false;
+    DropCachedFile(name);
+    return true;
+  };
+  if (superseded) return true;
+  if (!t.ttf.empty() && !written(t.ttf, ttf)) return false;
+  if (!t.woff2.empty() && !superseded) {
+    std::string woff2;
+    if (!plan.woff2 || !plan.woff2(ttf, woff2))
+      return error = ": saved, but " + t.woff2 + " cannot be made (the WOFF2 encoder refused the font)!", false;
+    if (!superseded && !written(t.woff2, woff2)) return false;
+  }
+  if (superseded) return true;
+  if (!t.css.empty() && !written(t.css, css)) return false;
+  std::string installed;
+  if (!t.installed.empty() && !superseded) {
+    if (!InstallTrueTypeInto(t.folder, plan.rescan, plan.family, ttf, installed, why))
+      return error = ": saved, but the installed copy was not refreshed (" + why + ")!", false;
+    DropCachedFile(installed);
+  }
   return true;
 }
 
-// Writes the text as the font's file and reads it back into the record, then
-// the exports; false with the reason and, unless the reason says it was
-// saved, the record and every file as they were.
-bool WriteFontText(Machine& m, OpenFont& f, const std::string& text, std::string& error) {
-  // A copy of everything but the glyphs, which come from reading the text back.
-  std::vector<PatternGlyph> glyphs = std::move(f.font.glyphs);
-  OpenFont written = f;
-  f.font.glyphs = std::move(glyphs);
+// What stops a save before any file is written: an export that cannot be
+// made here or cannot hold the font.
+bool ExportsCanBeMade(const Machine& m, const ExportTargets& t, size_t glyphs, std::string& error) {
+  if (t.trueType() && glyphs > kMaxTrueTypeGlyphs)
+    return error = ": its TrueType cannot hold so many characters, nothing written!", false;
+  if (!t.woff2.empty() && !HasWoff2(m))
+    return error = ": " + t.woff2 + " cannot be made here (no WOFF2 compressor), nothing written!", false;
+  return true;
+}
+
+// Writes the font's file; false with the system's reason, as "gaiji.bdf:
+// Permission denied" reads.
+bool WriteFontBytes(const std::string& path, const std::string& text, std::string& error) {
+  errno = 0;
+  if (WriteFileBytes(path, text)) return true;
+  const int reason = errno;
+  error = reason != 0 ? ": " + std::string(std::strerror(reason)) : " cannot be written!";
+  return false;
+}
+
+// Starts the exports of the font as just written: on the host's worker,
+// or now where it has none (false then with the first failure's reason).
+bool StartExports(Machine& m, const OpenFont& f, ExportTargets targets, std::string& error) {
+  if (!targets.any()) return true;
+  std::string doing = ExportsDoing(targets);
+  auto plan = std::make_shared<const ExportPlan>(
+      ExportPlan{std::move(targets), f.text, f.hex, f.font.family, m.host.woff2, m.host.rescanFonts});
+  return StartExport(m, f.path, std::move(doing),
+                     [plan](const std::atomic<bool>& superseded, std::string& why) {
+                       return RunExports(*plan, superseded, why);
+                     },
+                     error);
+}
+
+// Writes the whole text as the font's file (a new font's first save) and
+// reads it back into the record, then starts the exports; false with the
+// reason and, unless the reason says it was saved, the record and every
+// file as they were.
+bool WriteWholeFont(Machine& m, OpenFont& f, const std::string& text, std::string& error) {
+  OpenFont written;
   written.text = text;
   std::string why;
-  const bool read = written.hex ? ReadHexFont(text, written.font, why, &written.spans)
-                                : ReadBdfFont(text, written.font, &written.spans, why);
-  if (!read) {
-    error = ": the font would not read back (" + why + "), nothing written!";
-    return false;
-  }
+  const bool read = f.hex ? ReadHexFont(text, written.font, why, &written.spans)
+                          : ReadBdfFont(text, written.font, &written.spans, why);
+  if (!read) return error = ": the font would not read back (" + why + "), nothing written!", false;
+  const ExportTargets targets = TargetsOf(f.path, f.font.family);
+  if (!ExportsCanBeMade(m, targets, written.font.glyphs.size(), error)) return false;
+  if (!WriteFontBytes(f.path, text, error)) return false;
   written.font.family = f.font.family;
-  Exports exports;
-  if (!MakeExports(m, f.path, written.font, exports, error)) return false;
-  errno = 0;
-  if (!WriteFileBytes(f.path, text)) {
-    // The system's reason, as "gaiji.bdf: Permission denied" reads.
-    const int reason = errno;
-    error = reason != 0 ? ": " + std::string(std::strerror(reason)) : " cannot be written!";
-    return false;
+  f.font = std::move(written.font);
+  f.spans = std::move(written.spans);
+  f.text = std::move(written.text);
+  f.isNew = false;
+  ++f.revision;
+  return StartExports(m, f, targets, error);
+}
+
+// Writes the splice into the font's file, then starts the exports: glyph
+// k of the font is replaced by glyph, glyph is put in as glyph k, or glyph
+// k is taken out (glyph null). What was written is read back: the glyph's
+// block alone, which must read as the glyph saved; the rest of the file is
+// the bytes already read, moved, so the record comes out as a whole reading
+// of the file would make it, in a time that does not grow with the font.
+// False with the reason and, unless the reason says it was saved, the
+// record and every file as they were.
+bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const PatternGlyph* glyph, std::string& error) {
+  SplicedFile file = SplicedText(f, s);
+  if (glyph) {
+    PatternGlyph read;
+    std::string why;
+    const std::string_view block = std::string_view(file.text).substr(file.blockStart, file.blockEnd - file.blockStart);
+    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why)))
+      return error = ": the font would not read back (" + why + "), nothing written!", false;
+    if (read.code != glyph->code || read.rows != glyph->rows)
+      return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
+                     " reads otherwise), nothing written!", false;
   }
-  written.isNew = false;
-  ++written.revision;
-  f = std::move(written);
-  return WriteExports(m, f.path, f.font.family, exports, error);
+  const size_t glyphs = static_cast<size_t>(static_cast<std::ptrdiff_t>(f.font.glyphs.size()) + s.countChange);
+  const ExportTargets targets = TargetsOf(f.path, f.font.family);
+  if (!ExportsCanBeMade(m, targets, glyphs, error)) return false;
+  if (!WriteFontBytes(f.path, file.text, error)) return false;
+  const auto at = static_cast<std::ptrdiff_t>(k);
+  if (!glyph) {
+    f.font.glyphs.erase(f.font.glyphs.begin() + at);
+    f.spans.erase(f.spans.begin() + at);
+  }
+  // The other blocks move with the bytes before them: those before the
+  // splice by the CHARS line's change, those after it by the splice's too.
+  const std::ptrdiff_t before = file.headerShift,
+                       after = before + static_cast<std::ptrdiff_t>(file.lineEndAdded + s.bytes.size()) -
+                               static_cast<std::ptrdiff_t>(s.end - s.start);
+  const auto move = [](size_t position, std::ptrdiff_t by) {
+    return static_cast<size_t>(static_cast<std::ptrdiff_t>(position) + by);
+  };
+  for (GlyphSpan& span : f.spans) {
+    span.start = move(span.start, span.start < s.start ? before : after);
+    // A hex file's last line takes the line end put after it.
+    span.end = span.end <= s.start ? move(span.end, before) + (span.end == s.start ? file.lineEndAdded : 0)
+                                   : move(span.end, after);
+  }
+  const GlyphSpan block{file.blockStart, file.blockEnd};
+  if (glyph && s.countChange == 0) {
+    f.font.glyphs[k] = *glyph;
+    f.spans[k] = block;
+  } else if (glyph) {
+    f.font.glyphs.insert(f.font.glyphs.begin() + at, *glyph);
+    f.spans.insert(f.spans.begin() + at, block);
+  }
+  f.text = std::move(file.text);
+  ++f.revision;
+  return StartExports(m, f, targets, error);
 }
 
 }  // namespace
@@ -352,9 +494,9 @@ bool SaveCharacter(Program& p, std::string& error) {
     PatternFont font = f.font;
     font.size = n;
     font.glyphs = {glyph};
-    return WriteFontText(p.machine, f, BdfText(font), error);
+    return WriteWholeFont(p.machine, f, BdfText(font), error);
   }
-  return WriteFontText(p.machine, f, SplicedText(f, GlyphSplice(f, glyph)), error);
+  return WriteSplice(p.machine, f, GlyphSplice(f, glyph), GlyphIndex(f, glyph.code), &glyph, error);
 }
 
 bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
@@ -363,6 +505,7 @@ bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
     error = ": " + CodePointName(code) + " has no character to delete!";
     return false;
   }
-  const GlyphSpan span = f.spans[GlyphIndex(f, code)];
-  return WriteFontText(p.machine, f, SplicedText(f, {span.start, span.end, "", -1}), error);
+  const size_t k = GlyphIndex(f, code);
+  const GlyphSpan span = f.spans[k];
+  return WriteSplice(p.machine, f, {span.start, span.end, "", -1}, k, nullptr, error);
 }

@@ -31,13 +31,15 @@ void PickCharacter(Program& p, char32_t code, int grid);
 // from the font's size); false when nothing is picked.
 bool CharacterChanged(const Program& p);
 // Writes grid 1 into the font as the picked code point (by temporary file and
-// rename), then the exports: the TrueType, WOFF2 and CSS files beside it
-// with the same stem that exist, and the TrueType installed for the user
+// rename; the glyph's block is read back, the rest of the file is the bytes
+// already read), then the exports: the TrueType, WOFF2 and CSS files beside
+// it with the same stem that exist, and the TrueType installed for the user
 // (tesserka-convert --install) when there is one. False with the reason and
-// no file changed; an export that cannot be written after the font was
-// saved is told with ": saved, but ...". Where the host makes WOFF2 on its
-// worker, the WOFF2 is written at a later poll and its failure kept among
-// the machine's export failures.
+// no file changed. Where the host has a worker the exports are made there
+// after the save returns, a newer save of the font superseding them, and a
+// failure is kept among the machine's export failures; elsewhere they are
+// made before it returns and one that cannot be written is told with
+// ": saved, but ...".
 bool SaveCharacter(Program& p, std::string& error);
 // Removes code's glyph from the font file; false with the reason and no file
 // changed.

@@ -13,9 +13,9 @@ namespace {
 
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-bool Rescan(Machine& m, const std::string& folder, std::string& error) {
-  if (!HasFontRescan(m)) return error = folder + ": fontconfig is not available here to take the font in", false;
-  if (!RescanFonts(m, folder)) return error = folder + ": fontconfig could not rescan the folder", false;
+bool Rescan(const std::function<bool(const std::string&)>& rescan, const std::string& folder, std::string& error) {
+  if (!rescan) return error = folder + ": fontconfig is not available here to take the font in", false;
+  if (!rescan(folder)) return error = folder + ": fontconfig could not rescan the folder", false;
   return true;
 }
 
@@ -38,14 +38,18 @@ std::string InstalledFontPath(const std::string& folder, const std::string& fami
 
 bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
                      std::string& error) {
-  const std::string folder = UserFontFolder();
+  return InstallTrueTypeInto(UserFontFolder(), m.host.rescanFonts, family, bytes, path, error);
+}
+
+bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(const std::string&)>& rescan,
+                         const std::string& family, const std::string& bytes, std::string& path, std::string& error) {
   if (folder.empty()) return error = "no font folder: neither XDG_DATA_HOME nor HOME is set", false;
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
   if (failure) return error = folder + ": cannot be made: " + failure.message(), false;
   path = InstalledFontPath(folder, family);
   if (!WriteFileBytes(path, bytes)) return error = path + ": cannot be written: " + std::strerror(errno), false;
-  return Rescan(m, folder, error);
+  return Rescan(rescan, folder, error);
 }
 
 bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error) {
@@ -54,5 +58,5 @@ bool UninstallTrueType(Machine& m, const std::string& family, std::string& path,
   path = InstalledFontPath(folder, family);
   if (InspectFile(path).kind != FileKind::Regular) return error = path + ": no such font is installed", false;
   if (std::remove(path.c_str()) != 0) return error = path + ": cannot be removed: " + std::strerror(errno), false;
-  return Rescan(m, folder, error);
+  return Rescan(m.host.rescanFonts, folder, error);
 }

@@ -1,6 +1,7 @@
 // The user's own copy of a TrueType font, where fontconfig finds it:
 // $XDG_DATA_HOME/fonts/tesserka/ (by default ~/.local/share/fonts/tesserka/).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/machine.h"
@@ -20,6 +21,10 @@ std::string InstalledFontPath(const std::string& folder, const std::string& fami
 // one is wholly written.
 bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
                      std::string& error);
+// The same into the given folder with the given rescan (the machine's font
+// service, copied): what a worker that must not touch the machine calls.
+bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(const std::string&)>& rescan,
+                         const std::string& family, const std::string& bytes, std::string& path, std::string& error);
 // Removes the family's file from the user's folder and rescans it; false
 // with the reason (no such font installed, or the system's).
 bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error);

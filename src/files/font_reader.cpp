@@ -483,3 +483,34 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
   }
   return true;
 }
+
+bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error) {
+  BdfParse s;
+  s.part = BdfPart::BetweenGlyphs;
+  s.size = size;
+  LineReader reader{block};
+  TextLine line;
+  while (NextLine(reader, line))
+    if (auto why = BdfLine(s, line)) {
+      error = *why;
+      return false;
+    }
+  if (s.part != BdfPart::BetweenGlyphs || s.glyphs.size() != 1) {
+    error = "the block is not one glyph with a code point";
+    return false;
+  }
+  glyph = std::move(s.glyphs[0].glyph);
+  glyph.code = static_cast<char32_t>(s.glyphs[0].code);
+  return true;
+}
+
+bool ReadHexGlyph(std::string_view line, PatternGlyph& glyph, std::string& error) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  PatternGlyph read;
+  if (auto why = HexLine(line, read)) {
+    error = *why;
+    return false;
+  }
+  glyph = std::move(read);
+  return true;
+}

@@ -31,3 +31,8 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
 // untouched.
 bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error,
                  std::vector<GlyphSpan>* spans = nullptr);
+// One glyph's block alone as a font of size x size glyphs reads it (a BDF
+// glyph from STARTCHAR to ENDCHAR, a hex line): a save's splice read back
+// without the rest of the font. False with the reason.
+bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error);
+bool ReadHexGlyph(std::string_view line, PatternGlyph& glyph, std::string& error);

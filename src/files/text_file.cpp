@@ -225,6 +225,17 @@ bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::
   return ReplaceRegular(target, bytes, &st, temporaryName);
 }
 
+void DropCachedFile(const std::string& name) {
+#if defined(POSIX_FADV_DONTNEED)
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+#else
+  (void)name;
+#endif
+}
+
 FileInfo InspectFile(const std::string& name) {
   struct stat st {};
   if (name.empty()) return {};

@@ -39,6 +39,10 @@ bool ReadFileBytes(const std::string& name, size_t maxBytes, std::string& bytes)
 // temporary file and rename. Both writers leave the system's reason for a
 // failure in errno.
 bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::string& temporaryName = "");
+// Tells the system that a file just written (and synced) need not stay in
+// its page cache: a large export's pages, left there, are reclaimed during
+// the editor's next save instead, which then answers late.
+void DropCachedFile(const std::string& name);
 
 enum class FileKind {
   Absent,       // nothing of that name (or a folder on its path is missing)

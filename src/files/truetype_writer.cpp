@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,7 @@ void SetU32(std::string& out, size_t at, uint32_t value) {
 
 // The sum of the data as big-endian 32-bit words, the last one padded with
 // zeros.
-uint32_t Checksum(const std::string& data) {
+uint32_t Checksum(std::string_view data) {
   uint32_t sum = 0;
   for (size_t at = 0; at < data.size(); at += 4) {
     uint32_t word = 0;
@@ -132,6 +134,9 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
     i += run;
   }
   std::string& out = glyph.bytes;
+  // Made at its size: a font's glyph data is held whole until the file is.
+  const size_t size = 12 + ends.size() + flags.size() + xs.size() + ys.size();
+  out.reserve(size + size % 2);
   I16(out, glyph.contours);
   I16(out, glyph.box.xMin);
   I16(out, glyph.box.yMin);
@@ -139,7 +144,9 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
   I16(out, glyph.box.yMax);
   out += ends;
   U16(out, 0);  // no instructions of its own
-  out += flags + xs + ys;
+  out += flags;
+  out += xs;
+  out += ys;
   if (out.size() % 2 != 0) U8(out, 0);  // short loca offsets count words
   return glyph;
 }
@@ -156,23 +163,30 @@ struct FontPlan {
   bool longOffsets = false;
 };
 
-FontPlan PlanFont(const PatternFont& font) {
+FontPlan StartPlan(const PatternFont& font) {
   FontPlan plan;
   plan.size = font.size;
   plan.family = font.family;
   plan.measures = MeasuresOf(font.size);
+  plan.glyphs.reserve(font.glyphs.size() + 1);
+  plan.codes.reserve(font.glyphs.size() + 1);
   plan.glyphs.emplace_back();
   plan.codes.push_back(0);
-  bool any = false;
+  return plan;
+}
+
+void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
+  plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
+  plan.codes.push_back(glyph.code);
+  if (plan.glyphs.back().contours > 0) Extend(plan.box, plan.glyphs.back().box);
+}
+
+void FinishPlan(FontPlan& plan) {
   size_t glyf = 0;
-  for (const PatternGlyph& glyph : font.glyphs) {
-    plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
-    plan.codes.push_back(glyph.code);
-    if (plan.glyphs.back().contours > 0) {
-      Extend(plan.box, plan.glyphs.back().box);
-      any = true;
-    }
-    glyf += plan.glyphs.back().bytes.size();
+  bool any = false;
+  for (const GlyphData& g : plan.glyphs) {
+    glyf += g.bytes.size();
+    any = any || g.contours > 0;
   }
   if (!any) {
     // A font of empty glyphs still needs glyph data: a zero-length glyf
@@ -191,7 +205,6 @@ FontPlan PlanFont(const PatternFont& font) {
     notdef.points = notdef.contours = 1;
   }
   plan.longOffsets = glyf / 2 > 0xFFFF;
-  return plan;
 }
 
 int Advance(const FontPlan& plan) { return plan.measures.em; }
@@ -441,12 +454,6 @@ std::string LocaTable(const FontPlan& plan) {
   return t;
 }
 
-std::string GlyfTable(const FontPlan& plan) {
-  std::string t;
-  for (const GlyphData& g : plan.glyphs) t += g.bytes;
-  return t;
-}
-
 std::string NameTable(const FontPlan& plan) {
   const std::string names[] = {
       plan.family,
@@ -554,47 +561,88 @@ std::string VmtxTable(const FontPlan& plan) {
   return t;
 }
 
+// A table of the file: its bytes, or for the glyf table the plan's glyphs'
+// bytes one after the other (written into the file where it stands, never
+// gathered into a table of their own).
 struct Table {
   const char* tag;
   std::string data;
+  const FontPlan* glyphs = nullptr;
 };
 
+size_t TableSize(const Table& table) {
+  if (!table.glyphs) return table.data.size();
+  size_t size = 0;
+  for (const GlyphData& g : table.glyphs->glyphs) size += g.bytes.size();
+  return size;
+}
+
 // The tables in the order the file holds them (the order recommended for
-// TrueType fonts, the vertical metrics last); the directory lists them by tag.
-std::string Assemble(std::vector<Table> tables) {
+// TrueType fonts, the vertical metrics last); the directory lists them by
+// tag. The file's bytes are made in one string of its whole size.
+std::string Assemble(const std::vector<Table>& tables) {
   const uint16_t count = static_cast<uint16_t>(tables.size());
   unsigned power = 1, log = 0;
   while (power * 2 <= count) power *= 2, ++log;
+  std::vector<size_t> sizes(tables.size()), offsets(tables.size());
+  size_t offset = 12 + 16 * tables.size();
+  for (size_t i = 0; i < tables.size(); ++i) {
+    sizes[i] = TableSize(tables[i]);
+    offsets[i] = offset;
+    offset += (sizes[i] + 3) / 4 * 4;
+  }
   std::string out;
+  out.reserve(offset);
   U32(out, 0x00010000);
   U16(out, count);
   U16(out, 16 * power);
   U16(out, log);
   U16(out, 16 * count - 16 * power);
+  // The directory's checksums are filled in once the tables are written.
+  Zeros(out, 16 * tables.size());
+  size_t headAt = 0;
+  for (const Table& table : tables) {
+    if (std::string(table.tag) == "head") headAt = out.size();
+    if (table.glyphs) {
+      for (const GlyphData& g : table.glyphs->glyphs) out += g.bytes;
+    } else {
+      out += table.data;
+    }
+    Zeros(out, (4 - out.size() % 4) % 4);
+  }
   std::vector<size_t> byTag(tables.size());
   for (size_t i = 0; i < byTag.size(); ++i) byTag[i] = i;
   std::sort(byTag.begin(), byTag.end(),
             [&](size_t a, size_t b) { return std::string(tables[a].tag) < std::string(tables[b].tag); });
-  std::vector<uint32_t> offsets(tables.size());
-  uint32_t offset = static_cast<uint32_t>(12 + 16 * tables.size());
-  for (size_t i = 0; i < tables.size(); ++i) {
-    offsets[i] = offset;
-    offset += static_cast<uint32_t>((tables[i].data.size() + 3) / 4 * 4);
-  }
-  size_t headAt = 0;
+  size_t entry = 12;
   for (size_t i : byTag) {
-    out += tables[i].tag;
-    U32(out, Checksum(tables[i].data));
-    U32(out, offsets[i]);
-    U32(out, static_cast<uint32_t>(tables[i].data.size()));
-  }
-  for (const Table& table : tables) {
-    if (std::string(table.tag) == "head") headAt = out.size();
-    out += table.data;
-    Zeros(out, (4 - out.size() % 4) % 4);
+    std::memcpy(&out[entry], tables[i].tag, 4);
+    SetU32(out, entry + 4, Checksum(std::string_view(out).substr(offsets[i], sizes[i])));
+    SetU32(out, entry + 8, static_cast<uint32_t>(offsets[i]));
+    SetU32(out, entry + 12, static_cast<uint32_t>(sizes[i]));
+    entry += 16;
   }
   SetU32(out, headAt + 8, 0xB1B0AFBAu - Checksum(out));
   return out;
+}
+
+std::string TrueTypeOfPlan(const FontPlan& plan) {
+  return Assemble({
+      {"head", HeadTable(plan)},
+      {"hhea", HheaTable(plan)},
+      {"maxp", MaxpTable(plan)},
+      {"OS/2", Os2Table(plan)},
+      {"hmtx", HmtxTable(plan)},
+      {"cmap", CmapTable(plan)},
+      {"prep", kPrep},
+      {"loca", LocaTable(plan)},
+      {"glyf", "", &plan},
+      {"name", NameTable(plan)},
+      {"post", PostTable(plan)},
+      {"gasp", GaspTable()},
+      {"vhea", VheaTable(plan)},
+      {"vmtx", VmtxTable(plan)},
+  });
 }
 
 }  // namespace
@@ -608,21 +656,20 @@ std::string PostScriptName(const std::string& family) {
 
 std::string TrueTypeFont(const PatternFont& font) {
   if (font.glyphs.size() > kMaxTrueTypeGlyphs) return "";
-  const FontPlan plan = PlanFont(font);
-  return Assemble({
-      {"head", HeadTable(plan)},
-      {"hhea", HheaTable(plan)},
-      {"maxp", MaxpTable(plan)},
-      {"OS/2", Os2Table(plan)},
-      {"hmtx", HmtxTable(plan)},
-      {"cmap", CmapTable(plan)},
-      {"prep", kPrep},
-      {"loca", LocaTable(plan)},
-      {"glyf", GlyfTable(plan)},
-      {"name", NameTable(plan)},
-      {"post", PostTable(plan)},
-      {"gasp", GaspTable()},
-      {"vhea", VheaTable(plan)},
-      {"vmtx", VmtxTable(plan)},
-  });
+  FontPlan plan = StartPlan(font);
+  for (const PatternGlyph& glyph : font.glyphs) AddGlyph(plan, glyph);
+  FinishPlan(plan);
+  return TrueTypeOfPlan(plan);
+}
+
+std::string TakeTrueTypeFont(PatternFont&& font) {
+  if (font.glyphs.size() > kMaxTrueTypeGlyphs) return "";
+  FontPlan plan = StartPlan(font);
+  for (PatternGlyph& glyph : font.glyphs) {
+    AddGlyph(plan, glyph);
+    std::vector<std::string>().swap(glyph.rows);
+  }
+  font.glyphs = {};
+  FinishPlan(plan);
+  return TrueTypeOfPlan(plan);
 }

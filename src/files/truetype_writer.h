@@ -16,3 +16,7 @@ std::string PostScriptName(const std::string& family);
 // The bytes of the font's TrueType file: glyph 0 an empty .notdef, then the
 // glyphs in code order; "" when the font has more than kMaxTrueTypeGlyphs.
 std::string TrueTypeFont(const PatternFont& font);
+// The same bytes from a font given up to it: each glyph's rows are freed as
+// its outline is made, so the rows and the outlines are not held at once
+// (the converter's and the exports' memory). The font is left empty.
+std::string TakeTrueTypeFont(PatternFont&& font);

@@ -27,7 +27,7 @@
 #include "platform/font_folders.h"
 #include "platform/pointer_arrow.h"
 #include "platform/woff2_codec.h"
-#include "hosts/woff2_worker.h"
+#include "hosts/worker_thread.h"
 #include "hosts/x11_window_name.h"
 
 namespace {
@@ -454,11 +454,11 @@ int main(int argc, char** argv) {
   m.host.now = RealTime;
   m.host.png = LibPngCodec();
   m.host.woff2 = EncodeWoff2;
-  // A save's WOFF2 (seconds of brotli for a large font) is made on a worker
-  // thread while the window answers; the program waits for it at its end.
-  Woff2Worker woff2Worker;
-  woff2Worker.encode = EncodeWoff2;
-  ServeWoff2InBackground(m.host, woff2Worker);
+  // A save's exports (seconds of outlines and brotli for a large font) are
+  // made on a worker thread while the window answers; the program waits for
+  // them at its end.
+  WorkerThread worker;
+  ServeWorkInBackground(m.host, worker);
   m.host.rescanFonts = RescanFontFolder;
   m.host.reference = InstalledReferenceFonts(referenceFont);
   m.host.title = [&h](const std::string& text) {
@@ -469,6 +469,7 @@ int main(int argc, char** argv) {
   m.host.getClipboard = GetClipboard;
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   int status = RunProgram(*program, files);
+  EndWorkerThread(worker);
   if (h.audio) SDL_CloseAudioDevice(h.audio);
   SDL_DestroyWindow(h.window);
   SDL_Quit();

@@ -16,7 +16,7 @@ void InitMachine(Machine& m, DriverKind driver) {
 
 void PollHost(Machine& m, bool pointerPoll) {
   if (m.host.step) m.host.step(pointerPoll);
-  if (!m.woff2Exports.empty()) FinishWoff2Exports(m, false);
+  if (!m.exportJobs.empty()) FinishExportJobs(m, false);
 }
 
 bool PollsAtFramePace(const Machine& m, int emptyPolls) {
@@ -74,38 +74,37 @@ bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2) {
   return m.host.woff2 && m.host.woff2(ttf, woff2);
 }
 
-bool HasBackgroundWoff2(const Machine& m) { return m.host.startWoff2 && m.host.takeWoff2; }
+bool HasBackgroundExports(const Machine& m) { return m.host.startWork && m.host.takeWork; }
 
-void StartWoff2Export(Machine& m, std::string ttf, Woff2Export job) {
-  for (Woff2Export& older : m.woff2Exports)
-    if (older.target == job.target) older.superseded = true;
-  job.job = m.host.startWoff2(std::move(ttf));
-  m.woff2Exports.push_back(std::move(job));
+bool StartExport(Machine& m, const std::string& font, std::string doing, ExportWork work, std::string& error) {
+  if (!HasBackgroundExports(m)) return work(std::atomic<bool>{false}, error);
+  for (ExportJob& older : m.exportJobs)
+    if (older.font == font) older.outcome->superseded = true;
+  ExportJob job{0, font, std::move(doing), std::make_shared<ExportOutcome>()};
+  job.job = m.host.startWork([outcome = job.outcome, work = std::move(work)] {
+    std::string why;
+    if (!outcome->superseded && !work(outcome->superseded, why) && !outcome->superseded)
+      outcome->error = why.empty() ? ": saved, but its exports failed!" : why;
+  });
+  m.exportJobs.push_back(std::move(job));
+  return true;
 }
 
-void FinishWoff2Exports(Machine& m, bool wait) {
-  // Taken out first: a deliver that polls must not see the list change.
-  std::vector<Woff2Export> running = std::move(m.woff2Exports);
-  m.woff2Exports.clear();
-  for (Woff2Export& job : running) {
-    bool encoded = false;
-    std::string woff2;
-    if (!m.host.takeWoff2(job.job, wait, encoded, woff2)) {
-      m.woff2Exports.push_back(std::move(job));
+void FinishExportJobs(Machine& m, bool wait) {
+  // Taken out first: a host's take that polls must not see the list change.
+  std::vector<ExportJob> running = std::move(m.exportJobs);
+  m.exportJobs.clear();
+  for (ExportJob& job : running) {
+    if (!m.host.takeWork(job.job, wait)) {
+      m.exportJobs.push_back(std::move(job));
       continue;
     }
-    if (job.superseded) continue;
-    std::string error;
-    if (!encoded) {
-      error = ": saved, but " + job.target + " cannot be made (the WOFF2 encoder refused the font)!";
-    } else if (!job.deliver(woff2, error)) {
-      if (error.empty()) error = ": saved, but " + job.target + " cannot be written!";
-    } else {
-      continue;
-    }
-    m.exportFailures.push_back({job.font, error});
+    if (!job.outcome->superseded && !job.outcome->error.empty())
+      m.exportFailures.push_back({job.font, job.outcome->error});
   }
 }
+
+std::string ExportsInProgress(const Machine& m) { return m.exportJobs.empty() ? "" : m.exportJobs.back().doing; }
 
 std::optional<ExportFailure> TakeExportFailure(Machine& m) {
   if (m.exportFailures.empty()) return std::nullopt;

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,26 +54,38 @@ struct Host {
   // The WOFF2 of a TrueType font's bytes; empty where the host has no WOFF2
   // encoder.
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
-  // The same encoder on a worker of the host, so the program answers while
-  // it runs: startWoff2 hands the bytes over and gives the job's number;
-  // takeWoff2 gives a finished job's result once (false while it runs,
-  // unless wait, which waits for it). Both empty where the host encodes in
-  // the foreground only.
-  std::function<int(std::string ttf)> startWoff2;
-  std::function<bool(int job, bool wait, bool& encoded, std::string& woff2)> takeWoff2;
+  // A worker of the host that runs slow work while the program answers:
+  // startWork queues the work and gives its job's number (jobs run one at a
+  // time, in the order started); takeWork tells that the job has finished
+  // (false while it waits or runs, unless wait, which waits for it). Both empty where the host has no worker: work then runs in the
+  // foreground. The work touches nothing of the program's.
+  std::function<int(std::function<void()> work)> startWork;
+  std::function<bool(int job, bool wait)> takeWork;
   // Makes the system's font lists take in what a font folder holds now;
   // empty where the host has no font system.
   std::function<bool(const std::string& folder)> rescanFonts;
 };
 
-// A WOFF2 being made on the host's worker for a file; deliver writes the
-// finished bytes there, false with the reason read after the font's name.
-struct Woff2Export {
+// What an export job on the host's worker shares with the program: whether
+// a newer save of the same font has superseded it (set by the program, read
+// by the work between its files) and the reason it failed ("" for none;
+// written by the work, read once the job is taken).
+struct ExportOutcome {
+  std::atomic<bool> superseded{false};
+  std::string error;
+};
+
+// The files that follow a font's save, made and written: false with the
+// reason read after the font's name. Superseded, it stops at its next file,
+// and what it wrote is written again by the newer job.
+using ExportWork = std::function<bool(const std::atomic<bool>& superseded, std::string& error)>;
+
+// An export running on the host's worker.
+struct ExportJob {
   int job = 0;
-  std::string target;
-  std::string font;  // the name of the font it follows, for the reasons
-  std::function<bool(const std::string& woff2, std::string& error)> deliver;
-  bool superseded = false;  // a newer save's job for the same file runs
+  std::string font;   // the font file whose save it follows
+  std::string doing;  // what the message line tells while it runs: "writing gaiji.ttf ..."
+  std::shared_ptr<ExportOutcome> outcome;
 };
 
 // An export that failed after its save returned: the font's name and the
@@ -148,7 +162,7 @@ struct Machine {
   // The screen shows the clock's running seconds (a timed game): a host that
   // sleeps while nothing happens wakes at each new second of the clock.
   bool clockShown = false;
-  std::vector<Woff2Export> woff2Exports;  // oldest first
+  std::vector<ExportJob> exportJobs;  // running on the host's worker, oldest first
   std::deque<ExportFailure> exportFailures;
 };
 
@@ -196,14 +210,18 @@ void SetClipboardText(Machine& m, const std::string& text);
 // the font.
 bool HasWoff2(const Machine& m);
 bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2);
-// The background WOFF2 service: whether the host has one; starting an
-// export (a running one for the same target is superseded: its bytes are
-// never written); finishing the exports whose jobs are done (each poll of
-// the host does; wait waits for every one, as quitting must), delivering
-// the latest job of each target and keeping a failure for the editor.
-bool HasBackgroundWoff2(const Machine& m);
-void StartWoff2Export(Machine& m, std::string ttf, Woff2Export job);
-void FinishWoff2Exports(Machine& m, bool wait);
+// The export service: whether the host runs exports on its worker;
+// starting one for a font, which supersedes the font's older jobs (their
+// files are written again by this one, the newest save's exports win): on
+// the worker it returns at once, true; without one it runs now, false with
+// its reason. Finishing the jobs that are done (each poll of the host does;
+// wait waits for every one, as the program's end must) keeps the failure of
+// each that was not superseded for the editor. ExportsInProgress tells what
+// the newest running job does, "" when none runs.
+bool HasBackgroundExports(const Machine& m);
+bool StartExport(Machine& m, const std::string& font, std::string doing, ExportWork work, std::string& error);
+void FinishExportJobs(Machine& m, bool wait);
+std::string ExportsInProgress(const Machine& m);
 std::optional<ExportFailure> TakeExportFailure(Machine& m);
 // The font-folder service: false when the host has none or the rescan
 // failed.

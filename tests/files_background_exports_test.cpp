@@ -1,0 +1,261 @@
+// A save's exports made on the host's worker: the save returns with the BDF
+// written, the TrueType, WOFF2, CSS and installed copy follow when the job
+// has run; a newer save supersedes an older job; a failure is told, on the
+// message line in red; the program's end waits for the jobs.
+#include <map>
+#include <vector>
+
+#include "app/font_session.h"
+#include "editor/message_line.h"
+#include "files/font_document.h"
+#include "files/font_install.h"
+#include "files/truetype_writer.h"
+#include "files/web_font.h"
+#include "files_test_support.h"
+#include "hosts/worker_thread.h"
+#include "platform/woff2_codec.h"
+
+namespace {
+
+const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+
+// A worker that runs a job only when the test says so (or a wait asks for
+// it), each job whole, in the order they were started.
+struct FakeWorker {
+  std::map<int, std::function<void()>> waiting;
+  int last = 0;
+  void Serve(Host& host) {
+    host.startWork = [this](std::function<void()> work) {
+      waiting[++last] = std::move(work);
+      return last;
+    };
+    host.takeWork = [this](int job, bool wait) {
+      if (waiting.count(job) == 0) return true;
+      if (!wait) return false;
+      RunUpTo(job);
+      return true;
+    };
+  }
+  // Runs the jobs up to job, oldest first, as the window's thread does.
+  void RunUpTo(int job) {
+    while (!waiting.empty() && waiting.begin()->first <= job) {
+      std::function<void()> work = std::move(waiting.begin()->second);
+      waiting.erase(waiting.begin());
+      work();
+    }
+  }
+};
+
+const char* const kExports[] = {"kiri.ttf", "kiri.woff2", "kiri.css"};
+
+struct BackgroundSave {
+  ScratchDir dir;
+  std::unique_ptr<HeadlessSession> s = StartedSession();
+  Program& p = s->program;
+  FakeWorker worker;
+  std::vector<std::string> rescanned;
+  std::string installed;
+  BackgroundSave() {
+    worker.Serve(p.machine.host);
+    p.machine.host.rescanFonts = [this](const std::string& folder) {
+      rescanned.push_back(folder);
+      return true;
+    };
+    setenv("XDG_DATA_HOME", (dir.path / "data").c_str(), 1);
+    installed = InstalledFontPath(UserFontFolder(), "Kiri Gaiji");
+    std::filesystem::create_directories(std::filesystem::path(installed).parent_path());
+    WriteBytes(installed, "old");
+    WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+    for (const char* name : kExports) WriteBytes(name, "old");
+    std::string error;
+    EXPECT_TRUE(OpenFontLeavingPage(*s, "kiri.bdf", error)) << error;
+    p.machine.host.step = nullptr;  // polls past the script's end do nothing but finish jobs
+    PickCharacter(p, 0xE002, 1);
+  }
+  ~BackgroundSave() { unsetenv("XDG_DATA_HOME"); }
+  // Sets one more cell of grid 1 and saves with Ctrl+S's function; the font
+  // as saved.
+  PatternFont SaveWithCell(int column) {
+    GridCell(p.editor, 1, 2, column) = '#';
+    SaveCharacterKey(p);
+    EXPECT_FALSE(CharacterChanged(p));
+    return p.font.font;
+  }
+};
+
+std::string Woff2Of(const std::string& ttf) {
+  std::string woff2;
+  EXPECT_TRUE(EncodeWoff2(ttf, woff2));
+  return woff2;
+}
+
+// Every export holds the saved font: the same bytes the foreground made.
+void ExpectExportsOf(const BackgroundSave& f, const PatternFont& font, const std::string& what) {
+  const std::string ttf = TrueTypeFont(font);
+  EXPECT_EQ(FileBytes("kiri.ttf"), ttf) << what;
+  EXPECT_EQ(FileBytes("kiri.woff2"), Woff2Of(ttf)) << what;
+  EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(font, "kiri")) << what;
+  EXPECT_EQ(FileBytes(f.installed), ttf) << what;
+}
+
+std::string MessageRow(Program& p) { return TextLayerLines(Screen(p)).substr(81 * (kMessageRow - 1), 80); }
+
+TEST(BackgroundExports, TheSaveReturnsWithTheFontWrittenAndTheExportsFollow) {
+  BackgroundSave f;
+  const std::string before = FileBytes("kiri.bdf");
+  const PatternFont saved = f.SaveWithCell(5);
+  EXPECT_NE(FileBytes("kiri.bdf"), before);
+  for (const char* name : kExports) EXPECT_EQ(FileBytes(name), "old") << name;
+  EXPECT_EQ(FileBytes(f.installed), "old");
+  EXPECT_EQ(f.p.message.text, "U+E002 saved into kiri.bdf, writing kiri.ttf, .woff2, .css and the installed copy ...");
+  EXPECT_NE(MessageRow(f.p).find("writing kiri.ttf, .woff2"), std::string::npos) << MessageRow(f.p);
+  PollHost(f.p.machine, true);
+  EXPECT_FALSE(ShowExportsState(f.p));  // the job still runs
+  f.worker.RunUpTo(1);
+  PollHost(f.p.machine, true);
+  ExpectExportsOf(f, saved, "after the job");
+  EXPECT_EQ(f.rescanned.size(), 1u);
+  EXPECT_TRUE(f.p.machine.exportJobs.empty());
+  EXPECT_FALSE(ShowExportFailure(f.p));
+  // Once they are written, the line says only what the save did.
+  EXPECT_TRUE(ShowExportsState(f.p));
+  EXPECT_EQ(f.p.message.text, "U+E002 saved into kiri.bdf");
+  EXPECT_EQ(MessageRow(f.p), "     U+E002 saved into kiri.bdf" + std::string(49, ' '));
+}
+
+TEST(BackgroundExports, ASaveWithoutExportsBesideItTellsTheSaveAloneAndStartsNoJob) {
+  BackgroundSave f;
+  for (const char* name : kExports) std::filesystem::remove(name);
+  std::filesystem::remove(f.installed);
+  f.SaveWithCell(5);
+  EXPECT_EQ(f.worker.last, 0);
+  EXPECT_EQ(f.p.message.text, "U+E002 saved into kiri.bdf");
+  for (const char* name : kExports) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+}
+
+TEST(BackgroundExports, TheNewestSaveWinsAndAnOlderJobWritesNothingOnceSuperseded) {
+  const struct {
+    const char* order;
+    bool firstRunsBeforeTheSecondSave;
+  } cases[] = {{"both saves, then the jobs", false}, {"the first job done before the second save", true}};
+  for (const auto& c : cases) {
+    BackgroundSave f;
+    const PatternFont first = f.SaveWithCell(5);
+    if (c.firstRunsBeforeTheSecondSave) {
+      f.worker.RunUpTo(1);
+      ExpectExportsOf(f, first, c.order);
+    }
+    const PatternFont latest = f.SaveWithCell(9);
+    f.worker.RunUpTo(1);
+    // The older job, superseded, leaves the files as they were.
+    if (!c.firstRunsBeforeTheSecondSave) {
+      EXPECT_EQ(FileBytes("kiri.ttf"), "old") << c.order;
+    }
+    f.worker.RunUpTo(2);
+    PollHost(f.p.machine, true);
+    ExpectExportsOf(f, latest, c.order);
+    EXPECT_TRUE(f.p.machine.exportJobs.empty()) << c.order;
+    EXPECT_FALSE(TakeExportFailure(f.p.machine)) << c.order;
+  }
+}
+
+TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
+  const struct {
+    const char* what;
+    bool afterTheSave;  // the job takes the host's services with it when the save starts it
+    std::function<void(BackgroundSave&)> breakIt;
+    std::string error;
+  } cases[] = {
+      {"the TrueType cannot be written", true,
+       [](BackgroundSave&) {
+         // A folder in the file's place cannot be renamed over.
+         std::filesystem::remove("kiri.ttf");
+         std::filesystem::create_directory("kiri.ttf");
+       },
+       ": saved, but kiri.ttf cannot be written!"},
+      {"the encoder refuses", false,
+       [](BackgroundSave& f) { f.p.machine.host.woff2 = [](const std::string&, std::string&) { return false; }; },
+       ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!"},
+      {"the rescan fails", false,
+       [](BackgroundSave& f) { f.p.machine.host.rescanFonts = [](const std::string&) { return false; }; },
+       ": saved, but the installed copy was not refreshed (FOLDER: fontconfig could not rescan the folder)!"},
+  };
+  for (const auto& c : cases) {
+    BackgroundSave f;
+    if (!c.afterTheSave) c.breakIt(f);
+    f.SaveWithCell(5);
+    if (c.afterTheSave) c.breakIt(f);
+    f.worker.RunUpTo(1);
+    PollHost(f.p.machine, true);
+    ASSERT_TRUE(ShowExportFailure(f.p)) << c.what;
+    std::string error = c.error;
+    if (const size_t at = error.find("FOLDER"); at != std::string::npos)
+      error.replace(at, 6, std::filesystem::path(f.installed).parent_path().string());
+    EXPECT_EQ(f.p.message.text, "kiri.bdf" + error) << c.what;
+    EXPECT_EQ(f.p.message.colour, Colour::Red) << c.what;
+    EXPECT_FALSE(ShowExportsState(f.p)) << c.what;  // the failure stays on the line
+    EXPECT_FALSE(CharacterChanged(f.p)) << c.what;  // the BDF is saved
+    EXPECT_FALSE(TakeExportFailure(f.p.machine)) << c.what;
+  }
+}
+
+TEST(BackgroundExports, ASupersededJobsFailureIsNotTold) {
+  BackgroundSave f;
+  f.p.machine.host.woff2 = [](const std::string&, std::string&) { return false; };
+  f.SaveWithCell(5);
+  f.p.machine.host.woff2 = EncodeWoff2;
+  f.worker.RunUpTo(1);  // fails, but is superseded by the save below before it is taken
+  const PatternFont latest = f.SaveWithCell(9);
+  f.worker.RunUpTo(2);
+  PollHost(f.p.machine, true);
+  EXPECT_FALSE(TakeExportFailure(f.p.machine));
+  ExpectExportsOf(f, latest, "the newer save");
+}
+
+// The whole program on a script that saves, with the job run by the fake.
+TEST(BackgroundExports, TheProgramsEndWaitsForTheJobs) {
+  ScratchDir dir;
+  FakeWorker worker;
+  WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+  for (const char* name : {"kiri.ttf", "kiri.css"}) WriteBytes(name, "old");
+  auto s = Session("type E003\nkey enter\nclick left 28 28\nkey ctrl+s\nclick left 28 44\nkey ctrl+s\n");
+  worker.Serve(s->program.machine.host);
+  testing::internal::CaptureStderr();
+  RunHeadless(*s, {"kiri.bdf"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(worker.last, 2);  // each save started a job, both still waiting at the end
+  EXPECT_TRUE(worker.waiting.empty());
+  OpenFont read;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("kiri.bdf", 16, read, error)) << error;
+  EXPECT_EQ(FileBytes("kiri.ttf"), TrueTypeFont(read.font));
+  EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(read.font, "kiri"));
+}
+
+// The window's worker: jobs run on its thread one at a time in the order
+// started; two saves, then the program's end, leave the latest save's exports.
+TEST(BackgroundExports, TheWorkerThreadRunsJobsInOrderAndLeavesTheLatestSave) {
+  {
+    WorkerThread worker;
+    std::vector<int> ran;  // written by the thread only, read after it has ended
+    int jobs[20];
+    for (int k = 0; k < 20; ++k) jobs[k] = StartWorkerJob(worker, [&ran, k] { ran.push_back(k); });
+    EXPECT_TRUE(TakeWorkerJob(worker, jobs[19], true));
+    EXPECT_TRUE(TakeWorkerJob(worker, jobs[3], false));  // an older one is done too
+    EndWorkerThread(worker);
+    std::vector<int> order(20);
+    for (int k = 0; k < 20; ++k) order[static_cast<size_t>(k)] = k;
+    EXPECT_EQ(ran, order);
+  }
+  BackgroundSave f;
+  WorkerThread worker;
+  ServeWorkInBackground(f.p.machine.host, worker);
+  f.SaveWithCell(5);
+  const PatternFont latest = f.SaveWithCell(9);
+  FinishExportJobs(f.p.machine, true);
+  ExpectExportsOf(f, latest, "the worker thread");
+  EXPECT_TRUE(f.p.machine.exportJobs.empty());
+  EXPECT_FALSE(TakeExportFailure(f.p.machine));
+}
+
+}  // namespace
