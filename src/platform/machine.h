@@ -2,9 +2,9 @@
 // buffer, clock, random generator and the host that connects them to the
 // outside (a window, a script, a browser page).
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -57,8 +57,9 @@ struct Host {
   // A worker of the host that runs slow work while the program answers:
   // startWork queues the work and gives its job's number (jobs run one at a
   // time, in the order started); takeWork tells that the job has finished
-  // (false while it waits or runs, unless wait, which waits for it). Both empty where the host has no worker: work then runs in the
-  // foreground. The work touches nothing of the program's.
+  // (false while it waits or runs, unless wait, which waits for it). Both
+  // empty where the host has no worker: work then runs in the foreground.
+  // The work touches nothing of the program's.
   std::function<int(std::function<void()> work)> startWork;
   std::function<bool(int job, bool wait)> takeWork;
   // Makes the system's font lists take in what a font folder holds now;
