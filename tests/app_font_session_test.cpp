@@ -304,7 +304,8 @@ TEST(FontSession, AnotherFontIsOpenedOnlyAfterTheQuestion) {
 
 // The "Save" and "Characters" buttons: drawn only while a font is open, on
 // a row that is black without one; Save says what it saved on the message
-// line until the next action, Characters shows the page.
+// line until the next action, Characters shows the page (and its click is
+// not taken again by the page's "Back", which lies under it).
 TEST(FontSession, TheFontButtonsSaveAndShowThePage) {
   ScratchDir dir;
   {
@@ -318,7 +319,7 @@ TEST(FontSession, TheFontButtonsSaveAndShowThePage) {
   }
   const ProgramRun run = RunWithFont(
       "type E003\nkey enter\nclick left 28 28\nclick left 50 375\ntext saved.txt\ntype l\n"
-      "text after.txt\nclick left 540 375\ntext page.txt\nkey escape\n",
+      "text after.txt\nmove 590 375\npress left\nwait 5\nrelease left\ntext page.txt\nkey escape\n",
       {"kiri.bdf"});
   EXPECT_EQ(FontLines(run.dump), "font kiri.bdf\nchar U+E003\n");
   EXPECT_NE(FileBytes("saved.txt").find(" Save "), std::string::npos);

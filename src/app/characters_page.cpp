@@ -333,6 +333,9 @@ void ShowCharactersPage(Program& p) {
   EnterSecondPage(p, ClearMode::All);
   DrawCharactersPage(p);
   ShowPointer(PointerOf(p));
+  // The click that showed the page (the editor's "Characters" lies over the
+  // page's "Back") ends before the page reads clicks.
+  AwaitRelease(p);
   const EditorState& e = p.editor;
   ArrowRepeat held;
   RunModal(p, [&] {
