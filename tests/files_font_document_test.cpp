@@ -198,16 +198,36 @@ TEST(FontDocument, ASaveThatCannotBeDoneChangesNoFile) {
       ::chmod("fonts", 0555);
       EXPECT_FALSE(SaveCharacter(f.p, error));
       EXPECT_EQ(error, ": Permission denied");  // the system's reason
+      // A new code point too (its block put in, the CHARS count changed):
+      // the record's text is taken back whole.
+      PickCharacter(f.p, 0xE002, 1);
+      DrawIntoGrid1(f.p, Drawn(0xE002, 16, 3, 9));
+      EXPECT_FALSE(SaveCharacter(f.p, error));
+      EXPECT_EQ(f.p.font.text, original);
       ::chmod("fonts", 0755);
+      PickCharacter(f.p, 0xE001, 1);
+      DrawIntoGrid1(f.p, Drawn(0xE001, 16, 5, 5));
     }
   }
   EXPECT_EQ(FileBytes("fonts/kiri.bdf"), original);
+  EXPECT_EQ(f.p.font.text, original);
   EXPECT_TRUE(CharacterChanged(f.p));
   // A grid at another mesh size than the font's is not saved into it.
   LoadPattern(f.p, 1, LoadMode::Load, Blank(24));
   EXPECT_FALSE(SaveCharacter(f.p, error));
   EXPECT_EQ(error, ": its characters are 16 x 16, the mesh is 24!");
   EXPECT_EQ(FileBytes("fonts/kiri.bdf"), original);
+  // After the failures the record still splices right.
+  PickCharacter(f.p, 0xE002, 1);
+  DrawIntoGrid1(f.p, Drawn(0xE002, 16, 3, 9));
+  ASSERT_TRUE(SaveCharacter(f.p, error)) << error;
+  PatternFont read;
+  ASSERT_TRUE(ReadBdfFont(FileBytes("fonts/kiri.bdf"), read, nullptr, error)) << error;
+  ASSERT_EQ(read.glyphs.size(), f.p.font.font.glyphs.size());
+  for (size_t k = 0; k < read.glyphs.size(); ++k) {
+    EXPECT_EQ(read.glyphs[k].code, f.p.font.font.glyphs[k].code);
+    EXPECT_EQ(read.glyphs[k].rows, f.p.font.font.glyphs[k].rows);
+  }
 }
 
 TEST(FontDocument, AFontThatCannotBeOpenedLeavesTheOpenOneAsItWas) {

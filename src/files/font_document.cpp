@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
@@ -90,24 +92,38 @@ size_t EndFontLine(const std::string& text) {
 
 // Changes the number of the header's "CHARS n" line by delta; a line whose
 // number does not read stays as it is.
-void ChangeCharsCount(std::string& text, int delta) {
+// One replacement of bytes in a text, kept so that it can be taken back.
+struct TextEdit {
+  size_t at = 0, inserted = 0;
+  std::string removed;
+};
+
+TextEdit ReplaceBytes(std::string& text, size_t at, size_t length, std::string_view bytes) {
+  TextEdit edit{at, bytes.size(), text.substr(at, length)};
+  text.replace(at, length, bytes);
+  return edit;
+}
+
+void TakeBack(std::string& text, const TextEdit& edit) { text.replace(edit.at, edit.inserted, edit.removed); }
+
+std::optional<TextEdit> ChangeCharsCount(std::string& text, int delta) {
   size_t at = 0;
   while (at < text.size()) {
     const size_t end = std::min(text.find('\n', at), text.size());
     const size_t word = text.find_first_not_of(" \t", at);
-    if (word < end && text.compare(word, 9, "STARTCHAR") == 0) return;
+    if (word < end && text.compare(word, 9, "STARTCHAR") == 0) return std::nullopt;
     if (word < end && text.compare(word, 5, "CHARS") == 0 && word + 5 < end &&
         (text[word + 5] == ' ' || text[word + 5] == '\t')) {
       const size_t first = text.find_first_not_of(" \t", word + 5);
       size_t last = first;
       while (last < end && std::isdigit(static_cast<unsigned char>(text[last]))) ++last;
-      if (first >= end || last == first) return;
+      if (first >= end || last == first) return std::nullopt;
       const long count = std::stol(text.substr(first, last - first)) + delta;
-      text.replace(first, last - first, std::to_string(std::max(0L, count)));
-      return;
+      return ReplaceBytes(text, first, last - first, std::to_string(std::max(0L, count)));
     }
     at = end + 1;
   }
+  return std::nullopt;
 }
 
 // The text of the file with one glyph's block or line put in, replaced or
@@ -121,31 +137,38 @@ struct Splice {
 // The file's text after a splice, and where things moved: the block's
 // bytes in it, and how far the CHARS line's new number moved everything
 // after it (every glyph).
+// A splice made in the font's text itself (a 64 MB font is not copied for
+// one glyph), with what takes it back: the edits, the glyph block's new
+// place, and how the bytes before it moved.
 struct SplicedFile {
-  std::string text;
+  std::vector<TextEdit> edits;  // in the order made
   size_t blockStart = 0, blockEnd = 0;
   size_t lineEndAdded = 0;  // bytes of a line end put after a hex file's last line, before the block
   std::ptrdiff_t headerShift = 0;
 };
-
-SplicedFile SplicedText(const OpenFont& f, const Splice& s) {
+SplicedFile SpliceText(std::string& text, bool hex, const Splice& s) {
   SplicedFile out;
-  out.text.reserve(f.text.size() + s.bytes.size() + 16);
-  out.text.assign(f.text, 0, s.start);
+  std::string bytes = s.bytes;
   // A hex file whose last line has no line end gets one before a new last line.
-  if (s.start == f.text.size() && !f.text.empty() && f.text.back() != '\n') {
-    const std::string lineEnd = LineEndOf(f.text);
-    out.text += lineEnd;
+  if (s.start == text.size() && !text.empty() && text.back() != '\n') {
+    const std::string lineEnd = LineEndOf(text);
+    bytes.insert(0, lineEnd);
     out.lineEndAdded = lineEnd.size();
   }
-  out.text += s.bytes;
-  out.text.append(f.text, s.end, std::string::npos);
-  const size_t before = out.text.size();
-  if (!f.hex && s.countChange != 0) ChangeCharsCount(out.text, s.countChange);
-  out.headerShift = static_cast<std::ptrdiff_t>(out.text.size()) - static_cast<std::ptrdiff_t>(before);
+  out.edits.push_back(ReplaceBytes(text, s.start, s.end - s.start, bytes));
+  if (!hex && s.countChange != 0)
+    if (std::optional<TextEdit> count = ChangeCharsCount(text, s.countChange)) {
+      out.headerShift = static_cast<std::ptrdiff_t>(count->inserted) - static_cast<std::ptrdiff_t>(count->removed.size());
+      out.edits.push_back(std::move(*count));
+    }
   out.blockStart = static_cast<size_t>(static_cast<std::ptrdiff_t>(s.start + out.lineEndAdded) + out.headerShift);
   out.blockEnd = out.blockStart + s.bytes.size();
   return out;
+}
+
+// The text as it was before the splice.
+void TakeBackSplice(std::string& text, const SplicedFile& file) {
+  for (auto edit = file.edits.rbegin(); edit != file.edits.rend(); ++edit) TakeBack(text, *edit);
 }
 
 size_t GlyphIndex(const OpenFont& f, char32_t code) {
@@ -224,7 +247,11 @@ std::string ExportsDoing(const ExportTargets& t) {
 // copied nor shared with the worker), and copies of the host's services.
 struct ExportPlan {
   ExportTargets targets;
-  std::string text;
+  // The font file, read again by the exports rather than copied at the save:
+  // a 64 MB font's copy would cost the save more than its write. A newer
+  // save's file read here instead is the newer save's exports, which that
+  // save's job writes again anyway.
+  std::string path;
   bool hex = false;
   std::string family;
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
@@ -237,9 +264,12 @@ struct ExportPlan {
 bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std::string& error) {
   const ExportTargets& t = plan.targets;
   PatternFont font;
-  std::string why;
-  if (!(plan.hex ? ReadHexFont(plan.text, font, why) : ReadBdfFont(plan.text, font, nullptr, why)))
+  std::string text, why;
+  if (!ReadFileBytes(plan.path, kLargestFontFile, text))
+    return error = ": saved, but it cannot be read again for its exports!", false;
+  if (!(plan.hex ? ReadHexFont(text, font, why) : ReadBdfFont(text, font, nullptr, why)))
     return error = ": saved, but it does not read for its exports (" + why + ")!", false;
+  text = {};
   font.family = plan.family;
   const std::string css = t.css.empty() ? "" : FontFaceCss(font, t.stem);
   // The rows go as the outlines are made: the two are not held at once.
@@ -295,7 +325,7 @@ bool StartExports(Machine& m, const OpenFont& f, ExportTargets targets, std::str
   if (!targets.any()) return true;
   std::string doing = ExportsDoing(targets);
   auto plan = std::make_shared<const ExportPlan>(
-      ExportPlan{std::move(targets), f.text, f.hex, f.font.family, m.host.woff2, m.host.rescanFonts});
+      ExportPlan{std::move(targets), f.path, f.hex, f.font.family, m.host.woff2, m.host.rescanFonts});
   return StartExport(m, f.path, std::move(doing),
                      [plan](const std::atomic<bool>& superseded, std::string& why) {
                        return RunExports(*plan, superseded, why);
@@ -328,28 +358,30 @@ bool WriteWholeFont(Machine& m, OpenFont& f, const std::string& text, std::strin
 
 // Writes the splice into the font's file, then starts the exports: glyph
 // k of the font is replaced by glyph, glyph is put in as glyph k, or glyph
-// k is taken out (glyph null). What was written is read back: the glyph's
-// block alone, which must read as the glyph saved; the rest of the file is
-// the bytes already read, moved, so the record comes out as a whole reading
-// of the file would make it, in a time that does not grow with the font.
+// k is taken out (glyph null). The splice is made in the record's text
+// itself and taken back when the save fails. What was written is read back:
+// the glyph's block alone, which must read as the glyph saved; the rest of
+// the file is the bytes already read, moved, so the record comes out as a
+// whole reading of the file would make it without reading the whole font.
 // False with the reason and, unless the reason says it was saved, the
 // record and every file as they were.
 bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const PatternGlyph* glyph, std::string& error) {
-  SplicedFile file = SplicedText(f, s);
+  const SplicedFile file = SpliceText(f.text, f.hex, s);
+  const auto fail = [&] { return TakeBackSplice(f.text, file), false; };
   if (glyph) {
     PatternGlyph read;
     std::string why;
-    const std::string_view block = std::string_view(file.text).substr(file.blockStart, file.blockEnd - file.blockStart);
+    const std::string_view block = std::string_view(f.text).substr(file.blockStart, file.blockEnd - file.blockStart);
     if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why)))
-      return error = ": the font would not read back (" + why + "), nothing written!", false;
+      return error = ": the font would not read back (" + why + "), nothing written!", fail();
     if (read.code != glyph->code || read.rows != glyph->rows)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
-                     " reads otherwise), nothing written!", false;
+                     " reads otherwise), nothing written!", fail();
   }
   const size_t glyphs = static_cast<size_t>(static_cast<std::ptrdiff_t>(f.font.glyphs.size()) + s.countChange);
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
-  if (!ExportsCanBeMade(m, targets, glyphs, error)) return false;
-  if (!WriteFontBytes(f.path, file.text, error)) return false;
+  if (!ExportsCanBeMade(m, targets, glyphs, error)) return fail();
+  if (!WriteFontBytes(f.path, f.text, error)) return fail();
   const auto at = static_cast<std::ptrdiff_t>(k);
   if (!glyph) {
     f.font.glyphs.erase(f.font.glyphs.begin() + at);
@@ -377,7 +409,6 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
     f.font.glyphs.insert(f.font.glyphs.begin() + at, *glyph);
     f.spans.insert(f.spans.begin() + at, block);
   }
-  f.text = std::move(file.text);
   ++f.revision;
   return StartExports(m, f, targets, error);
 }
