@@ -172,7 +172,7 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
          std::filesystem::remove("kiri.ttf");
          std::filesystem::create_directory("kiri.ttf");
        },
-       ": saved, but kiri.ttf cannot be written!"},
+       ": saved, but kiri.ttf: Is a directory!"},
       {"the encoder refuses", false,
        [](BackgroundSave& f) { f.p.machine.host.woff2 = [](const std::string&, std::string&) { return false; }; },
        ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!"},

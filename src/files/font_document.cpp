@@ -90,8 +90,6 @@ size_t EndFontLine(const std::string& text) {
   return text.size();
 }
 
-// Changes the number of the header's "CHARS n" line by delta; a line whose
-// number does not read stays as it is.
 // One replacement of bytes in a text, kept so that it can be taken back.
 struct TextEdit {
   size_t at = 0, inserted = 0;
@@ -106,6 +104,8 @@ TextEdit ReplaceBytes(std::string& text, size_t at, size_t length, std::string_v
 
 void TakeBack(std::string& text, const TextEdit& edit) { text.replace(edit.at, edit.inserted, edit.removed); }
 
+// Changes the number of the header's "CHARS n" line by delta; a line whose
+// number does not read stays as it is (no edit).
 std::optional<TextEdit> ChangeCharsCount(std::string& text, int delta) {
   size_t at = 0;
   while (at < text.size()) {
@@ -134,9 +134,6 @@ struct Splice {
   int countChange = 0;        // glyphs added (1) or removed (-1)
 };
 
-// The file's text after a splice, and where things moved: the block's
-// bytes in it, and how far the CHARS line's new number moved everything
-// after it (every glyph).
 // A splice made in the font's text itself (a 64 MB font is not copied for
 // one glyph), with what takes it back: the edits, the glyph block's new
 // place, and how the bytes before it moved.
@@ -242,9 +239,15 @@ std::string ExportsDoing(const ExportTargets& t) {
   return text + " ...";
 }
 
-// What one save's exports need, handed to the work whole: the font file's
-// bytes as written (read again there, so the document's glyphs are neither
-// copied nor shared with the worker), and copies of the host's services.
+// Why the file write just done failed: the system's reason.
+std::string WriteFailureReason() {
+  const int reason = errno;
+  return reason != 0 ? std::strerror(reason) : "cannot be written";
+}
+
+// What one save's exports need, handed to the work whole: the font file
+// (read again there, so the document's text and glyphs are neither copied
+// nor shared with the worker), and copies of the host's services.
 struct ExportPlan {
   ExportTargets targets;
   // The font file, read again by the exports rather than copied at the save:
@@ -276,7 +279,8 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   const std::string ttf = t.trueType() ? TakeTrueTypeFont(std::move(font)) : "";
   if (t.trueType() && ttf.empty()) return error = ": saved, but its TrueType cannot hold so many characters!", false;
   const auto written = [&error](const std::string& name, const std::string& bytes) {
-    if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + " cannot be written!", false;
+    errno = 0;
+    if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + ": " + WriteFailureReason() + "!", false;
     DropCachedFile(name);
     return true;
   };
@@ -314,8 +318,7 @@ bool ExportsCanBeMade(const Machine& m, const ExportTargets& t, size_t glyphs, s
 bool WriteFontBytes(const std::string& path, const std::string& text, std::string& error) {
   errno = 0;
   if (WriteFileBytes(path, text)) return true;
-  const int reason = errno;
-  error = reason != 0 ? ": " + std::string(std::strerror(reason)) : " cannot be written!";
+  error = ": " + WriteFailureReason();
   return false;
 }
 
