@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/converter.h"
 #include "files/text_file.h"
+#include "fonts/converter.h"
 
 namespace {
 

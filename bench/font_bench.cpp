@@ -13,7 +13,7 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "files/truetype_writer.h"
+#include "fonts/truetype_writer.h"
 #include "platform/woff2_codec.h"
 
 namespace {

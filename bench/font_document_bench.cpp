@@ -12,9 +12,9 @@
 
 #include "app/startup.h"
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_writer.h"
 #include "files/text_file.h"
+#include "fonts/font_document.h"
+#include "fonts/font_writer.h"
 #include "hosts/headless_runner.h"
 #include "hosts/worker_thread.h"
 

@@ -18,9 +18,9 @@
 #include "bench_support.h"
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_writer.h"
 #include "files/text_file.h"
+#include "fonts/font_document.h"
+#include "fonts/font_writer.h"
 #include "hosts/worker_thread.h"
 
 namespace {

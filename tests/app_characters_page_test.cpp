@@ -8,9 +8,9 @@
 
 #include "app/characters_page.h"
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_writer.h"
 #include "files_test_support.h"
+#include "fonts/font_document.h"
+#include "fonts/font_writer.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include <set>
 
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_reader.h"
 #include "files/pattern_files.h"
-#include "files/truetype_writer.h"
 #include "files_test_support.h"
+#include "fonts/font_document.h"
+#include "fonts/font_reader.h"
+#include "fonts/truetype_writer.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "app/window_title.h"
 #include "editor/history.h"
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_reader.h"
-#include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
+#include "fonts/font_document.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "app/editor_keys.h"
 #include "app/window_title.h"
 #include "editor/history.h"
-#include "files/font_document.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
+#include "fonts/font_document.h"
 #include "ops/glyph_cells.h"
 #include "ops_support.h"
 

@@ -7,11 +7,11 @@
 
 #include "app/font_session.h"
 #include "editor/message_line.h"
-#include "files/font_document.h"
-#include "files/font_install.h"
-#include "files/truetype_writer.h"
-#include "files/web_font.h"
 #include "files_test_support.h"
+#include "fonts/font_document.h"
+#include "fonts/font_install.h"
+#include "fonts/truetype_writer.h"
+#include "fonts/web_font.h"
 #include "hosts/worker_thread.h"
 #include "platform/woff2_codec.h"
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <map>
 
-#include "files/converter.h"
-#include "files/font_reader.h"
-#include "files/font_writer.h"
-#include "files/truetype_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
+#include "fonts/converter.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
+#include "fonts/truetype_writer.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 #include "platform/woff2_codec.h"

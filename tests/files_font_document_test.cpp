@@ -4,14 +4,14 @@
 #include <sys/stat.h>
 
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_reader.h"
-#include "files/font_install.h"
-#include "files/font_writer.h"
-#include "files/truetype_writer.h"
-#include "files/web_font.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"
+#include "fonts/font_document.h"
+#include "fonts/font_install.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
+#include "fonts/truetype_writer.h"
+#include "fonts/web_font.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "files/font_reader.h"
-#include "files/font_writer.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
 #include "test_support.h"
 
 namespace {

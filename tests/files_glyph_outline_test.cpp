@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "files/glyph_outline.h"
+#include "fonts/glyph_outline.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <map>
 
-#include "files/converter.h"
-#include "files/truetype_writer.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
+#include "fonts/converter.h"
+#include "fonts/truetype_writer.h"
 #include "platform/png_codec.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // relative URLs, the code points as runs.
 #include <gtest/gtest.h>
 
-#include "files/web_font.h"
+#include "fonts/web_font.h"
 
 namespace {
 

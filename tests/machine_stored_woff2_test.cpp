@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "files/truetype_writer.h"
 #include "files_test_support.h"
-#include "platform/stored_woff2.h"
+#include "fonts/stored_woff2.h"
+#include "fonts/truetype_writer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/font_session.h"
 #include "editor/editor_screen.h"
 #include "editor/text_wrap.h"
-#include "files/font_document.h"
 #include "files/pattern_files.h"
+#include "fonts/font_document.h"
 
 namespace {
 

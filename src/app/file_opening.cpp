@@ -11,9 +11,9 @@
 #include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
-#include "files/font_document.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/font_document.h"
 #include "platform/command_line.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "editor/dialogs.h"
 #include "editor/history.h"
 #include "files/file_dialog.h"
-#include "files/font_document.h"
+#include "fonts/font_document.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "editor/message_line.h"
 #include "editor/text_wrap.h"
 #include "files/file_dialog.h"
-#include "files/font_document.h"
+#include "fonts/font_document.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
+#include "fonts/font_document.h"
 #include "game/glyphs.h"
 #include "game/scores.h"
 
@@ -37,6 +38,12 @@ namespace {
 void StartUp(Program& p) {
   EditorState& e = p.editor;
   Display& d = Screen(p);
+  // The file dialog refuses a bad font itself, with the font reader it cannot
+  // reach from below.
+  p.files.ReadsAsFont = [](const std::string& path, int meshSize, std::string& error) {
+    OpenFont font;
+    return ReadFontFile(path, meshSize, font, error);
+  };
   e.CellColours = {Colour::White, Colour::Black};
   e.CellSymbols = {"#", "-"};
   ReadScores(p);

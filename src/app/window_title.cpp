@@ -2,7 +2,7 @@
 
 #include "editor/grid_files.h"
 #include "editor/tool_table.h"
-#include "files/font_document.h"
+#include "fonts/font_document.h"
 #include "ops/glyph_cells.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "input/mouse_adapter.h"
 #include "editor/pattern_font.h"
+#include "input/mouse_adapter.h"
 #include "input/services.h"
 
 constexpr int kRows = 64;  // rows and columns held per grid, whatever the mesh size
@@ -58,6 +58,11 @@ struct FileState {
   int LastEntryLine = 0, FirstShown = 5, LastShown = 14;
   std::array<std::string, kRows> XBitMapRows;
   std::string FontToOpen;  // a font the dialog's Load has read, opened by the editor once it may
+  // Whether a font file reads as a font, false with the reason: the check the
+  // dialog's Load makes before it hands a font over, so that a bad one is
+  // refused while the dialog is open. Set at start-up by the editor, which
+  // knows the font readers; without it the font is handed over unchecked.
+  bool (*ReadsAsFont)(const std::string& path, int meshSize, std::string& error) = nullptr;
 };
 
 // How a game ended: not yet, a left click on a mine, or a right click on an

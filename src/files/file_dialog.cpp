@@ -9,7 +9,7 @@
 #include "editor/pattern_store.h"
 #include "editor/previews.h"
 #include "editor/text_wrap.h"
-#include "files/font_document.h"
+#include "files/file_kinds.h"
 #include "files/listing.h"
 #include "files/name_editor.h"
 #include "files/pattern_files.h"
@@ -206,9 +206,8 @@ bool AskOverData(Program& p, DialogRun& run) {
 // reported while the dialog is still open; nothing else has changed then.
 void ConfirmFile(Program& p, DialogRun& run) {
   if (run.action == FileAction::LoadPattern && IsFontFileName(run.name)) {
-    OpenFont font;
     std::string failure;
-    run.font = ReadFontFile(run.name, p.editor.MeshSize, font, failure);
+    run.font = !p.files.ReadsAsFont || p.files.ReadsAsFont(run.name, p.editor.MeshSize, failure);
     if (!run.font) Refuse(p, run, failure);
     return;
   }

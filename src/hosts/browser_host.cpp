@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "files/truetype_writer.h"
-#include "files/web_font.h"
+#include "fonts/stored_woff2.h"
+#include "fonts/truetype_writer.h"
+#include "fonts/web_font.h"
 #include "platform/pointer_arrow.h"
 #include "platform/stb_png_codec.h"
-#include "platform/stored_woff2.h"
 
 // ---- The page side, in browser_host.js.
 extern "C" {

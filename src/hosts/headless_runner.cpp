@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/startup.h"
-#include "files/font_document.h"
 #include "files/text_file.h"
+#include "fonts/font_document.h"
 #include "ops/drawing_tools.h"
 #include "platform/end_signals.h"
 #include "platform/font_folders.h"

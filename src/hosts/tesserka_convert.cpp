@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/converter.h"
+#include "fonts/converter.h"
 #include "platform/font_folders.h"
 #include "platform/woff2_codec.h"
 

@@ -9,7 +9,7 @@ import re
 import sys
 
 # The folders from the bottom layer up.
-RANKS = ["platform", "input", "editor", "ops", "files", "game", "app", "hosts"]
+RANKS = ["platform", "input", "editor", "ops", "files", "fonts", "game", "app", "hosts"]
 
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

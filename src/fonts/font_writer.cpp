@@ -1,4 +1,4 @@
-#include "files/font_writer.h"
+#include "fonts/font_writer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "files/converter.h"
+#include "fonts/converter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,14 +8,14 @@
 #include <ostream>
 
 #include "editor/pattern_store.h"
-#include "files/font_document.h"
-#include "files/font_install.h"
-#include "files/font_reader.h"
-#include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "files/truetype_writer.h"
-#include "files/web_font.h"
+#include "fonts/font_document.h"
+#include "fonts/font_install.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
+#include "fonts/truetype_writer.h"
+#include "fonts/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 #include "platform/command_line.h"

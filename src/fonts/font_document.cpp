@@ -1,4 +1,4 @@
-#include "files/font_document.h"
+#include "fonts/font_document.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,27 +16,19 @@
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
 #include "editor/pattern_store.h"
-#include "files/font_install.h"
-#include "files/font_reader.h"
-#include "files/font_writer.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "files/truetype_writer.h"
-#include "files/web_font.h"
+#include "fonts/font_install.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
+#include "fonts/truetype_writer.h"
+#include "fonts/web_font.h"
 
 namespace {
 
 // Larger files are refused rather than read: a whole Private Use Area of
 // 64 x 64 glyphs is about 7 MB of BDF.
 constexpr uintmax_t kLargestFontFile = 64u << 20;
-
-bool EndsWithNoCase(const std::string& text, const std::string& tail) {
-  if (text.size() < tail.size()) return false;
-  return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                    [](char lower, char c) { return lower == std::tolower(static_cast<unsigned char>(c)); });
-}
-
-bool IsHexName(const std::string& path) { return EndsWithNoCase(path, ".hex"); }
 
 // A family name made from the file's stem: characters an XLFD name cannot
 // hold become "_".
@@ -429,13 +421,11 @@ std::string FontFileName(const OpenFont& font) {
   return slash == std::string::npos ? font.path : font.path.substr(slash + 1);
 }
 
-bool IsFontFileName(const std::string& path) { return EndsWithNoCase(path, ".bdf") || IsHexName(path); }
-
 bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::string& error) {
   OpenFont f;
   f.open = true;
   f.path = path;
-  f.hex = IsHexName(path);
+  f.hex = IsHexFontName(path);
   const FileInfo file = InspectFile(path);
   if (file.kind == FileKind::Directory || file.kind == FileKind::Unreachable) {
     error = " cannot be read!";

@@ -1,4 +1,4 @@
-#include "files/truetype_writer.h"
+#include "fonts/truetype_writer.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/glyph_outline.h"
+#include "fonts/glyph_outline.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/stored_woff2.h"
+#include "fonts/stored_woff2.h"
 
 #include <algorithm>
 #include <array>

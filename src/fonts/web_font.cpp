@@ -1,4 +1,4 @@
-#include "files/web_font.h"
+#include "fonts/web_font.h"
 
 #include <cstdio>
 

@@ -10,9 +10,8 @@
 #include <string>
 
 #include "editor/program.h"
+#include "files/file_kinds.h"
 
-// A name the editor opens as a font: ".bdf" or ".hex", any case.
-bool IsFontFileName(const std::string& path);
 // Reads the font into the record, without touching the program. A ".bdf"
 // name that does not exist is a new, empty font whose size follows the mesh
 // (meshSize now) until its first save. False with the reason.

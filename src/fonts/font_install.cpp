@@ -1,4 +1,4 @@
-#include "files/font_install.h"
+#include "fonts/font_install.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "files/glyph_outline.h"
+#include "fonts/glyph_outline.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "files/font_reader.h"
+#include "fonts/font_reader.h"
 
 #include <algorithm>
 #include <array>
