@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/text_file.h"
-#include "fonts/converter.h"
+#include "hosts/convert_command_line.h"
 
 namespace {
 

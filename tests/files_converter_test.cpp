@@ -10,6 +10,7 @@
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "fonts/converter.h"
+#include "hosts/convert_command_line.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"

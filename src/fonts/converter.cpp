@@ -18,7 +18,6 @@
 #include "fonts/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
-#include "platform/command_line.h"
 
 namespace {
 
@@ -70,13 +69,6 @@ bool NeedsWoff2(OutputKind kind) { return kind >= OutputKind::Woff2 && kind <= O
 std::string WithoutExtension(const std::string& path) {
   const size_t slash = path.rfind('/'), dot = path.rfind('.');
   return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
-}
-
-// A whole decimal number from lo to hi.
-bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::stoi(text);
-  return value >= lo && value <= hi;
 }
 
 std::string CodeText(char32_t code) {
@@ -302,76 +294,6 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
 
 }  // namespace
 
-namespace {
-
-// The options' table; named is set when --name is given.
-CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
-  return {
-      "tesserka-convert",
-      "tesserka-convert [--size N] [--thickness T] IN OUT\n"
-      "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
-      "       tesserka-convert --uninstall NAME\n",
-      "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
-      "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
-      "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
-      "whose name starts with a Private Use Area code point (E001.pat, uE001.xbm,\n"
-      "U+E001.png, F0000.pat) gives that character, the others take the next free code\n"
-      "points from U+E000 in the order given. FONT's extension names the kind: .ttf\n"
-      "TrueType, .woff2 WOFF2, .css a web font (the CSS with the .woff2 and .ttf of the\n"
-      "same name beside it), .html its specimen page (with the CSS and fonts), .bdf X11\n"
-      "BDF, .hex GNU Unifont hex (16 x 16 only).",
-      {
-          {"--size", "N", "resample to N x N cells (1..64); a font takes the first IN's size",
-           [&options](const std::string& v) {
-             return ParseNumber(v, 1, kRows, options.size) ? "" : "the size is a whole number from 1 to 64";
-           }},
-          {"--thickness", "T", "thickness of the resampling, 0..100 (default 100)",
-           [&options](const std::string& v) {
-             return ParseNumber(v, 0, 100, options.thickness) ? "" : "the thickness is a whole number from 0 to 100";
-           }},
-          {"--name", "NAME", "the font's family name (default: FONT's name without extension)",
-           [&options, &named](const std::string& v) {
-             options.family = v;
-             named = true;
-             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
-           }},
-          {"--install", "",
-           "also install the font's TrueType for this user's programs, in\n"
-           "$XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
-           [&options](const std::string&) { return options.install = true, ""; }},
-          {"--uninstall", "NAME", "remove the installed font of family NAME",
-           [&options](const std::string& v) {
-             options.uninstall = v;
-             options.uninstalling = true;
-             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
-           }},
-      },
-      "",
-  };
-}
-
-// The operands as inputs and output, and whether they and the options go
-// together; "" when they do, else what is wrong.
-std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOptions& options) {
-  if (options.uninstalling) {
-    if (!names.empty() || named || options.install) return "--uninstall takes the family's name alone";
-    return {};
-  }
-  if (names.size() < 2) return "an input and an output file are needed";
-  options.output = names.back();
-  names.pop_back();
-  options.inputs = names;
-  const OutputKind kind = KindOf(options.output);
-  if (kind == OutputKind::Unknown)
-    return options.output + ": unknown output format (" + kFormats + ")";
-  if (!IsFont(kind) && options.inputs.size() > 1) return options.output + ": many inputs make a font only (" + kFontFormats + ")";
-  if (!IsFont(kind) && named) return "--name is for fonts (" + kFontFormats + ") only";
-  if (!IsFont(kind) && options.install) return "--install is for fonts (" + kFontFormats + ") only";
-  return {};
-}
-
-}  // namespace
-
 char32_t NamedCodePoint(const std::string& path) {
   std::string name = BaseName(path);
   if (name.size() >= 2 && (name[0] == 'U' || name[0] == 'u') && name[1] == '+') {
@@ -395,6 +317,24 @@ void PrepareConverter(Program& p) {
   SetThicknessWeights(e);
 }
 
+std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOptions& options) {
+  if (options.uninstalling) {
+    if (!names.empty() || named || options.install) return "--uninstall takes the family's name alone";
+    return {};
+  }
+  if (names.size() < 2) return "an input and an output file are needed";
+  options.output = names.back();
+  names.pop_back();
+  options.inputs = names;
+  const OutputKind kind = KindOf(options.output);
+  if (kind == OutputKind::Unknown)
+    return options.output + ": unknown output format (" + kFormats + ")";
+  if (!IsFont(kind) && options.inputs.size() > 1) return options.output + ": many inputs make a font only (" + kFontFormats + ")";
+  if (!IsFont(kind) && named) return "--name is for fonts (" + kFontFormats + ") only";
+  if (!IsFont(kind) && options.install) return "--install is for fonts (" + kFontFormats + ") only";
+  return {};
+}
+
 bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report) {
   if (options.uninstalling) {
     std::string path;
@@ -406,22 +346,4 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
   SetThicknessWeights(p.editor);
   const OutputKind kind = KindOf(options.output);
   return IsFont(kind) ? ConvertFont(p, options, kind, error, report) : ConvertOne(p, options, kind, error);
-}
-
-int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ConvertOptions options;
-  bool named = false;
-  const CommandLineRules rules = ConvertRules(options, named);
-  std::vector<std::string> names;
-  if (auto end = ReadCommandLine(rules, args, names, out, err)) return *end;
-  const std::string wrong = TakeOperands(std::move(names), named, options);
-  if (!wrong.empty()) return CommandLineError(rules, wrong, err);
-  PrepareConverter(p);
-  std::string error, report;
-  if (!Convert(p, options, error, report)) {
-    err << "tesserka-convert: " << error << "\n";
-    return kStatusFailed;
-  }
-  out << report;
-  return kStatusDone;
 }

@@ -1,9 +1,9 @@
 // The converter's work: one pattern file into another format, or many into
 // a font (BDF, hex, TrueType, WOFF2, or a web font's CSS and specimen page);
-// installing a TrueType font for the user and removing it. It reads, resamples and writes with the editor's own
-// functions, on a Program of its own.
+// installing a TrueType font for the user and removing it. It reads,
+// resamples and writes with the editor's own functions, on a Program of its
+// own. Its command line is the converter program's (hosts/).
 #pragma once
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,10 @@ struct ConvertOptions {
 // "uE001.xbm", "U+E001.png", "F0000.pat" in plane 15; folders before the
 // name are ignored), 0 when it starts with none.
 char32_t NamedCodePoint(const std::string& path);
+// The operands (IN... OUT) into the options, and whether they and the
+// options go together; "" when they do, else what is wrong. named: --name
+// was given.
+std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOptions& options);
 // Makes the program ready for conversions: blank grids, the X BitMap
 // reader's table, mesh 16 and the default thickness.
 void PrepareConverter(Program& p);
@@ -31,7 +35,3 @@ void PrepareConverter(Program& p);
 // reason, in which case nothing has been written. What it did that the user
 // needs to know (an installed font's file and family) goes to report.
 bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report);
-// The whole program: reads the command line (-h/--help and --version
-// answered, a bad one refused with status 2), converts, reports (status 1
-// when the conversion fails); returns the exit status.
-int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/converter.h"
+#include "hosts/convert_command_line.h"
 #include "platform/font_folders.h"
 #include "platform/woff2_codec.h"
 
