@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/font_session.h"
 #include "app/startup.h"
 #include "editor/pattern_store.h"
 #include "files/text_file.h"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/font_session.h"
 #include "app/editor_keys.h"
 #include "app/window_title.h"
 #include "editor/history.h"

@@ -6,10 +6,12 @@
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
+#include "editor/grid_files.h"
 #include "editor/history.h"
 #include "editor/message_line.h"
 #include "editor/text_wrap.h"
 #include "files/file_dialog.h"
+#include "files/pattern_files.h"
 #include "fonts/font_document.h"
 
 namespace {
@@ -100,6 +102,20 @@ void Ask(Program& p, const std::string& message) {
 }
 
 }  // namespace
+
+void PickCharacter(Program& p, char32_t code, int grid) {
+  const std::vector<std::string> rows = CharacterRows(p, code);
+  HidePointer(PointerOf(p));
+  LoadPattern(p, grid, LoadMode::Load, rows);
+  RedrawCells(p, grid, true);
+  ShowPointer(PointerOf(p));
+  if (grid == 1) {
+    p.font.picked = true;
+    p.font.code = code;
+  } else {
+    NoteGridFile(p, grid, "");
+  }
+}
 
 bool MayLeaveCharacter(Program& p) {
   if (!CharacterChanged(p)) return true;

@@ -6,6 +6,10 @@
 
 #include "editor/program.h"
 
+// Puts code's glyph (blank for a free code point) into the grid at the
+// font's size, changing the mesh as a load does; in grid 1 it becomes the
+// picked character. Grid 2 is then a reference of no file.
+void PickCharacter(Program& p, char32_t code, int grid);
 // The one way a picked character is left (a pick, another font, QUIT, the
 // window's close): when grid 1's picked character is changed, asks
 // "Character U+E001 is changed!" with "Save", "Discard" and "Cancel" (either

@@ -12,9 +12,6 @@
 #include <optional>
 #include <string_view>
 
-#include "editor/dialogs.h"
-#include "editor/editor_screen.h"
-#include "editor/grid_files.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
@@ -478,19 +475,9 @@ const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code) {
 
 int FontSquare(const Program& p) { return p.font.isNew ? p.editor.MeshSize : p.font.font.size; }
 
-void PickCharacter(Program& p, char32_t code, int grid) {
+std::vector<std::string> CharacterRows(const Program& p, char32_t code) {
   const PatternGlyph* glyph = GlyphOf(p.font, code);
-  const std::vector<std::string> rows = glyph ? glyph->rows : BlankSquare(FontSquare(p));
-  HidePointer(PointerOf(p));
-  LoadPattern(p, grid, LoadMode::Load, rows);
-  RedrawCells(p, grid, true);
-  ShowPointer(PointerOf(p));
-  if (grid == 1) {
-    p.font.picked = true;
-    p.font.code = code;
-  } else {
-    NoteGridFile(p, grid, "");
-  }
+  return glyph ? glyph->rows : BlankSquare(FontSquare(p));
 }
 
 bool CharacterChanged(const Program& p) {

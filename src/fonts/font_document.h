@@ -8,6 +8,7 @@
 // dialog's red line shows them: " cannot be written!", ": line 12: ...".
 #pragma once
 #include <string>
+#include <vector>
 
 #include "editor/program.h"
 #include "files/file_kinds.h"
@@ -22,10 +23,8 @@ bool IsOpenFontFile(const OpenFont& font, const std::string& path);
 const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code);
 // The side of the font's glyphs: its size, or the mesh size for a new font.
 int FontSquare(const Program& p);
-// Puts code's glyph (blank for a free code point) into the grid at the
-// font's size, changing the mesh as a load does; in grid 1 it becomes the
-// picked character. Grid 2 is then a reference of no file.
-void PickCharacter(Program& p, char32_t code, int grid);
+// The rows of code's glyph, blank at the font's side for a free code point.
+std::vector<std::string> CharacterRows(const Program& p, char32_t code);
 // Grid 1 differs from the picked character's glyph as saved (or the mesh
 // from the font's size); false when nothing is picked.
 bool CharacterChanged(const Program& p);
