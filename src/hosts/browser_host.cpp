@@ -23,7 +23,7 @@
 #include "platform/pointer_arrow.h"
 #include "platform/stb_png_codec.h"
 
-// ---- The page side, in browser_host.js.
+// ---- The page side, in browser_host.js and its browser_host_*.js files by concern.
 extern "C" {
 // Mounts the browser's storage as the working directory and fills it from
 // there; 0 when the storage could not be read (the files then last only as
