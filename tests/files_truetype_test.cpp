@@ -12,6 +12,7 @@
 #include <map>
 
 #include "files/converter.h"
+#include "files/font_install.h"
 #include "files/truetype_writer.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
@@ -270,6 +271,26 @@ TEST(TrueTypeFont, AFontOfEmptyGlyphsPassesTheSanitizer) {
                 Fields(16));
 }
 
+// The folder a font is installed into: XDG_DATA_HOME's when it is an
+// absolute path; a relative or empty one is ignored (as the XDG rules say) and
+// HOME's default is used; none without either.
+TEST(TrueTypeFont, TheInstallFolderTakesOnlyAnAbsoluteDataHome) {
+  const struct {
+    const char *dataHome, *home, *folder;
+  } cases[] = {
+      {"/x/data", "/h", "/x/data/fonts/tesserka"},
+      {"data", "/h", "/h/.local/share/fonts/tesserka"},
+      {"./data", "/h", "/h/.local/share/fonts/tesserka"},
+      {"", "/h", "/h/.local/share/fonts/tesserka"},
+      {nullptr, "/h", "/h/.local/share/fonts/tesserka"},
+      {"data", nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FontFolderOf(c.dataHome, c.home), c.folder)
+        << (c.dataHome ? c.dataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+}
+
 TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
   ScratchDir dir;
   std::string err;
@@ -293,6 +314,13 @@ TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
     EXPECT_EQ(Shell("bash -c \"" + draw + "\"", err), 0) << err;
     EXPECT_EQ(PngDots("drawn.png", 4096), glyphs.at(0xE000)) << "U+E000 at " << n;
   }
+  // A relative XDG_DATA_HOME is ignored: the font goes under HOME.
+  const std::string relative = "HOME=" + here + "/home XDG_DATA_HOME=rel/data XDG_CACHE_HOME=" + here + "/cache " +
+                               TESSERKA_CONVERT + " --install --name 'Tesserka Relative'" + WritePatterns(TestGlyphs(16));
+  EXPECT_EQ(ShellOutput(relative + " out.bdf"), "installed " + here +
+                                                   "/home/.local/share/fonts/tesserka/Tesserka Relative.ttf: pick the "
+                                                   "font \"Tesserka Relative\" in a program\n");
+  EXPECT_FALSE(std::filesystem::exists("rel"));
   EXPECT_EQ(ShellOutput(program + " --uninstall 'Tesserka Install 16'"),
             "removed " + folder + "/Tesserka Install 16.ttf\n");
   EXPECT_EQ(ShellOutput(env + "fc-list ':family=Tesserka Install 16' family"), "");
