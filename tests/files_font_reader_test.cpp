@@ -43,7 +43,7 @@ TEST(FontReader, AForeignBdfStandsInItsSquareAsItsMetricsPlaceIt) {
   // In code order; the glyph without a code point is not among them, U+E003
   // (ENCODING -1 57347: no standard encoding, its code point the second
   // number) is.
-  EXPECT_EQ(codes, (std::vector<char32_t>{U'A', U'g', 0xE001, 0xE003}));
+  ASSERT_EQ(codes, (std::vector<char32_t>{U'A', U'g', 0xE001, 0xE003}));
   // "A": 5 x 7 one column right of the origin, standing on the baseline two
   // rows above the bottom.
   EXPECT_EQ(font.glyphs[0].rows, Square(16, {{7, 1, "--#--"}, {8, 1, "-#-#-"}, {9, 1, "#---#"}, {10, 1, "#####"},

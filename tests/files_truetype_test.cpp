@@ -231,8 +231,8 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
           EXPECT_EQ(problem, "") << "U+" << CodeName(code) << at << " x" << scale << ", " << mode.mode;
         }
     // Laid out vertically, the inset block stands its top margin below the
-    // top of the em, its column the em high, centred on the line: seen in
-    // pixels with a pixel a dot.
+    // top of a column the em high, its left bearing its left margin (in
+    // pixels, a pixel a dot).
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(n));
     ASSERT_EQ(FT_Load_Char(face, 0xE005, FT_LOAD_VERTICAL_LAYOUT), 0) << at;
     const FT_Glyph_Metrics& metrics = face->glyph->metrics;
@@ -242,7 +242,6 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     EXPECT_EQ(metrics.horiBearingX, 64 * margin.left) << at;
     EXPECT_EQ(metrics.height, 64 * (n - margin.top - margin.bottom)) << at;
     // A character the font lacks is its empty .notdef.
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(n));
     EXPECT_EQ(FT_Get_Char_Index(face, 'A'), 0u);
     ASSERT_EQ(FT_Load_Glyph(face, 0, FT_LOAD_RENDER), 0);
     EXPECT_EQ(face->glyph->bitmap.width * face->glyph->bitmap.rows, 0u) << at;
