@@ -3,6 +3,7 @@
 // drop, Ctrl+S, the title, undo across picks, QUIT.
 #include "app/font_session.h"
 #include "app/window_title.h"
+#include "editor/grid_files.h"
 #include "editor/history.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
@@ -117,6 +118,12 @@ TEST(FontSession, TheTitleNamesTheFontAndTheCharacter) {
   GridCell(p.editor, 1, 8, 8) = '#';
   EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003* | untitled \xE2\x80\x94 pen");
   ASSERT_TRUE(SaveCharacter(p, error)) << error;
+  EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003 | untitled \xE2\x80\x94 pen");
+  // A pick into grid 2 leaves the font's character in grid 1 and makes grid
+  // 2 a reference of no file: the name of what it held before goes.
+  NoteGridFile(p, 2, "old.pat");
+  EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003 | old.pat \xE2\x80\x94 pen");
+  PickCharacter(p, 0xE001, 2);
   EXPECT_EQ(WindowTitle(p), "TESSERKA \xE2\x80\x94 kiri.bdf U+E003 | untitled \xE2\x80\x94 pen");
 }
 

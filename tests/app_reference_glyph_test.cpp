@@ -143,22 +143,27 @@ class ReferenceGlyph : public ::testing::Test {
   ScratchDir dir;
 };
 
+// A full-width character and a half-width one (its advance half the em,
+// centred in the square).
 TEST_F(ReferenceGlyph, AtMeshSixtyFourAndFortyEightItIsTheFontsOwnRendering) {
-  WriteBytes("clip.txt", kZi + "\n");
   const std::pair<const char*, const char*> fonts[] = {{"IPAGothic", "IPAGothic"}, {"serif:lang=ja", "IPAMincho"}};
-  for (const auto& [pattern, family] : fonts)
-    for (int n : {64, 48})
-      for (int grid : {1, 2}) {
-        ScriptRun run = Ran(MeshTo(n) + PasteAt(n, grid), pattern);
-        const Picture expected = FreeTypeGlyph(FontFile(family), U'\u5B57', n);
-        EXPECT_EQ(GridPicture(run.editor(), grid, n), expected) << pattern << " at " << n << " into grid " << grid;
-        EXPECT_EQ(GridPicture(run.editor(), 3 - grid, n), Picture(static_cast<size_t>(n), std::string(n, '-')));
-        EXPECT_EQ(run.session->program.history.undo.size(), 2u) << "the mesh change and the paste";
-        EXPECT_EQ(run.titles.back(),
-                  "TESSERKA" + kDash + "untitled* | untitled*" + kDash + "pen" + kDash + kZi + " from " + family)
-            << "grid " << grid;
-        EXPECT_EQ(ops_test::ScreenShowsStore(run.session->program, grid), "");
-      }
+  const std::pair<std::string, char32_t> characters[] = {{kZi, U'\u5B57'}, {"A", U'A'}};
+  for (const auto& [text, code] : characters)
+    for (const auto& [pattern, family] : fonts)
+      for (int n : {64, 48})
+        for (int grid : {1, 2}) {
+          WriteBytes("clip.txt", text + "\n");
+          ScriptRun run = Ran(MeshTo(n) + PasteAt(n, grid), pattern);
+          const Picture expected = FreeTypeGlyph(FontFile(family), code, n);
+          EXPECT_EQ(GridPicture(run.editor(), grid, n), expected)
+              << text << " from " << pattern << " at " << n << " into grid " << grid;
+          EXPECT_EQ(GridPicture(run.editor(), 3 - grid, n), Picture(static_cast<size_t>(n), std::string(n, '-')));
+          EXPECT_EQ(run.session->program.history.undo.size(), 2u) << "the mesh change and the paste";
+          EXPECT_EQ(run.titles.back(),
+                    "TESSERKA" + kDash + "untitled* | untitled*" + kDash + "pen" + kDash + text + " from " + family)
+              << "grid " << grid;
+          EXPECT_EQ(ops_test::ScreenShowsStore(run.session->program, grid), "");
+        }
   // The two fonts' glyphs differ: the pattern chooses.
   EXPECT_NE(FreeTypeGlyph(FontFile("IPAGothic"), U'\u5B57', 64), FreeTypeGlyph(FontFile("IPAMincho"), U'\u5B57', 64));
 }

@@ -40,8 +40,10 @@ TEST(FontReader, AForeignBdfStandsInItsSquareAsItsMetricsPlaceIt) {
   EXPECT_EQ(font.family, "Kiri Gaiji");
   std::vector<char32_t> codes;
   for (const PatternGlyph& g : font.glyphs) codes.push_back(g.code);
-  // In code order; the glyph without a code point is not among them.
-  EXPECT_EQ(codes, (std::vector<char32_t>{U'A', U'g', 0xE001, 0xE003}));
+  // In code order; the glyph without a code point is not among them, U+E003
+  // (ENCODING -1 57347: no standard encoding, its code point the second
+  // number) is.
+  ASSERT_EQ(codes, (std::vector<char32_t>{U'A', U'g', 0xE001, 0xE003}));
   // "A": 5 x 7 one column right of the origin, standing on the baseline two
   // rows above the bottom.
   EXPECT_EQ(font.glyphs[0].rows, Square(16, {{7, 1, "--#--"}, {8, 1, "-#-#-"}, {9, 1, "#---#"}, {10, 1, "#####"},
@@ -182,6 +184,7 @@ TEST(FontReader, BrokenOrUnfitBdfFontsAreRefusedWithTheirLine) {
       {ForeignWith("ENCODING 103", "ENCODING 57345"), "line 57: U+E001 has a glyph already (line 19)"},
       {ForeignWith("ENCODING 103", "ENCODING x"), "line 58: ENCODING needs a number"},
       {ForeignWith("ENCODING 103", "ENCODING 1114112"), "line 58: ENCODING 1114112 is not a Unicode code point"},
+      {ForeignWith("ENCODING -1 57347", "ENCODING -1 1114112"), "line 81: ENCODING 1114112 is not a Unicode code point"},
       {ForeignWith("BBX 4 6 0 -2", "BBX 4 six 0 -2"), "line 61: BBX needs a width, a height and two offsets"},
       {ForeignWith("BBX 4 6 0 -2", ""), "line 61: BITMAP comes before the glyph's BBX"},
       {ForeignWith("ENDCHAR\nCOMMENT the letters come after the gaiji in this file", "COMMENT the letters"),

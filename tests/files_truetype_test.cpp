@@ -14,6 +14,7 @@
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "fonts/converter.h"
+#include "fonts/font_install.h"
 #include "fonts/truetype_writer.h"
 #include "platform/png_codec.h"
 
@@ -25,9 +26,25 @@ std::vector<std::string> Square(int n, char symbol) {
   return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), symbol));
 }
 
+// Margins of the inset block: left, top, right, bottom, all different.
+struct Margins {
+  int left, top, right, bottom;
+};
+Margins MarginsOf(int n) { return {n / 6, n / 5, n / 4, n / 3}; }
+
+std::vector<std::string> Inset(int n) {
+  const Margins m = MarginsOf(n);
+  std::vector<std::string> rows = Square(n, '-');
+  for (int r = m.top; r < n - m.bottom; ++r)
+    for (int c = m.left; c < n - m.right; ++c) rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+  return rows;
+}
+
 // The glyphs every font of the tests has, at side n: scattered dots, a ring
 // (a hole), dots touching only at their corners, a full square, an empty
-// glyph, and scattered dots at a code point of plane 15.
+// glyph, a block with a margin of its own on every side (so side bearings
+// and the vertical metrics are seen), and scattered dots at a code point of
+// plane 15.
 Glyphs TestGlyphs(int n) {
   Glyphs glyphs;
   unsigned seed = static_cast<unsigned>(n) * 7919u;
@@ -51,6 +68,7 @@ Glyphs TestGlyphs(int n) {
   glyphs[0xE002] = diagonal;
   glyphs[0xE003] = Square(n, '#');
   glyphs[0xE004] = Square(n, '-');
+  glyphs[0xE005] = Inset(n);
   glyphs[0xF0000] = scattered();
   return glyphs;
 }
@@ -151,6 +169,16 @@ TEST(TrueTypeFont, AFontGivenUpGivesTheSameBytes) {
   EXPECT_EQ(longFont[at + 51], 1) << "indexToLocFormat";
 }
 
+// What read_ttf.py says of a font of the test glyphs at side n after its
+// directory: the names, embedding allowed, fixed pitch, a directory in tag
+// order with its search fields, the whole file's sum, a vertical line the em
+// wide around its centre, and every field fontTools recomputes as written.
+std::string Fields(int n) {
+  return "names Gaiji Test|Regular|Gaiji Test|GaijiTest\nfsType 0, fixed pitch 1\n"
+         "directory sorted, search fields right\nwhole-file sum B1B0AFBA\nvhea " +
+         std::to_string(32 * n) + " " + std::to_string(-32 * n) + "\nrecalculated same\n";
+}
+
 TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
   ScratchDir dir;
   std::string err;
@@ -177,10 +205,10 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     for (const auto& [code, rows] : glyphs) codes += " " + CodeName(code);
     EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.ttf 2>&1"),
               codes + "\nnotdef empty " + std::to_string(64 * n) +
-                  "\ntables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n")
+                  "\ntables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n" + Fields(n))
         << at;
     EXPECT_EQ(ShellOutput("fc-query -f '%{scalable}|%{charset}|%{family}|%{spacing}' gaiji.ttf"),
-              "True|e000-e004 f0000|Gaiji Test|100")
+              "True|e000-e005 f0000|Gaiji Test|100")
         << at;
 
     FT_Face face;
@@ -202,14 +230,64 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
               << "U+" << CodeName(code) << at << " x" << scale << ", " << mode.mode;
           EXPECT_EQ(problem, "") << "U+" << CodeName(code) << at << " x" << scale << ", " << mode.mode;
         }
-    // A character the font lacks is its empty .notdef.
+    // Laid out vertically, the inset block stands its top margin below the
+    // top of a column the em high, its left bearing its left margin (in
+    // pixels, a pixel a dot).
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(n));
+    ASSERT_EQ(FT_Load_Char(face, 0xE005, FT_LOAD_VERTICAL_LAYOUT), 0) << at;
+    const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+    const Margins margin = MarginsOf(n);
+    EXPECT_EQ(metrics.vertAdvance, 64 * n) << at;
+    EXPECT_EQ(metrics.vertBearingY, 64 * margin.top) << at;
+    EXPECT_EQ(metrics.horiBearingX, 64 * margin.left) << at;
+    EXPECT_EQ(metrics.height, 64 * (n - margin.top - margin.bottom)) << at;
+    // A character the font lacks is its empty .notdef.
     EXPECT_EQ(FT_Get_Char_Index(face, 'A'), 0u);
     ASSERT_EQ(FT_Load_Glyph(face, 0, FT_LOAD_RENDER), 0);
     EXPECT_EQ(face->glyph->bitmap.width * face->glyph->bitmap.rows, 0u) << at;
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
+}
+
+// A font whose every glyph is empty passes the sanitizer as TrueType and as
+// WOFF2 (its .notdef holds one point, which covers nothing: a glyf table
+// without a glyph of data is refused) and reads back with its fields right.
+TEST(TrueTypeFont, AFontOfEmptyGlyphsPassesTheSanitizer) {
+  ScratchDir dir;
+  std::string err;
+  ASSERT_EQ(Shell("command -v ots-sanitize >/dev/null", err), 0) << "ots-sanitize is missing (opentype-sanitizer)";
+  Glyphs empty;
+  for (char32_t code : {0xE000, 0xE001}) empty[code] = Square(16, '-');
+  ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " --name 'Gaiji Test'" + WritePatterns(empty) + " gaiji.html", err), 0)
+      << err;
+  for (const char* file : {"gaiji.ttf", "gaiji.woff2"})
+    EXPECT_EQ(Shell(std::string("ots-sanitize ") + file + " >/dev/null", err), 0) << file << ": " << err;
+  const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_ttf.py";
+  EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.ttf 2>&1"),
+            "cmap E000 E001\nnotdef empty 1024\n"
+            "tables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n" +
+                Fields(16));
+}
+
+// The folder a font is installed into: XDG_DATA_HOME's when it is an
+// absolute path; a relative or empty one is ignored (as the XDG rules say) and
+// HOME's default is used; none without either.
+TEST(TrueTypeFont, TheInstallFolderTakesOnlyAnAbsoluteDataHome) {
+  const struct {
+    const char *dataHome, *home, *folder;
+  } cases[] = {
+      {"/x/data", "/h", "/x/data/fonts/tesserka"},
+      {"data", "/h", "/h/.local/share/fonts/tesserka"},
+      {"./data", "/h", "/h/.local/share/fonts/tesserka"},
+      {"", "/h", "/h/.local/share/fonts/tesserka"},
+      {nullptr, "/h", "/h/.local/share/fonts/tesserka"},
+      {"data", nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FontFolderOf(c.dataHome, c.home), c.folder)
+        << (c.dataHome ? c.dataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
 }
 
 TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
@@ -235,6 +313,13 @@ TEST(TrueTypeFont, InstalledFontIsListedAndDrawnByPangoThenUninstalled) {
     EXPECT_EQ(Shell("bash -c \"" + draw + "\"", err), 0) << err;
     EXPECT_EQ(PngDots("drawn.png", 4096), glyphs.at(0xE000)) << "U+E000 at " << n;
   }
+  // A relative XDG_DATA_HOME is ignored: the font goes under HOME.
+  const std::string relative = "HOME=" + here + "/home XDG_DATA_HOME=rel/data XDG_CACHE_HOME=" + here + "/cache " +
+                               TESSERKA_CONVERT + " --install --name 'Tesserka Relative'" + WritePatterns(TestGlyphs(16));
+  EXPECT_EQ(ShellOutput(relative + " out.bdf"), "installed " + here +
+                                                   "/home/.local/share/fonts/tesserka/Tesserka Relative.ttf: pick the "
+                                                   "font \"Tesserka Relative\" in a program\n");
+  EXPECT_FALSE(std::filesystem::exists("rel"));
   EXPECT_EQ(ShellOutput(program + " --uninstall 'Tesserka Install 16'"),
             "removed " + folder + "/Tesserka Install 16.ttf\n");
   EXPECT_EQ(ShellOutput(env + "fc-list ':family=Tesserka Install 16' family"), "");

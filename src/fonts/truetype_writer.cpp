@@ -247,7 +247,7 @@ struct Bearings {
 std::string HheaTable(const FontPlan& plan) {
   Bearings b{INT_MAX, INT_MAX, INT_MIN};
   for (const GlyphData& g : plan.glyphs) {
-    if (!HasOutline(g)) continue;
+    if (g.contours == 0) continue;  // every glyph with a contour, an empty font's one-point .notdef too
     b.minLead = std::min(b.minLead, g.box.xMin);
     b.minTrail = std::min(b.minTrail, Advance(plan) - g.box.xMax);
     b.maxExtent = std::max(b.maxExtent, g.box.xMax);
@@ -528,7 +528,7 @@ int TopBearing(const FontPlan& plan, const GlyphData& g) {
 std::string VheaTable(const FontPlan& plan) {
   Bearings b{INT_MAX, INT_MAX, INT_MIN};
   for (const GlyphData& g : plan.glyphs) {
-    if (!HasOutline(g)) continue;
+    if (g.contours == 0) continue;  // every glyph with a contour, an empty font's one-point .notdef too
     const int top = TopBearing(plan, g), height = g.box.yMax - g.box.yMin;
     b.minLead = std::min(b.minLead, top);
     b.minTrail = std::min(b.minTrail, Advance(plan) - top - height);
