@@ -7,9 +7,11 @@
 #include <woff2/encode.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 extern char** environ;
 
@@ -99,8 +101,18 @@ ChildResult EncodeInChild(const std::string& ttf, std::string& woff2) {
   char name[sizeof kEncoderName];
   std::memcpy(name, kEncoderName, sizeof name);
   char* argv[] = {name, nullptr};
+  // The end signals wait in the child (the window's threads block them too),
+  // so a Ctrl+C ends the program as the program decides, not the encoding.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endSignals, signal);
+  posix_spawnattr_setsigmask(&attributes, &endSignals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
+  const int spawned = ::posix_spawn(&child, "/proc/self/exe", &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[1]);
   std::string answer;
