@@ -443,6 +443,13 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   WriteTextFile("E000.pat", Picture(16, 5));
   EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;
   EXPECT_EQ(PngDots("out.png"), Picture(16, 5)) << "the program has the PNG service";
+  // The WOFF2 encoder run from the program itself: libwoff2's bytes of the
+  // TrueType beside it, and nothing of libwoff2's on standard error.
+  EXPECT_EQ(Shell(program + " E000.pat out.css", err), 0) << err;
+  EXPECT_EQ(err, "");
+  std::string woff2;
+  ASSERT_TRUE(EncodeWoff2(FileBytes("out.ttf"), woff2));
+  EXPECT_EQ(FileBytes("out.woff2"), woff2);
 }
 
 // The font tools are test dependencies (xfonts-utils, python3-fonttools): a
