@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "files/truetype_writer.h"
+#include "fonts/truetype_writer.h"
 #include "platform/woff2_codec.h"
 
 namespace {
