@@ -10,38 +10,32 @@
 #include <vector>
 
 #include "fonts/glyph_outline.h"
+#include "platform/big_endian.h"
 
 namespace {
 
 constexpr int kUnitsPerDot = 64;
 constexpr uint32_t kNoDate = 2082844800;
 
-// Big-endian numbers, as every sfnt table stores them.
+// The number forms of the sfnt tables, stored big-endian (platform/big_endian);
+// a value wider than its field keeps its low bits.
 void U8(std::string& out, unsigned value) { out += static_cast<char>(value & 0xFF); }
-void U16(std::string& out, unsigned value) {
-  U8(out, value >> 8);
-  U8(out, value);
-}
+void U16(std::string& out, unsigned value) { PutU16(out, static_cast<uint16_t>(value)); }
 void I16(std::string& out, int value) { U16(out, static_cast<unsigned>(value) & 0xFFFF); }
-void U32(std::string& out, uint32_t value) {
-  U16(out, value >> 16);
-  U16(out, value & 0xFFFF);
-}
+void U32(std::string& out, uint32_t value) { PutU32(out, value); }
 void Fixed(std::string& out, int whole) { U32(out, static_cast<uint32_t>(whole) << 16); }
 void Zeros(std::string& out, size_t count) { out.append(count, '\0'); }
-void SetU32(std::string& out, size_t at, uint32_t value) {
-  for (int k = 0; k < 4; ++k) out[at + static_cast<size_t>(k)] = static_cast<char>((value >> (24 - 8 * k)) & 0xFF);
-}
 
 // The sum of the data as big-endian 32-bit words, the last one padded with
 // zeros.
 uint32_t Checksum(std::string_view data) {
   uint32_t sum = 0;
-  for (size_t at = 0; at < data.size(); at += 4) {
-    uint32_t word = 0;
-    for (size_t k = 0; k < 4; ++k)
-      word = (word << 8) | (at + k < data.size() ? static_cast<unsigned char>(data[at + k]) : 0u);
-    sum += word;
+  size_t at = 0;
+  for (; data.size() - at >= 4; at += 4) sum += GetU32(data, at);
+  if (at < data.size()) {
+    std::string last(data.substr(at));
+    last.resize(4, '\0');
+    sum += GetU32(last, 0);
   }
   return sum;
 }
