@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/big_endian.h"
+
 namespace {
 
 // The tags a WOFF2 table directory names by their index in this table.
@@ -26,26 +28,6 @@ struct Table {
   uint32_t offset = 0, length = 0;
 };
 
-uint32_t ReadU32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
-uint16_t ReadU16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) << 8 | static_cast<uint8_t>(s[at + 1]));
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift & 0xFF));
-}
-void PutU16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v >> 8));
-  out.push_back(static_cast<char>(v & 0xFF));
-}
-void SetU32(std::string& out, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (24 - 8 * i) & 0xFF);
-}
-
 // Seven bits a byte, most significant first, the high bit marking that
 // more follow; no leading zero groups.
 void PutBase128(std::string& out, uint32_t v) {
@@ -61,11 +43,11 @@ uint32_t Padded4(uint32_t n) { return (n + 3) & ~uint32_t{3}; }
 // outside the bytes.
 bool ReadTables(const std::string& ttf, std::vector<Table>& tables) {
   if (ttf.size() < 12) return false;
-  const size_t count = ReadU16(ttf, 4);
+  const size_t count = GetU16(ttf, 4);
   if (count == 0 || ttf.size() < 12 + 16 * count) return false;
   for (size_t i = 0; i < count; ++i) {
     const size_t at = 12 + 16 * i;
-    Table t{ttf.substr(at, 4), ReadU32(ttf, at + 8), ReadU32(ttf, at + 12)};
+    Table t{ttf.substr(at, 4), GetU32(ttf, at + 8), GetU32(ttf, at + 12)};
     if (t.offset > ttf.size() || t.length > ttf.size() - t.offset) return false;
     tables.push_back(std::move(t));
   }
@@ -135,7 +117,7 @@ bool StoredWoff2(const std::string& ttf, std::string& woff2) {
   if (sfntSize > UINT32_MAX) return false;
   std::string out;
   PutU32(out, 0x774F4632);  // "wOF2"
-  PutU32(out, ReadU32(ttf, 0));
+  PutU32(out, GetU32(ttf, 0));
   PutU32(out, 0);  // the file's length, set below
   PutU16(out, static_cast<uint16_t>(tables.size()));
   PutU16(out, 0);

@@ -10,38 +10,32 @@
 #include <vector>
 
 #include "fonts/glyph_outline.h"
+#include "platform/big_endian.h"
 
 namespace {
 
 constexpr int kUnitsPerDot = 64;
 constexpr uint32_t kNoDate = 2082844800;
 
-// Big-endian numbers, as every sfnt table stores them.
+// The number forms of the sfnt tables, stored big-endian (platform/big_endian);
+// a value wider than its field keeps its low bits.
 void U8(std::string& out, unsigned value) { out += static_cast<char>(value & 0xFF); }
-void U16(std::string& out, unsigned value) {
-  U8(out, value >> 8);
-  U8(out, value);
-}
+void U16(std::string& out, unsigned value) { PutU16(out, static_cast<uint16_t>(value)); }
 void I16(std::string& out, int value) { U16(out, static_cast<unsigned>(value) & 0xFFFF); }
-void U32(std::string& out, uint32_t value) {
-  U16(out, value >> 16);
-  U16(out, value & 0xFFFF);
-}
+void U32(std::string& out, uint32_t value) { PutU32(out, value); }
 void Fixed(std::string& out, int whole) { U32(out, static_cast<uint32_t>(whole) << 16); }
 void Zeros(std::string& out, size_t count) { out.append(count, '\0'); }
-void SetU32(std::string& out, size_t at, uint32_t value) {
-  for (int k = 0; k < 4; ++k) out[at + static_cast<size_t>(k)] = static_cast<char>((value >> (24 - 8 * k)) & 0xFF);
-}
 
 // The sum of the data as big-endian 32-bit words, the last one padded with
 // zeros.
 uint32_t Checksum(std::string_view data) {
   uint32_t sum = 0;
-  for (size_t at = 0; at < data.size(); at += 4) {
-    uint32_t word = 0;
-    for (size_t k = 0; k < 4; ++k)
-      word = (word << 8) | (at + k < data.size() ? static_cast<unsigned char>(data[at + k]) : 0u);
-    sum += word;
+  size_t at = 0;
+  for (; data.size() - at >= 4; at += 4) sum += GetU32(data, at);
+  if (at < data.size()) {
+    std::string last(data.substr(at));
+    last.resize(4, '\0');
+    sum += GetU32(last, 0);
   }
   return sum;
 }
@@ -244,31 +238,58 @@ struct Bearings {
   int minLead = 0, minTrail = 0, maxExtent = 0;
 };
 
-std::string HheaTable(const FontPlan& plan) {
+// Where a glyph's outline lies along one axis of its advance: its leading
+// bearing and where it ends, both from the advance's start.
+struct Span {
+  int lead = 0, extent = 0;
+};
+
+// The bearings of every glyph with an outline; all zero when there is none.
+Bearings BearingsOf(const FontPlan& plan, Span (*spanOf)(const FontPlan&, const GlyphData&)) {
   Bearings b{INT_MAX, INT_MAX, INT_MIN};
   for (const GlyphData& g : plan.glyphs) {
     if (g.contours == 0) continue;  // every glyph with a contour, an empty font's one-point .notdef too
-    b.minLead = std::min(b.minLead, g.box.xMin);
-    b.minTrail = std::min(b.minTrail, Advance(plan) - g.box.xMax);
-    b.maxExtent = std::max(b.maxExtent, g.box.xMax);
+    const Span span = spanOf(plan, g);
+    b.minLead = std::min(b.minLead, span.lead);
+    b.minTrail = std::min(b.minTrail, Advance(plan) - span.extent);
+    b.maxExtent = std::max(b.maxExtent, span.extent);
   }
-  if (b.maxExtent == INT_MIN) b = Bearings{};
+  return b.maxExtent == INT_MIN ? Bearings{} : b;
+}
+
+// The fields of a metrics header, the one layout of hhea and vhea: the
+// line's extent on either side of the baseline (vhea: of the centre line),
+// the largest advance, the bearings and the caret's slope.
+struct MetricsHeader {
+  uint32_t version = 0;
+  int ascent = 0, descent = 0, advanceMax = 0;
+  Bearings bearings;
+  int caretRise = 0, caretRun = 0;
+};
+
+std::string MetricsHeaderTable(const MetricsHeader& h) {
   std::string t;
-  Fixed(t, 1);
-  I16(t, plan.measures.ascender);
-  I16(t, plan.measures.descender);
+  U32(t, h.version);
+  I16(t, h.ascent);
+  I16(t, h.descent);
   I16(t, 0);  // line gap
-  U16(t, static_cast<unsigned>(Advance(plan)));
-  I16(t, b.minLead);
-  I16(t, b.minTrail);
-  I16(t, b.maxExtent);
-  I16(t, 1);  // upright caret
-  I16(t, 0);
-  I16(t, 0);
+  U16(t, static_cast<unsigned>(h.advanceMax));
+  I16(t, h.bearings.minLead);
+  I16(t, h.bearings.minTrail);
+  I16(t, h.bearings.maxExtent);
+  I16(t, h.caretRise);
+  I16(t, h.caretRun);
+  I16(t, 0);  // caret offset
   Zeros(t, 8);
-  I16(t, 0);
-  U16(t, 1);  // one advance for all, then left side bearings alone
+  I16(t, 0);  // metric data format
+  U16(t, 1);  // one advance for all, then side bearings alone
   return t;
+}
+
+std::string HheaTable(const FontPlan& plan) {
+  const Bearings b = BearingsOf(plan, [](const FontPlan&, const GlyphData& g) { return Span{g.box.xMin, g.box.xMax}; });
+  // Ascent and descent from the baseline; the caret upright.
+  return MetricsHeaderTable({0x00010000, plan.measures.ascender, plan.measures.descender, Advance(plan), b, 1, 0});
 }
 
 // The prep program: dropout control on at every size (PUSHW 511, SCANCTRL,
@@ -526,31 +547,12 @@ int TopBearing(const FontPlan& plan, const GlyphData& g) {
 }
 
 std::string VheaTable(const FontPlan& plan) {
-  Bearings b{INT_MAX, INT_MAX, INT_MIN};
-  for (const GlyphData& g : plan.glyphs) {
-    if (g.contours == 0) continue;  // every glyph with a contour, an empty font's one-point .notdef too
-    const int top = TopBearing(plan, g), height = g.box.yMax - g.box.yMin;
-    b.minLead = std::min(b.minLead, top);
-    b.minTrail = std::min(b.minTrail, Advance(plan) - top - height);
-    b.maxExtent = std::max(b.maxExtent, top + height);
-  }
-  if (b.maxExtent == INT_MIN) b = Bearings{};
-  std::string t;
-  U32(t, 0x00011000);
-  I16(t, plan.measures.em / 2);   // from the vertical centre line to either edge of the square
-  I16(t, -plan.measures.em / 2);
-  I16(t, 0);
-  U16(t, static_cast<unsigned>(Advance(plan)));
-  I16(t, b.minLead);
-  I16(t, b.minTrail);
-  I16(t, b.maxExtent);
-  I16(t, 0);  // caret across the column
-  I16(t, 1);
-  I16(t, 0);
-  Zeros(t, 8);
-  I16(t, 0);
-  U16(t, 1);
-  return t;
+  const Bearings b = BearingsOf(plan, [](const FontPlan& p, const GlyphData& g) {
+    const int top = TopBearing(p, g);
+    return Span{top, top + g.box.yMax - g.box.yMin};
+  });
+  // From the vertical centre line to either edge of the square; the caret across the column.
+  return MetricsHeaderTable({0x00011000, plan.measures.em / 2, -plan.measures.em / 2, Advance(plan), b, 0, 1});
 }
 
 std::string VmtxTable(const FontPlan& plan) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/big_endian.h"
+
 // Only stb's PNG reader, working on bytes in memory; its writer only for the
 // deflate stream.
 #define STBI_ONLY_PNG
@@ -30,15 +32,6 @@
 // uncompressed): unfiltering, interlacing, bit depths and colour types.
 
 namespace {
-
-uint32_t ReadBe32(std::string_view bytes, size_t at) {
-  return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-         (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-}
-
-void AppendBe32(std::string& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
 
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
   std::array<uint32_t, 256> table{};
@@ -68,11 +61,11 @@ uint32_t Adler32(const uint8_t* data, size_t size) {
 }
 
 void AppendChunk(std::string& out, const char* type, std::string_view data) {
-  AppendBe32(out, static_cast<uint32_t>(data.size()));
+  PutU32(out, static_cast<uint32_t>(data.size()));
   const size_t start = out.size();
   out.append(type, 4);
   out.append(data);
-  AppendBe32(out, Crc32(std::string_view(out).substr(start)));
+  PutU32(out, Crc32(std::string_view(out).substr(start)));
 }
 
 enum ColourType : uint8_t { kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6 };
@@ -111,8 +104,8 @@ bool IsValidDepth(uint8_t colourType, uint8_t depth) {
 bool ReadHeader(std::string_view data, PngParts& parts) {
   if (data.size() != 13) return false;
   parts.header = data;
-  parts.width = ReadBe32(data, 0);
-  parts.height = ReadBe32(data, 4);
+  parts.width = GetU32(data, 0);
+  parts.height = GetU32(data, 4);
   parts.depth = uint8_t(data[8]);
   parts.colourType = uint8_t(data[9]);
   parts.interlace = uint8_t(data[12]);
@@ -136,7 +129,7 @@ PngDecoding ReadChunks(std::string_view bytes, int maxSide, PngParts& parts) {
   size_t at = 8;
   bool seenHeader = false, seenData = false;
   while (bytes.size() - at >= 8) {
-    const uint32_t length = ReadBe32(bytes, at);
+    const uint32_t length = GetU32(bytes, at);
     const std::string_view type = bytes.substr(at + 4, 4);
     if (type == "IDAT" && seenHeader && !seenData &&
         (parts.width > uint32_t(maxSide) || parts.height > uint32_t(maxSide)))
@@ -144,7 +137,7 @@ PngDecoding ReadChunks(std::string_view bytes, int maxSide, PngParts& parts) {
     if (length > 0x7FFFFFFFu || bytes.size() - at - 12 < length || bytes.size() - at < 12) return kDamaged;
     const std::string_view data = bytes.substr(at + 8, length);
     const bool critical = (type[0] & 0x20) == 0;
-    const bool crcRight = Crc32(bytes.substr(at + 4, 4 + size_t{length})) == ReadBe32(bytes, at + 8 + length);
+    const bool crcRight = Crc32(bytes.substr(at + 4, 4 + size_t{length})) == GetU32(bytes, at + 8 + length);
     at += 12 + size_t{length};
     if (!IsChunkType(type) || (critical && !crcRight) || (!seenHeader && type != "IHDR")) return kDamaged;
     if (!crcRight) continue;
@@ -206,7 +199,7 @@ bool InflateRows(const PngParts& p, std::vector<uint8_t>& rows) {
   const auto made = static_cast<size_t>(zlib->zout - zlib->zout_start);
   bool whole = made > needed;
   if (ended && made == needed)  // the stream ends with the rows: its checksum, the last four bytes
-    whole = p.imageData.size() >= 6 && Adler32(rows.data(), needed) == ReadBe32(p.imageData, p.imageData.size() - 4);
+    whole = p.imageData.size() >= 6 && Adler32(rows.data(), needed) == GetU32(p.imageData, p.imageData.size() - 4);
   rows.resize(needed);
   return whole;
 }
@@ -232,9 +225,7 @@ bool CleanPalette(const PngParts& p, std::string& palette, std::string& transpar
   // libpng takes a key's samples to the bit depth by their low bits.
   const uint32_t maxSample = (1u << p.depth) - 1;
   for (size_t k = 0; k < keyBytes; k += 2) {
-    const uint32_t sample = ((uint32_t(uint8_t(p.transparency[k])) << 8) | uint8_t(p.transparency[k + 1])) & maxSample;
-    transparency.push_back(static_cast<char>(sample >> 8));
-    transparency.push_back(static_cast<char>(sample & 0xFF));
+    PutU16(transparency, static_cast<uint16_t>(GetU16(p.transparency, k) & maxSample));
   }
   return true;
 }
@@ -259,7 +250,7 @@ std::string CleanPng(const PngParts& p, const std::vector<uint8_t>& rows, const 
     zlib.append(reinterpret_cast<const char*>(rows.data()) + at, n);
     at += n;
   } while (at < rows.size());
-  AppendBe32(zlib, Adler32(rows.data(), rows.size()));
+  PutU32(zlib, Adler32(rows.data(), rows.size()));
   AppendChunk(out, "IDAT", zlib);
   AppendChunk(out, "IEND", "");
   return out;
@@ -328,8 +319,8 @@ bool StbEncodePngDots(const DotPicture& picture, std::string& bytes) {
   unsigned char* zlib = stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &zlibSize, 8);
   if (!zlib) return false;
   std::string header;
-  AppendBe32(header, static_cast<uint32_t>(picture.width));
-  AppendBe32(header, static_cast<uint32_t>(picture.height));
+  PutU32(header, static_cast<uint32_t>(picture.width));
+  PutU32(header, static_cast<uint32_t>(picture.height));
   header.append("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, standard filters, not interlaced
   std::string out("\x89PNG\r\n\x1a\n", 8);
   AppendChunk(out, "IHDR", header);
