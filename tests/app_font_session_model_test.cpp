@@ -25,6 +25,7 @@
 #include <random>
 #include <set>
 
+#include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"

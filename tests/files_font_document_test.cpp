@@ -3,6 +3,7 @@
 // nothing.
 #include <sys/stat.h>
 
+#include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"

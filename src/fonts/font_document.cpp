@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/code_points.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"
@@ -409,12 +410,6 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
 }
 
 }  // namespace
-
-std::string CodePointName(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-  return text;
-}
 
 std::string FontFileName(const OpenFont& font) {
   const size_t slash = font.path.find_last_of('/');
