@@ -194,7 +194,7 @@ Seen Observe(const Program& p) {
   s.mesh = p.editor.MeshSize;
   for (int r = 1; r <= 16; ++r) {
     std::string row = GridRow(p.editor, 1, r).substr(0, 16);
-    for (char& c : row) c = NeitherDashDotNorBlank(c) ? '#' : '-';
+    for (char& c : row) c = IsSetDot(c) ? '#' : '-';
     s.grid1.push_back(row);
   }
   for (int r = 1; r <= s.mesh; ++r)

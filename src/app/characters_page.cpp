@@ -310,7 +310,7 @@ Miniature MiniatureOf(const PatternGlyph& glyph) {
     const std::string& row = glyph.rows[static_cast<size_t>(r)];
     const int to = r * m.side / size;
     for (int c = 0; c < size && c < static_cast<int>(row.size()); ++c)
-      if (NeitherDashDotNorBlank(row[static_cast<size_t>(c)])) m.dots[static_cast<size_t>(to * m.side + c * m.side / size)] = 1;
+      if (IsSetDot(row[static_cast<size_t>(c)])) m.dots[static_cast<size_t>(to * m.side + c * m.side / size)] = 1;
   }
   return m;
 }

@@ -72,7 +72,7 @@ void RedrawCells(Program& p, int grid, bool onlySet) {
   for (int i = 1; i <= n; ++i) {
     const std::string& row = GridRow(e, grid, i);
     if (onlySet) {
-      if (!RowHasHash(row, n)) continue;
+      if (!RowHasSetCell(row, n)) continue;
       for (size_t j = row.find('#'); j != std::string::npos && static_cast<int>(j) < n; j = row.find('#', j + 1)) {
         const Dot c = CellCentre(e, grid, i, static_cast<int>(j) + 1);
         PaintArea(Screen(p), c.x, c.y, e.CellColours[ModeIndex(EditMode::Set)], Colour::Cyan);

@@ -56,16 +56,11 @@ LoadMode LoadModeOf(FileAction action) {
   return action == FileAction::MergePattern ? LoadMode::Merge : LoadMode::Load;
 }
 
-// Sum over the rows of the position of their first "#": non-zero exactly
-// when the grid has a set cell.
-int SumOfFirstHashes(const EditorState& e, int grid) {
-  const int n = e.MeshSize;
-  int sum = 0;
-  for (int r = 1; r <= n; ++r) {
-    size_t at = GridRow(e, grid, r).substr(0, static_cast<size_t>(n)).find('#');
-    if (at != std::string::npos) sum += static_cast<int>(at) + 1;
-  }
-  return sum;
+// Whether a cell of the grid's visible square is set.
+bool GridHasSetCell(const EditorState& e, int grid) {
+  for (int r = 1; r <= e.MeshSize; ++r)
+    if (RowHasSetCell(GridRow(e, grid, r), e.MeshSize)) return true;
+  return false;
 }
 
 void OpenDialog(Program& p, int grid) {
@@ -281,7 +276,7 @@ void FileDialog(Program& p, int grid) {
   DialogRun run;
   run.grid = grid;
   OpenDialog(p, grid);
-  run.hasData = SumOfFirstHashes(p.editor, grid);
+  run.hasData = GridHasSetCell(p.editor, grid);
   run.action = ChooseAction(p);
   if (run.action == FileAction::Cancel) {
     Sleep(p.machine, 1.0);

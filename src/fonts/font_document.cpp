@@ -49,7 +49,7 @@ std::vector<std::string> GridGlyphRows(const EditorState& e, int n) {
   std::vector<std::string> rows;
   for (int r = 1; r <= n; ++r) {
     std::string row = GridRow(e, 1, r).substr(0, static_cast<size_t>(n));
-    for (char& c : row) c = NeitherDashDotNorBlank(c) ? '#' : '-';
+    for (char& c : row) c = IsSetDot(c) ? '#' : '-';
     rows.push_back(row);
   }
   return rows;

@@ -14,7 +14,7 @@ std::string RowHex(const std::string& row, int size) {
   for (int k = 0; k < size; k += 8) {
     unsigned value = 0;
     for (int b = 0; b < 8; ++b)
-      if (k + b < size && NeitherDashDotNorBlank(row[static_cast<size_t>(k + b)])) value |= 0x80u >> b;
+      if (k + b < size && IsSetDot(row[static_cast<size_t>(k + b)])) value |= 0x80u >> b;
     char item[4];
     std::snprintf(item, sizeof item, "%02X", value);
     out += item;
