@@ -25,6 +25,7 @@
 #include <random>
 #include <set>
 
+#include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"
@@ -193,7 +194,7 @@ Seen Observe(const Program& p) {
   s.mesh = p.editor.MeshSize;
   for (int r = 1; r <= 16; ++r) {
     std::string row = GridRow(p.editor, 1, r).substr(0, 16);
-    for (char& c : row) c = NeitherDashDotNorBlank(c) ? '#' : '-';
+    for (char& c : row) c = IsSetDot(c) ? '#' : '-';
     s.grid1.push_back(row);
   }
   for (int r = 1; r <= s.mesh; ++r)

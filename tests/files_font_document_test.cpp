@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/font_session.h"
+#include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"

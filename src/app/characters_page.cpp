@@ -1,10 +1,10 @@
 #include "app/characters_page.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "app/font_session.h"
+#include "editor/code_points.h"
 #include "editor/editor_screen.h"
 #include "editor/text_wrap.h"
 #include "files/pattern_files.h"
@@ -19,9 +19,6 @@ constexpr int kTableX = 52, kTableY = 50, kPitch = 36, kCellSide = 34;
 constexpr Rect kTableArea{kTableX, kTableY, kTableX + (kColumns - 1) * kPitch + kCellSide - 1,
                           kTableY + (kTableRows - 1) * kPitch + kCellSide - 1};
 constexpr Colour kFrameColour = Colour::Cyan, kPickedFrameColour = Colour::Yellow, kDotColour = Colour::White;
-
-constexpr char32_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 // The bottom lines: what the mouse and the keys do, what went wrong, and the
 // controls.
@@ -39,11 +36,9 @@ const Arrow kPageArrows[2] = {
     {{44, 365, 64, 385}, {{44, 370}, {54, 370}, {54, 365}, {64, 375}, {54, 385}, {54, 380}, {44, 380}, {44, 370}}, {54, 375}},
 };
 
-std::string Hex(char32_t code, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(code));
-  return text;
-}
+// The digits a code shows on the page: four in the Basic Multilingual Plane,
+// six beyond.
+int CodeDigits(char32_t code) { return code > 0xFFFF ? 6 : 4; }
 
 int CellX(int column) { return kTableX + column * kPitch; }
 int CellY(int row) { return kTableY + row * kPitch; }
@@ -96,8 +91,8 @@ void DrawCell(Program& p, int index) {
 
 std::string RangeText(char32_t first) {
   const char32_t last = first + kPageSize - 1;
-  const int digits = last > 0xFFFF ? 6 : 4;
-  return "U+" + Hex(first, digits) + "..U+" + Hex(last, digits);
+  const int digits = CodeDigits(last);
+  return CodePointName(first, digits) + ".." + CodePointName(last, digits);
 }
 
 // The entry's text and the text cursor after it.
@@ -247,7 +242,7 @@ char32_t FirstPageShown(const Program& p) {
   auto listed = [&](char32_t first) { return std::find(starts.begin(), starts.end(), first) != starts.end(); };
   const char32_t picked = p.font.code / kPageSize * kPageSize;
   if (p.font.picked && listed(picked)) return picked;
-  return listed(p.charactersPage.first) ? p.charactersPage.first : kPrivateUseFirst;
+  return listed(p.charactersPage.first) ? p.charactersPage.first : kPrivateUseArea.first;
 }
 
 }  // namespace
@@ -262,11 +257,11 @@ const HitRegion kCharactersRightTable[1] = {
 
 std::vector<char32_t> CharacterPageStarts(const OpenFont& font) {
   std::vector<char32_t> starts;
-  for (char32_t first = kPrivateUseFirst; first <= kPrivateUseLast; first += kPageSize) starts.push_back(first);
+  for (char32_t first = kPrivateUseArea.first; first <= kPrivateUseArea.last; first += kPageSize) starts.push_back(first);
   const size_t privateUse = starts.size();
   for (const PatternGlyph& g : font.font.glyphs) {
     const char32_t first = g.code / kPageSize * kPageSize;
-    const bool inPrivateUse = first >= kPrivateUseFirst && first <= kPrivateUseLast;
+    const bool inPrivateUse = InRange(first, kPrivateUseArea);
     // The glyphs come in code order, so a page already listed is the last.
     if (!inPrivateUse && (starts.size() == privateUse || starts.back() != first)) starts.push_back(first);
   }
@@ -278,10 +273,10 @@ void DrawCharactersPage(Program& p) {
   const char32_t first = p.charactersPage.first;
   SetTextColour(d, Colour::White);
   PrintAt(d, 1, 2, HeadLine(p));
-  for (int c = 0; c < kColumns; ++c) PrintAt(d, 3, DigitColumn(c), Hex(static_cast<char32_t>(c), 1));
+  for (int c = 0; c < kColumns; ++c) PrintAt(d, 3, DigitColumn(c), HexDigits(static_cast<char32_t>(c), 1));
   for (int r = 0; r < kTableRows; ++r) {
     const char32_t code = first + static_cast<char32_t>(r * kColumns);
-    const std::string label = Hex(code, code > 0xFFFF ? 6 : 4);
+    const std::string label = HexDigits(code, CodeDigits(code));
     PrintAt(d, LabelRow(r), 7 - static_cast<int>(label.size()), label);
   }
   for (int k = 0; k < kPageSize; ++k) DrawCell(p, k);
@@ -301,14 +296,8 @@ std::optional<char32_t> CodeOfEntry(std::string_view entry) {
   if (!entry.empty() && i == entry.size()) return single;
   std::string_view digits = entry;
   if (digits.size() > 2 && (digits[0] == 'U' || digits[0] == 'u') && digits[1] == '+') digits.remove_prefix(2);
-  if (digits.empty() || digits.size() > 6) return std::nullopt;
-  char32_t code = 0;
-  for (const char c : digits) {
-    const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    if (value < 0) return std::nullopt;
-    code = code * 16 + static_cast<char32_t>(value);
-  }
-  if (code > kLastCodePoint || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  const std::optional<char32_t> code = HexCodeValue(digits);
+  if (!code || !IsScalarValue(*code)) return std::nullopt;
   return code;
 }
 
@@ -321,7 +310,7 @@ Miniature MiniatureOf(const PatternGlyph& glyph) {
     const std::string& row = glyph.rows[static_cast<size_t>(r)];
     const int to = r * m.side / size;
     for (int c = 0; c < size && c < static_cast<int>(row.size()); ++c)
-      if (NeitherDashDotNorBlank(row[static_cast<size_t>(c)])) m.dots[static_cast<size_t>(to * m.side + c * m.side / size)] = 1;
+      if (IsSetDot(row[static_cast<size_t>(c)])) m.dots[static_cast<size_t>(to * m.side + c * m.side / size)] = 1;
   }
   return m;
 }

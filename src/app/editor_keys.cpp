@@ -7,6 +7,7 @@
 #include "app/file_opening.h"
 #include "app/font_opening.h"
 #include "app/font_session.h"
+#include "editor/code_points.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"
 #include "editor/message_line.h"
@@ -61,7 +62,7 @@ std::optional<char32_t> DecodeWellFormedUtf8(std::string_view text, size_t& i) {
     code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
   }
   constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  if (code < kSmallest[extra] || !IsScalarValue(code)) return std::nullopt;
   return code;
 }
 

@@ -45,30 +45,20 @@ const HitRegion kLeftButtonTable[17] = {
     {FontButtonClickArea(FontButton::Characters), [](Program& p) { if (p.font.open) CharactersKey(p); }},
 };
 
-// Shift marks as hit regions, in the order they are tested.
-#define SHIFT(grid, x1, y1, x2, y2, dx, dy) \
-  {{x1, y1, x2, y2}, [](Program& p) { ShiftPattern(p, grid, dx, dy); }}
+// The shift mark of kShiftMarks' row k as a hit region: its click area and
+// its shift.
+template <size_t K>
+void ShiftByMark(Program& p) {
+  ShiftPattern(p, kShiftMarks[K].grid, kShiftMarks[K].dx, kShiftMarks[K].dy);
+}
+#define SHIFT(k) {kShiftMarks[k].hit, ShiftByMark<k>}
 
 const HitRegion kRightButtonTable[24] = {
     {GridArea(1), [](Program& p) { UseTool(p, 1, EditMode::Reset); }, true},
     {GridArea(2), [](Program& p) { UseTool(p, 2, EditMode::Reset); }, true},
     {PanelClickArea(PanelButton::Mesh), [](Program& p) { MeshChange(p); }},
-    SHIFT(1, 12, 12, 17, 17, -1, -1),
-    SHIFT(1, 12, 138, 17, 157, -1, 0),
-    SHIFT(1, 12, 278, 17, 283, -1, 1),
-    SHIFT(1, 138, 12, 157, 17, 0, -1),
-    SHIFT(1, 138, 278, 157, 283, 0, 1),
-    SHIFT(1, 278, 12, 283, 17, 1, -1),
-    SHIFT(1, 278, 138, 283, 157, 1, 0),
-    SHIFT(1, 278, 278, 283, 283, 1, 1),
-    SHIFT(2, 355, 12, 360, 17, -1, -1),
-    SHIFT(2, 355, 138, 360, 157, -1, 0),
-    SHIFT(2, 355, 278, 360, 283, -1, 1),
-    SHIFT(2, 481, 12, 500, 17, 0, -1),
-    SHIFT(2, 481, 278, 500, 283, 0, 1),
-    SHIFT(2, 621, 12, 626, 17, 1, -1),
-    SHIFT(2, 621, 138, 626, 157, 1, 0),
-    SHIFT(2, 621, 278, 626, 283, 1, 1),
+    SHIFT(0), SHIFT(1), SHIFT(2), SHIFT(3), SHIFT(4), SHIFT(5), SHIFT(6), SHIFT(7),  // round grid 1
+    SHIFT(8), SHIFT(9), SHIFT(10), SHIFT(11), SHIFT(12), SHIFT(13), SHIFT(14), SHIFT(15),  // round grid 2
     {PanelClickArea(PanelButton::Images), [](Program& p) { ShowPreviews(p); }},
     {PanelClickArea(PanelButton::Clear1), [](Program& p) { if (ConfirmDialog(p)) ClearGrid(p, 1); }},
     {PanelClickArea(PanelButton::Clear2), [](Program& p) { if (ConfirmDialog(p)) ClearGrid(p, 2); }},

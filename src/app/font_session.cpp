@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "editor/code_points.h"
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
 #include "editor/grid_files.h"

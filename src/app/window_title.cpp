@@ -1,5 +1,6 @@
 #include "app/window_title.h"
 
+#include "editor/code_points.h"
 #include "editor/grid_files.h"
 #include "editor/tool_table.h"
 #include "fonts/font_document.h"

@@ -82,8 +82,6 @@ void LeaveSecondPage(Program& p, ClearMode clear);
 
 // The "OK" of both help pages; it reaches 10 dots above its box.
 constexpr Rect kOkRegion{596, 342, 617, 367};
-// The "   Cancel   " of the file dialog and of its name editor.
-constexpr Rect kCancelRegion{508, 272, 609, 287};
 // Polls until a left click falls in one of the rectangles; returns its index.
 int WaitForClick(Program& p, std::initializer_list<Rect> areas);
 

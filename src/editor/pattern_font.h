@@ -5,7 +5,7 @@
 #include <vector>
 
 // One glyph: its code point and size x size rows of cell symbols, a cell set
-// where NeitherDashDotNorBlank holds.
+// where IsSetDot holds.
 struct PatternGlyph {
   char32_t code = 0;
   std::vector<std::string> rows;

@@ -23,7 +23,7 @@ void BlankGrid(EditorState& e, int grid) {
   for (int r = 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
 }
 
-bool RowHasHash(const std::string& row, int n) {
+bool RowHasSetCell(const std::string& row, int n) {
   return std::string_view(row).substr(0, static_cast<size_t>(n)).find('#') != std::string_view::npos;
 }
 

@@ -12,8 +12,8 @@ const std::string& GridRow(const EditorState& e, int grid, int row);
 char& GridCell(EditorState& e, int grid, int row, int column);
 char GridCell(const EditorState& e, int grid, int row, int column);
 void BlankGrid(EditorState& e, int grid);
-// True when one of the first n symbols of the row is "#".
-bool RowHasHash(const std::string& row, int n);
+// True when one of the first n symbols of the row is "#", a set cell.
+bool RowHasSetCell(const std::string& row, int n);
 
 struct CellIndex {
   int row = 0, column = 0;

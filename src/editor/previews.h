@@ -1,3 +1,5 @@
+// The small 32 x 32 pictures of the grids' patterns (IMAGES and the file
+// dialog show them).
 #pragma once
 #include "editor/program.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/code_points.h"
 #include "editor/pattern_font.h"
 #include "input/mouse_adapter.h"
 #include "input/services.h"
@@ -177,7 +178,7 @@ struct MessageLine {
 // the text typed into its "Code :" entry, the line that tells what went
 // wrong, and whether an action has left the page.
 struct CharactersPage {
-  char32_t first = 0xE000;
+  char32_t first = kPrivateUseArea.first;
   std::string entry;
   std::string message;
   bool left = false;

@@ -9,6 +9,7 @@
 #include "editor/pattern_store.h"
 #include "editor/previews.h"
 #include "editor/text_wrap.h"
+#include "files/dialog_buttons.h"
 #include "files/file_kinds.h"
 #include "files/listing.h"
 #include "files/name_editor.h"
@@ -17,27 +18,25 @@
 
 namespace {
 
+// The actions the dialog offers, each a button; the one clicked is marked.
 struct ActionButton {
   FileAction action;
-  int row, column;
-  const char* label;
-  Rect hit;
-  int markX, markY;  // highlight point
+  DialogButton button;
 };
 
 const ActionButton kActionButtons[] = {
-    {FileAction::SavePattern, 18, 5, "Save Pattern", {28, 272, 129, 287}, 30, 276},
-    {FileAction::SaveXBitMap, 18, 20, "Save XBitMap", {148, 272, 249, 287}, 150, 276},
-    {FileAction::SaveSprite, 20, 5, "4 sprite.sty", {28, 304, 129, 319}, 30, 308},
-    {FileAction::LoadPattern, 18, 35, "Load Pat/Map", {268, 272, 369, 287}, 270, 276},
-    {FileAction::MergePattern, 18, 50, "Merge Pt/Map", {388, 272, 489, 287}, 390, 276},
-    {FileAction::Cancel, 18, 65, "   Cancel   ", kCancelRegion, 510, 276},
+    {FileAction::SavePattern, {18, 5, "Save Pattern"}},
+    {FileAction::SaveXBitMap, {18, 20, "Save XBitMap"}},
+    {FileAction::SaveSprite, {20, 5, "4 sprite.sty"}},
+    {FileAction::LoadPattern, {18, 35, "Load Pat/Map"}},
+    {FileAction::MergePattern, {18, 50, "Merge Pt/Map"}},
+    {FileAction::Cancel, kCancelButton},
 };
-const ActionButton& kCancelButton = kActionButtons[5];
 
-// The confirmations' buttons.
-constexpr Rect kLeftChoice{148, 240, 249, 255};   // "Another File", or " Overwrite! " on a load
-constexpr Rect kRightChoice{308, 240, 409, 255};  // " Overwrite! " on a save
+void Highlight(Program& p, const DialogButton& b) {
+  const Dot mark = DialogButtonMark(b);
+  PaintArea(Screen(p), mark.x, mark.y, Colour::Yellow, Colour::Cyan);
+}
 
 struct DialogRun {
   int grid = 1;
@@ -57,16 +56,11 @@ LoadMode LoadModeOf(FileAction action) {
   return action == FileAction::MergePattern ? LoadMode::Merge : LoadMode::Load;
 }
 
-// Sum over the rows of the position of their first "#": non-zero exactly
-// when the grid has a set cell.
-int SumOfFirstHashes(const EditorState& e, int grid) {
-  const int n = e.MeshSize;
-  int sum = 0;
-  for (int r = 1; r <= n; ++r) {
-    size_t at = GridRow(e, grid, r).substr(0, static_cast<size_t>(n)).find('#');
-    if (at != std::string::npos) sum += static_cast<int>(at) + 1;
-  }
-  return sum;
+// Whether a cell of the grid's visible square is set.
+bool GridHasSetCell(const EditorState& e, int grid) {
+  for (int r = 1; r <= e.MeshSize; ++r)
+    if (RowHasSetCell(GridRow(e, grid, r), e.MeshSize)) return true;
+  return false;
 }
 
 void OpenDialog(Program& p, int grid) {
@@ -84,7 +78,7 @@ void OpenDialog(Program& p, int grid) {
     PrintAt(d, 22, 50, "----------->");
   }
   DrawPreview(p, grid, 408 * grid - 308, 330);
-  for (const ActionButton& b : kActionButtons) DrawButton(p, b.row, b.column, b.label, Colour::Cyan);
+  for (const ActionButton& b : kActionButtons) DrawDialogButton(p, b.button);
 }
 
 FileAction ChooseAction(Program& p) {
@@ -98,9 +92,9 @@ FileAction ChooseAction(Program& p) {
     const int arrow = ArrowToAct(held, kListingArrows, e);
     if (!e.LeftButton) continue;
     for (const ActionButton& b : kActionButtons) {
-      if (!Inside(b.hit, e.PointerX, e.PointerY)) continue;
+      if (!Inside(DialogButtonArea(b.button), e.PointerX, e.PointerY)) continue;
       HidePointer(PointerOf(p));
-      PaintArea(Screen(p), b.markX, b.markY, Colour::Yellow, Colour::Cyan);
+      Highlight(p, b.button);
       return b.action;
     }
     if (arrow >= 0) ScrollListing(p);
@@ -133,7 +127,7 @@ void Message(Program& p, const std::string& name, const std::string& what) {
 void CancelChosen(Program& p, DialogRun& run) {
   run.name.clear();
   HidePointer(PointerOf(p));
-  PaintArea(Screen(p), kCancelButton.markX, kCancelButton.markY, Colour::Yellow, Colour::Cyan);
+  Highlight(p, kCancelButton);
   ShowPointer(PointerOf(p));
   Sleep(p.machine, 1.0);
 }
@@ -149,10 +143,10 @@ void AnotherFileChosen(Program& p, DialogRun& run, int x2) {
 // that cannot be read or written.
 void Refuse(Program& p, DialogRun& run, const std::string& what) {
   Message(p, run.name, what);
-  DrawButton(p, 16, 20, "Another File", Colour::Cyan);
+  DrawDialogButton(p, kAnotherFileButton);
   Beep(p);
   ShowPointer(PointerOf(p));
-  if (WaitForClick(p, {kLeftChoice, kCancelRegion}) == 0) {
+  if (WaitForClick(p, {DialogButtonArea(kAnotherFileButton), DialogButtonArea(kCancelButton)}) == 0) {
     AnotherFileChosen(p, run, 414);
   } else {
     CancelChosen(p, run);
@@ -163,11 +157,12 @@ void Refuse(Program& p, DialogRun& run, const std::string& what) {
 // "... is already existing!": true when the user chose to overwrite.
 bool AskOverwrite(Program& p, DialogRun& run) {
   Message(p, run.name, " is already existing!");
-  DrawButton(p, 16, 20, "Another File", Colour::Cyan);
-  DrawButton(p, 16, 40, " Overwrite! ", Colour::Cyan);
+  DrawDialogButton(p, kAnotherFileButton);
+  DrawDialogButton(p, kOverwriteButton);
   Beep(p);
   ShowPointer(PointerOf(p));
-  const int choice = WaitForClick(p, {kLeftChoice, kRightChoice, kCancelRegion});
+  const int choice = WaitForClick(
+      p, {DialogButtonArea(kAnotherFileButton), DialogButtonArea(kOverwriteButton), DialogButtonArea(kCancelButton)});
   if (choice == 0) AnotherFileChosen(p, run, 574);
   if (choice == 2) CancelChosen(p, run);
   HidePointer(PointerOf(p));
@@ -186,10 +181,10 @@ bool AskOverData(Program& p, DialogRun& run) {
   SetTextColour(d, Colour::Red);
   Print(d, "Some data is existing on the map!");
   SetTextColour(d, Colour::White);
-  DrawButton(p, 16, 20, " Overwrite! ", Colour::Cyan);
+  DrawDialogButton(p, kGoOnButton);
   Beep(p);
   ShowPointer(PointerOf(p));
-  const bool goOn = WaitForClick(p, {kLeftChoice, kCancelRegion}) == 0;
+  const bool goOn = WaitForClick(p, {DialogButtonArea(kGoOnButton), DialogButtonArea(kCancelButton)}) == 0;
   if (goOn) {
     HidePointer(PointerOf(p));
     ClearConfirmation(p, 414);
@@ -232,7 +227,7 @@ void ConfirmFile(Program& p, DialogRun& run) {
 
 void EnterName(Program& p, DialogRun& run) {
   Display& d = Screen(p);
-  DrawButton(p, 12, 65, "   Enter    ", Colour::Cyan);
+  DrawDialogButton(p, kEnterButton);
   do {
     ShowPointer(PointerOf(p));
     PrintAt(d, 12, 8, "File Name :");
@@ -271,7 +266,7 @@ void RefuseFile(Program& p, int grid, const std::string& name, const std::string
   Beep(p);
   ShowPointer(PointerOf(p));
   AwaitRelease(p);
-  WaitForClick(p, {kCancelRegion});
+  WaitForClick(p, {DialogButtonArea(kCancelButton)});
   CancelChosen(p, run);
   HidePointer(PointerOf(p));
   CloseDialog(p, run);
@@ -281,7 +276,7 @@ void FileDialog(Program& p, int grid) {
   DialogRun run;
   run.grid = grid;
   OpenDialog(p, grid);
-  run.hasData = SumOfFirstHashes(p.editor, grid);
+  run.hasData = GridHasSetCell(p.editor, grid);
   run.action = ChooseAction(p);
   if (run.action == FileAction::Cancel) {
     Sleep(p.machine, 1.0);

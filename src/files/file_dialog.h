@@ -1,3 +1,5 @@
+// The file dialog: saving, loading and merging a grid's pattern, and the
+// page that refuses a file the editor could not open.
 #pragma once
 #include <string>
 

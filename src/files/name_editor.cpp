@@ -6,6 +6,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/editor_screen.h"
+#include "files/dialog_buttons.h"
 #include "files/listing.h"
 #include "files/name_cells.h"
 
@@ -14,12 +15,6 @@ namespace {
 constexpr std::string_view kClearKey = Keyboard::kCtrlU;
 const std::string kFullWidthBlank = "\xE3\x80\x80";
 
-struct DialogButton {
-  Rect hit;
-  int markX, markY;  // highlight point
-};
-const DialogButton kEnterButton = {{508, 176, 609, 191}, 510, 180};
-const DialogButton kCancelButton = {kCancelRegion, 510, 276};
 
 struct NameField {
   std::string name;
@@ -77,10 +72,11 @@ void Redisplay(Program& p, NameField& f) {
 }
 
 void FlashButton(Program& p, const DialogButton& b) {
+  const Dot mark = DialogButtonMark(b);
   HidePointer(PointerOf(p));
-  PaintArea(Screen(p), b.markX, b.markY, Colour::Yellow, Colour::Cyan);
+  PaintArea(Screen(p), mark.x, mark.y, Colour::Yellow, Colour::Cyan);
   Sleep(p.machine, 1.0);
-  PaintArea(Screen(p), b.markX, b.markY, Colour::Black, Colour::Cyan);
+  PaintArea(Screen(p), mark.x, mark.y, Colour::Black, Colour::Cyan);
   ShowPointer(PointerOf(p));
 }
 
@@ -139,7 +135,7 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
     const int arrow = ArrowToAct(held, kListingArrows, e);
     if (!e.LeftButton) continue;
     const int x = e.PointerX, y = e.PointerY;
-    if (x >= 615 && x <= 624) {
+    if (x >= kListingArrows[0].area.x1 && x <= kListingArrows[0].area.x2) {  // the arrows' column
       if (arrow >= 0) ScrollListing(p);
       TextPosition c = CursorCell(f);
       MoveTextCursor(Screen(p), c.row, c.column);
@@ -148,11 +144,11 @@ Input WaitForInput(Program& p, NameField& f, std::string& key) {
         f.cursor = Length(f.name) + 1;
         return Input::Picked;
       }
-    } else if (Inside(kEnterButton.hit, x, y)) {
+    } else if (Inside(DialogButtonArea(kEnterButton), x, y)) {
       key = std::string(Keyboard::kEnter);
       FlashButton(p, kEnterButton);
       return Input::Key;
-    } else if (Inside(kCancelButton.hit, x, y)) {
+    } else if (Inside(DialogButtonArea(kCancelButton), x, y)) {
       FlashButton(p, kCancelButton);
       return Input::Cancelled;
     }

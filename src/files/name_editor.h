@@ -1,3 +1,4 @@
+// The file dialog's name field: typing, editing and picking a file name.
 #pragma once
 #include <string>
 

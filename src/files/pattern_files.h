@@ -37,7 +37,7 @@ std::vector<std::string> SpriteTextLines(const EditorState& e, int grid);
 
 // Whether a cell symbol of the grid is a set dot in a bitmap format (X
 // BitMap, PNG, fonts): anything but "-", "." and " ".
-bool NeitherDashDotNorBlank(char symbol);
+bool IsSetDot(char symbol);
 // The 16 four-cell rows the X BitMap reader turns nibbles into.
 void FillNibblePatterns(EditorState& e);
 

@@ -60,6 +60,6 @@ bool PngPatternBytes(const PngCodec& codec, EditorState& e, int grid, std::strin
   DotPicture picture;
   picture.width = picture.height = e.MeshSize;
   for (int r = 1; r <= e.MeshSize; ++r)
-    for (int c = 1; c <= e.MeshSize; ++c) picture.dots.push_back(NeitherDashDotNorBlank(GridCell(e, grid, r, c)) ? 1 : 0);
+    for (int c = 1; c <= e.MeshSize; ++c) picture.dots.push_back(IsSetDot(GridCell(e, grid, r, c)) ? 1 : 0);
   return codec.encode(picture, bytes);
 }

@@ -72,7 +72,7 @@ const char* const kNibblePatterns[16] = {"----", "#---", "-#--", "##--", "--#-",
 
 }  // namespace
 
-bool NeitherDashDotNorBlank(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
+bool IsSetDot(char symbol) { return symbol != '-' && symbol != '.' && symbol != ' '; }
 
 void FillNibblePatterns(EditorState& e) {
   for (int k = 0; k < 16; ++k) e.NibblePatterns[static_cast<size_t>(k)] = kNibblePatterns[k];
@@ -115,7 +115,7 @@ std::vector<std::string> XBitMapLines(const EditorState& e, int grid, const std:
       int value = 0;
       for (int b = 0; b < 8; ++b) {
         int column = 8 * (k - 1) + 1 + b;
-        if (column <= n && NeitherDashDotNorBlank(GridCell(e, grid, r, column))) value |= 1 << b;
+        if (column <= n && IsSetDot(GridCell(e, grid, r, column))) value |= 1 << b;
       }
       char item[16];
       std::snprintf(item, sizeof item, "0x%02x", value);

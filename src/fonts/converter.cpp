@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <ostream>
 
+#include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
@@ -20,14 +20,6 @@
 #include "ops/thickness.h"
 
 namespace {
-
-constexpr char32_t kFirstPrivate = 0xE000, kLastPrivate = 0xF8FF;
-
-// The Private Use Areas: the Basic Multilingual Plane's and planes 15 and 16.
-bool IsPrivateUse(char32_t code) {
-  return (code >= kFirstPrivate && code <= kLastPrivate) || (code >= 0xF0000 && code <= 0xFFFFD) ||
-         (code >= 0x100000 && code <= 0x10FFFD);
-}
 
 enum class OutputKind { PatternText, XBitMap, Sprite, Png, Bdf, Hex, TrueType, Woff2, Css, Html, Unknown };
 
@@ -69,12 +61,6 @@ bool NeedsWoff2(OutputKind kind) { return kind >= OutputKind::Woff2 && kind <= O
 std::string WithoutExtension(const std::string& path) {
   const size_t slash = path.rfind('/'), dot = path.rfind('.');
   return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
-}
-
-std::string CodeText(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-  return text;
 }
 
 // The message of a write that failed, with the system's reason.
@@ -163,7 +149,7 @@ bool AssignCodePoints(const std::vector<std::string>& inputs, const std::vector<
   std::map<char32_t, std::string> taken;
   auto take = [&](char32_t code, const std::string& name) {
     auto [at, fresh] = taken.emplace(code, name);
-    if (!fresh) error = name + ": code point " + CodeText(code) + " is already " + at->second + "'s";
+    if (!fresh) error = name + ": code point " + CodePointName(code) + " is already " + at->second + "'s";
     return fresh;
   };
   codes.assign(inputs.size(), 0);
@@ -177,11 +163,11 @@ bool AssignCodePoints(const std::vector<std::string>& inputs, const std::vector<
     if (code != 0 && !take(code, inputs[i])) return false;
     codes[i] = code;
   }
-  char32_t next = kFirstPrivate;
+  char32_t next = kPrivateUseArea.first;
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (codes[i] != 0 || IsFontFileName(inputs[i])) continue;
-    while (next <= kLastPrivate && taken.count(next) != 0) ++next;
-    if (next > kLastPrivate) return error = inputs[i] + ": no free code point is left in the Private Use Area", false;
+    while (next <= kPrivateUseArea.last && taken.count(next) != 0) ++next;
+    if (next > kPrivateUseArea.last) return error = inputs[i] + ": no free code point is left in the Private Use Area", false;
     codes[i] = next;
     taken.emplace(next, inputs[i]);
   }
@@ -302,9 +288,8 @@ char32_t NamedCodePoint(const std::string& path) {
     name.erase(0, 1);
   }
   const size_t digits = std::min(name.find_first_not_of("0123456789abcdefABCDEF"), name.size());
-  if (digits == 0 || digits > 6) return 0;
-  const auto code = static_cast<char32_t>(std::stoul(name.substr(0, digits), nullptr, 16));
-  return IsPrivateUse(code) ? code : 0;
+  const std::optional<char32_t> code = HexCodeValue(std::string_view(name).substr(0, digits));
+  return code && IsPrivateUse(*code) ? *code : 0;
 }
 
 void PrepareConverter(Program& p) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
@@ -45,7 +46,7 @@ std::vector<std::string> GridGlyphRows(const EditorState& e, int n) {
   std::vector<std::string> rows;
   for (int r = 1; r <= n; ++r) {
     std::string row = GridRow(e, 1, r).substr(0, static_cast<size_t>(n));
-    for (char& c : row) c = NeitherDashDotNorBlank(c) ? '#' : '-';
+    for (char& c : row) c = IsSetDot(c) ? '#' : '-';
     rows.push_back(row);
   }
   return rows;
@@ -406,12 +407,6 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
 }
 
 }  // namespace
-
-std::string CodePointName(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-  return text;
-}
 
 std::string FontFileName(const OpenFont& font) {
   const size_t slash = font.path.find_last_of('/');

@@ -45,5 +45,3 @@ bool DeleteCharacter(Program& p, char32_t code, std::string& error);
 // The font's file name without its folder, as the page and the message line
 // name it.
 std::string FontFileName(const OpenFont& font);
-// "U+E001": how the editor names a code point.
-std::string CodePointName(char32_t code);

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <optional>
 
+#include "editor/code_points.h"
+
 namespace {
 
 constexpr int kLargestSquare = 64;
-constexpr unsigned kLastCodePoint = 0x10FFFF;
 
 // One line of the text: its bytes without the line end, its 1-based number
 // and where the next line starts.
@@ -106,12 +107,6 @@ constexpr std::array<int8_t, 256> kHexDigits = [] {
 
 int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
-std::string CodeName(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-  return text;
-}
-
 std::string AtLine(int number, const std::string& why) { return "line " + std::to_string(number) + ": " + why; }
 
 // A string property's value without its quotes (doubled quotes inside stand
@@ -178,7 +173,7 @@ std::optional<std::string> BoxOutsideSquare(const BdfGlyph& g, int n) {
   const int64_t top = n - descent - g.yoff - g.height;
   if (g.xoff >= 0 && g.xoff + g.width <= n && top >= 0 && top + g.height <= n) return std::nullopt;
   const std::string size = std::to_string(n);
-  return "the glyph of " + CodeName(static_cast<char32_t>(g.code)) + " (BBX " + std::string(g.boxText) +
+  return "the glyph of " + CodePointName(static_cast<char32_t>(g.code)) + " (BBX " + std::string(g.boxText) +
          ") does not fit the font's square of " + size + " x " + size;
 }
 
@@ -216,7 +211,7 @@ std::optional<std::string> SortByCode(std::vector<BdfGlyph>& glyphs) {
   if (!std::is_sorted(glyphs.begin(), glyphs.end(), inOrder)) std::sort(glyphs.begin(), glyphs.end(), inOrder);
   for (size_t k = 1; k < glyphs.size(); ++k)
     if (glyphs[k].code == glyphs[k - 1].code)
-      return AtLine(glyphs[k].startLine, CodeName(static_cast<char32_t>(glyphs[k].code)) +
+      return AtLine(glyphs[k].startLine, CodePointName(static_cast<char32_t>(glyphs[k].code)) +
                                              " has a glyph already (line " +
                                              std::to_string(glyphs[k - 1].startLine) + ")");
   return std::nullopt;
@@ -394,16 +389,14 @@ std::string_view UnfinishedPart(BdfPart part) {
 std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 6) return "not \"CODE:DIGITS\"";
-  unsigned code = 0;
-  const auto [ptr, ec] = std::from_chars(line.data(), line.data() + colon, code, 16);
-  if (ec != std::errc() || ptr != line.data() + colon) return "the code \"" + std::string(line.substr(0, colon)) +
-                                                              "\" is not hexadecimal";
-  if (code > kLastCodePoint) return CodeName(code) + " is not a Unicode code point";
+  const std::optional<char32_t> code = HexCodeValue(line.substr(0, colon));
+  if (!code) return "the code \"" + std::string(line.substr(0, colon)) + "\" is not hexadecimal";
+  if (*code > kLastCodePoint) return CodePointName(*code) + " is not a Unicode code point";
   const std::string_view digits = TrimBlanks(line.substr(colon + 1));
   if (digits.size() != 64 && digits.size() != 32)
     return "a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not " + std::to_string(digits.size());
   const size_t perRow = digits.size() / 16;
-  glyph.code = code;
+  glyph.code = *code;
   glyph.rows.assign(16, std::string(16, '-'));
   for (size_t k = 0; k < digits.size(); ++k) {
     const int nibble = HexDigit(digits[k]);
@@ -469,7 +462,7 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return glyphs[a].code < glyphs[b].code; });
   for (size_t k = 1; k < order.size(); ++k)
     if (glyphs[order[k]].code == glyphs[order[k - 1]].code) {
-      error = AtLine(lineOf[order[k]], CodeName(glyphs[order[k]].code) + " has a glyph already (line " +
+      error = AtLine(lineOf[order[k]], CodePointName(glyphs[order[k]].code) + " has a glyph already (line " +
                                            std::to_string(lineOf[order[k - 1]]) + ")");
       return false;
     }

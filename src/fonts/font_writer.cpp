@@ -2,15 +2,10 @@
 
 #include <cstdio>
 
+#include "editor/code_points.h"
 #include "files/pattern_files.h"
 
 namespace {
-
-std::string HexCode(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
-  return text;
-}
 
 // A row as hexadecimal bytes, the leftmost dot the top bit of the first byte,
 // padded to whole bytes.
@@ -19,7 +14,7 @@ std::string RowHex(const std::string& row, int size) {
   for (int k = 0; k < size; k += 8) {
     unsigned value = 0;
     for (int b = 0; b < 8; ++b)
-      if (k + b < size && NeitherDashDotNorBlank(row[static_cast<size_t>(k + b)])) value |= 0x80u >> b;
+      if (k + b < size && IsSetDot(row[static_cast<size_t>(k + b)])) value |= 0x80u >> b;
     char item[4];
     std::snprintf(item, sizeof item, "%02X", value);
     out += item;
@@ -87,7 +82,7 @@ std::string BdfText(const PatternFont& font) {
 std::string BdfGlyphText(const PatternGlyph& glyph, int n) {
   const std::string size = std::to_string(n);
   std::string out;
-  Line(out, "STARTCHAR uni" + HexCode(glyph.code));
+  Line(out, "STARTCHAR uni" + HexDigits(glyph.code));
   Line(out, "ENCODING " + std::to_string(static_cast<unsigned>(glyph.code)));
   Line(out, "SWIDTH 1000 0");
   Line(out, "DWIDTH " + size + " 0");
@@ -99,7 +94,7 @@ std::string BdfGlyphText(const PatternGlyph& glyph, int n) {
 }
 
 std::string HexGlyphLine(const PatternGlyph& glyph, int size) {
-  std::string line = HexCode(glyph.code) + ":";
+  std::string line = HexDigits(glyph.code) + ":";
   for (const std::string& row : glyph.rows) line += RowHex(row, size);
   return line;
 }

@@ -29,7 +29,7 @@ DotMap MapDots(const std::vector<std::string>& rows) {
     const std::string& row = rows[static_cast<size_t>(r)];
     const int y = map.height - 1 - r;
     for (size_t c = 0; c < row.size(); ++c)
-      map.set[static_cast<size_t>((y + 1) * (map.width + 2) + static_cast<int>(c) + 1)] = NeitherDashDotNorBlank(row[c]);
+      map.set[static_cast<size_t>((y + 1) * (map.width + 2) + static_cast<int>(c) + 1)] = IsSetDot(row[c]);
   }
   return map;
 }

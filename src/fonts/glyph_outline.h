@@ -21,6 +21,6 @@ using Contour = std::vector<OutlinePoint>;
 // Dots that touch only at a corner stay apart: each contour turns there to
 // keep to its own dot, so it never crosses itself or another contour.
 // rows are the glyph's lines from the top, one symbol a dot, a dot set where
-// NeitherDashDotNorBlank holds; a row shorter than the others is empty past
+// IsSetDot holds; a row shorter than the others is empty past
 // its end.
 std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/code_points.h"
 #include "fonts/glyph_outline.h"
 #include "platform/big_endian.h"
 
@@ -330,9 +331,9 @@ std::string Os2Table(const FontPlan& plan) {
     const char32_t code = plan.codes[i];
     first = std::min(first, code);
     last = std::max(last, code);
-    if (code >= 0xE000 && code <= 0xF8FF) range[1] |= 1u << 28;  // Private Use Area (plane 0)
+    if (InRange(code, kPrivateUseArea)) range[1] |= 1u << 28;     // Private Use Area (plane 0)
     if (code > 0xFFFF) range[1] |= 1u << 25;                     // beyond the Basic Multilingual Plane
-    if (code >= 0xF0000) range[2] |= 1u << 26;                   // Private Use (planes 15 and 16)
+    if (code >= kPrivateUsePlanes[0].first) range[2] |= 1u << 26;  // Private Use (planes 15 and 16)
   }
   if (plan.codes.size() == 1) first = 0;
   const int em = m.em;
@@ -428,7 +429,7 @@ std::string CmapFormat4(const FontPlan& plan) {
 
 // Format 12: every code point, in groups of runs.
 std::string CmapFormat12(const FontPlan& plan) {
-  const std::vector<CodeRun> runs = CodeRuns(plan, 0x10FFFF);
+  const std::vector<CodeRun> runs = CodeRuns(plan, kLastCodePoint);
   std::string t;
   U16(t, 12);
   U16(t, 0);

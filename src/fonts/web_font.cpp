@@ -2,13 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "editor/code_points.h"
 
-std::string Hex(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
-  return text;
-}
+namespace {
 
 // A file name as a relative URL: everything but unreserved characters
 // percent-encoded.
@@ -65,11 +61,10 @@ std::string UnicodeRange(const PatternFont& font) {
     size_t j = i;
     while (j + 1 < font.glyphs.size() && font.glyphs[j + 1].code == font.glyphs[j].code + 1) ++j;
     if (!out.empty()) out += ", ";
-    out += "U+";
-    out += Hex(font.glyphs[i].code);
+    out += CodePointName(font.glyphs[i].code);
     if (j > i) {
       out += '-';
-      out += Hex(font.glyphs[j].code);
+      out += HexDigits(font.glyphs[j].code);
     }
     i = j + 1;
   }
@@ -126,7 +121,7 @@ std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
       " dots.</p>\n"
       "<table>\n";
   for (const PatternGlyph& glyph : font.glyphs) {
-    const std::string code = Hex(glyph.code), text = "&#x" + code + ";";
+    const std::string code = HexDigits(glyph.code), text = "&#x" + code + ";";
     out += "<tr><td><code>U+" + code + "</code></td>";
     out += "<td><span class=\"glyph n1\" data-code=\"" + code + "\" data-scale=\"1\">" + text + "</span></td>";
     out += "<td><span class=\"glyph n4\" data-code=\"" + code + "\" data-scale=\"4\">" + text + "</span></td></tr>\n";

@@ -1,3 +1,4 @@
+// The game's help page.
 #pragma once
 #include "editor/program.h"
 

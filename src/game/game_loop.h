@@ -1,3 +1,4 @@
+// The hidden mine-sweeping game that the editor gives way to.
 #pragma once
 #include "editor/program.h"
 

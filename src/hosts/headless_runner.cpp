@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/startup.h"
+#include "editor/code_points.h"
 #include "files/text_file.h"
 #include "fonts/font_document.h"
 #include "ops/drawing_tools.h"

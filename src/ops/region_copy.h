@@ -1,3 +1,4 @@
+// Copy, SprImp and Shrink: a dragged region put into another place.
 #pragma once
 #include "editor/program.h"
 

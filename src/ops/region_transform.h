@@ -1,3 +1,4 @@
+// Mirror, UpDown and Revers: a dragged region changed in place.
 #pragma once
 #include "editor/program.h"
 

@@ -1,3 +1,4 @@
+// ROTATE: a grid's pattern turned a quarter.
 #pragma once
 #include "editor/program.h"
 

@@ -1,3 +1,4 @@
+// The screen's picture written as a PNG file (the runner's screenshot).
 #pragma once
 #include <cstdint>
 #include <string>
