@@ -12,6 +12,7 @@
 
 #include "app/font_session.h"
 #include "app/startup.h"
+#include "bench_support.h"
 #include "editor/pattern_store.h"
 #include "files/text_file.h"
 #include "fonts/font_document.h"
@@ -45,40 +46,26 @@ PatternGlyph StrokeGlyph(char32_t code, unsigned& seed) {
   return g;
 }
 
-// A folder with gaiji.bdf: 6,400 glyphs of 64 x 64, each of a few strokes.
-struct FontFolder {
-  fs::path path, font;
-  FontFolder() {
-    path = fs::temp_directory_path() / ("tesserka-font-bench-" + std::to_string(::getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-    PatternFont f;
-    f.family = "Bench";
-    f.size = 64;
-    unsigned seed = 1;
-    for (int k = 0; k < kGlyphs; ++k) f.glyphs.push_back(StrokeGlyph(static_cast<char32_t>(0xE000 + k), seed));
-    font = path / "gaiji.bdf";
-    WriteFileBytes(font.string(), BdfText(f));
-  }
-  ~FontFolder() { fs::remove_all(path); }
-};
-
-FontFolder& Folder() {
-  static FontFolder folder;
-  return folder;
+// gaiji.bdf: 6,400 glyphs of 64 x 64, each of a few strokes.
+PatternFont StrokeFont() {
+  PatternFont f;
+  f.family = "Bench";
+  f.size = 64;
+  unsigned seed = 1;
+  for (int k = 0; k < kGlyphs; ++k) f.glyphs.push_back(StrokeGlyph(static_cast<char32_t>(0xE000 + k), seed));
+  return f;
 }
 
-std::unique_ptr<HeadlessSession> Started() {
-  auto s = StartHeadless({}, HeadlessOptions{});
-  StartUp(s->program);
-  return s;
+const BenchFontFolder& Folder() {
+  static const BenchFontFolder folder("tesserka-font-bench", "gaiji.bdf", StrokeFont());
+  return folder;
 }
 
 // Reading and checking the whole file into the open font (of a program that
 // has none open: closing the last run's font is not timed).
 void BM_OpenFontOf6400Glyphs64(benchmark::State& state) {
   const std::string name = Folder().font.string();
-  auto s = Started();
+  auto s = StartedEditor();
   for (auto _ : state) {
     state.PauseTiming();
     s->program.font = OpenFont{};
@@ -101,7 +88,7 @@ void BM_SaveCharacterInto6400Glyphs(benchmark::State& state) {
   fs::remove(woff2);
   if (state.range(0) >= 1) WriteFileBytes(ttf.string(), "a TrueType to replace");
   if (state.range(0) >= 2) WriteFileBytes(woff2.string(), "a WOFF2 to replace");
-  auto s = Started();
+  auto s = StartedEditor();
   Program& p = s->program;
   std::string error;
   ReadFontFile(name, p.editor.MeshSize, p.font, error);
@@ -125,7 +112,7 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
   const fs::path ttf = Folder().path / "gaiji.ttf", woff2 = Folder().path / "gaiji.woff2";
   WriteFileBytes(ttf.string(), "a TrueType to replace");
   WriteFileBytes(woff2.string(), "a WOFF2 to replace");
-  auto s = Started();
+  auto s = StartedEditor();
   Program& p = s->program;
   WorkerThread worker;
   ServeWorkInBackground(p.machine.host, worker);

@@ -34,39 +34,31 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A folder with big.bdf: each glyph's dots scattered at a density of its own
-// (20 to 60 in a hundred), so the outlines are many and differ: a TrueType
-// of about 140 MB, the size of the font the memory was first measured with.
-struct LargeFont {
-  fs::path path, font;
-  LargeFont() {
-    path = fs::temp_directory_path() / ("tesserka-large-font-bench-" + std::to_string(::getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-    PatternFont f;
-    f.family = "Bench";
-    f.size = 64;
-    unsigned seed = 1;
-    auto next = [&seed](unsigned range) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % range;
-    };
-    for (int k = 0; k < kGlyphs; ++k) {
-      PatternGlyph g{static_cast<char32_t>(0xF0000 + k), std::vector<std::string>(64, std::string(64, '-'))};
-      const unsigned density = 20 + next(40);
-      for (std::string& row : g.rows)
-        for (char& c : row)
-          if (next(100) < density) c = '#';
-      f.glyphs.push_back(std::move(g));
-    }
-    font = path / "big.bdf";
-    WriteFileBytes(font.string(), BdfText(f));
+// big.bdf: each glyph's dots scattered at a density of its own (20 to 60 in
+// a hundred), so the outlines are many and differ: a TrueType of about
+// 140 MB, the size of the font the memory was first measured with.
+PatternFont LargeFontGlyphs() {
+  PatternFont f;
+  f.family = "Bench";
+  f.size = 64;
+  unsigned seed = 1;
+  auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int k = 0; k < kGlyphs; ++k) {
+    PatternGlyph g{static_cast<char32_t>(0xF0000 + k), std::vector<std::string>(64, std::string(64, '-'))};
+    const unsigned density = 20 + next(40);
+    for (std::string& row : g.rows)
+      for (char& c : row)
+        if (next(100) < density) c = '#';
+    f.glyphs.push_back(std::move(g));
   }
-  ~LargeFont() { fs::remove_all(path); }
-};
+  return f;
+}
 
-LargeFont& Large() {
-  static LargeFont font;
+const BenchFontFolder& Large() {
+  static const BenchFontFolder font("tesserka-large-font-bench", "big.bdf", LargeFontGlyphs());
   return font;
 }
 
@@ -77,7 +69,7 @@ LargeFont& Large() {
 // disk. (Its WOFF2 is made on the worker too; brotli takes many minutes for
 // 140 MB of outlines, so it is not beside the font here.)
 void BM_CtrlSAnswerIn20000Glyphs(benchmark::State& state) {
-  const LargeFont& large = Large();
+  const BenchFontFolder& large = Large();
   const fs::path ttf = large.path / "big.ttf", css = large.path / "big.css";
   WriteFileBytes(ttf.string(), "a TrueType to replace");
   WriteFileBytes(css.string(), "a CSS to replace");
@@ -197,7 +189,7 @@ bool RunSmall(const std::vector<std::string>& args, long& peakKb) {
 // tesserka-convert (beside this program) making the large font's TrueType:
 // its peak resident memory against twice its output and 50 MB.
 void BM_ConvertPeakMemory20000Glyphs(benchmark::State& state) {
-  const LargeFont& large = Large();
+  const BenchFontFolder& large = Large();
   const std::string converter = (fs::read_symlink("/proc/self/exe").parent_path() / "tesserka-convert").string();
   const std::string out = (large.path / "converted.ttf").string();
   long peakKb = 0;
