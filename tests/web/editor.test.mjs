@@ -8,6 +8,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   click,
+  loadByDialog,
   moveTo,
   openEditor,
   readScreen,
@@ -172,12 +173,7 @@ describe('a pattern saved through the file dialog', () => {
     let screen = await readScreen(page);
     assert.equal(screen.dot(126, 64), 0, 'the reloaded editor starts empty');
 
-    await tap(page, 580, 310); // FILE of grid 2
-    await waitForDot(page, 268, 280, 3); // "Load Pat/Map"
-    await tap(page, 300, 280);
-    await waitForDot(page, 270, 276, 6);
-    await page.keyboard.type('heart.pat');
-    await page.keyboard.press('Enter');
+    await loadByDialog(page, 2, 'heart.pat');
     await waitForDot(page, 268, 280, 0);
     await moveTo(page, ...kRest);
     await waitForDot(page, 469, 64, 7);
@@ -202,12 +198,7 @@ test('an uploaded file lands in the working directory and survives a reload', as
     assert.equal(text, smile);
 
     // The dialog finds it: loaded into grid 1, its cells show.
-    await tap(page, 50, 310);
-    await waitForDot(page, 268, 280, 3);
-    await tap(page, 300, 280); // "Load Pat/Map"
-    await waitForDot(page, 270, 276, 6);
-    await page.keyboard.type('smile.pat');
-    await page.keyboard.press('Enter');
+    await loadByDialog(page, 1, 'smile.pat');
     await waitForDot(page, 268, 280, 0);
     await moveTo(page, ...kRest);
     await waitForDot(page, 90, 90, 7); // row 5, column 5

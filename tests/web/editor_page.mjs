@@ -145,6 +145,17 @@ export async function tap(page, x, y, button = 'left') {
   );
 }
 
+// The file dialog of a grid (its FILE button), "Load Pat/Map", the name
+// typed and Enter: what a user does to load a file by name.
+export async function loadByDialog(page, grid, name) {
+  await tap(page, grid === 1 ? 50 : 580, 310); // FILE of the grid
+  await waitForDot(page, 268, 280, 3); // "Load Pat/Map"
+  await tap(page, 300, 280);
+  await waitForDot(page, 270, 276, 6); // the name field
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+}
+
 // The middle of cell (row, column) of a grid at mesh 16 (1-based, 16 dots a cell).
 export function cell(grid, row, column) {
   return [(grid === 1 ? 20 : 363) + 16 * (column - 1) + 8, 20 + 16 * (row - 1) + 8];

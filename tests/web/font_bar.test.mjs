@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { cell, drop, moveTo, openEditor, startBrowser, tap, waitForDot } from './editor_page.mjs';
+import { cell, drop, loadByDialog, moveTo, openEditor, startBrowser, tap, waitForDot } from './editor_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 // U+E001, A, g and U+E003 (and a glyph without a code): U+E002 is free.
@@ -149,12 +149,7 @@ test('right after Ctrl+S, with no pointer move, the bar and its downloads hold t
 
 test('a new font shows as new with no downloads, and has them after its first save', async () => {
   const page = await openEditor(session);
-  await tap(page, 50, 310); // FILE of grid 1
-  await waitForDot(page, 268, 280, 3); // "Load Pat/Map"
-  await tap(page, 300, 280);
-  await waitForDot(page, 270, 276, 6);
-  await page.keyboard.type('neu.bdf');
-  await page.keyboard.press('Enter');
+  await loadByDialog(page, 1, 'neu.bdf');
   await page.waitForFunction(() => document.getElementById('font-name').textContent.startsWith('neu.bdf'));
   assert.equal(await barText(page), 'neu.bdf (new, no characters)');
   const buttons = ['#download-bdf', '#download-ttf', '#download-woff2', '#download-css'];
