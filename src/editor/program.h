@@ -58,7 +58,7 @@ struct FileState {
   std::vector<std::vector<std::string>> ListingNames;  // per line, the full name behind each field
   int LastEntryLine = 0, FirstShown = 5, LastShown = 14;
   std::array<std::string, kRows> XBitMapRows;
-  std::string FontToOpen;  // a font the dialog's Load has read, opened by the editor once it may
+  std::string FontToOpen;  // a font the dialog's Load or a drop names, opened by the editor loop the one way in
   // Whether a font file reads as a font, false with the reason: the check the
   // dialog's Load makes before it hands a font over, so that a bad one is
   // refused while the dialog is open. Set at start-up by the editor, which

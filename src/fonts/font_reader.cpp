@@ -408,17 +408,24 @@ std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
   return std::nullopt;
 }
 
-}  // namespace
-
-bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error) {
-  BdfParse s;
-  LineReader reader{text};
+// Every line the reader holds through the parse; false with the first
+// line's refusal.
+bool ReadBdfLines(BdfParse& s, LineReader& reader, std::string& error) {
   TextLine line;
   while (NextLine(reader, line))
     if (auto why = BdfLine(s, line)) {
       error = *why;
       return false;
     }
+  return true;
+}
+
+}  // namespace
+
+bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error) {
+  BdfParse s;
+  LineReader reader{text};
+  if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::Ended) {
     error = AtLine(reader.number + 1, std::string(UnfinishedPart(s.part)));
     return false;
@@ -482,12 +489,7 @@ bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::st
   s.part = BdfPart::BetweenGlyphs;
   s.size = size;
   LineReader reader{block};
-  TextLine line;
-  while (NextLine(reader, line))
-    if (auto why = BdfLine(s, line)) {
-      error = *why;
-      return false;
-    }
+  if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::BetweenGlyphs || s.glyphs.size() != 1) {
     error = "the block is not one glyph with a code point";
     return false;
