@@ -10,6 +10,7 @@
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "fonts/converter.h"
+#include "fonts/family_name.h"
 #include "hosts/convert_command_line.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
@@ -261,6 +262,43 @@ TEST(ConverterFont, AFamilyNameIsPrintableAsciiWithoutTheXlfdSeparators) {
   for (const auto& t : table) EXPECT_EQ(IsFontFamilyName(t.family), t.accepted) << t.family;
 }
 
+// The font's family: --name, else the first font input's own (a BDF's
+// FAMILY_NAME), else OUT's name; the last two made valid, each character a
+// family cannot hold (a UTF-8 sequence as one) becoming "_".
+TEST(ConverterFont, TheFamilyIsTheNameGivenElseTheFontsOwnElseTheFileNameMadeValid) {
+  ScratchDir dir;
+  const std::string foreign = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/foreign.bdf";
+  WriteTextFile("a.pat", Picture(16, 1));
+  std::string dashed = FileBytes(foreign);
+  dashed.replace(dashed.find("FAMILY_NAME \"Kiri Gaiji\""), 24, "FAMILY_NAME \"Kiri-Gaiji\"");
+  WriteBytes("dashed.bdf", dashed);
+  const struct {
+    std::vector<std::string> args;
+    const char* family;
+  } table[] = {
+      {{"a.pat", "K14-2004-1.bdf"}, "K14_2004_1"},
+      {{"a.pat", "a*b,c\"d?.ttf"}, "a_b_c_d_"},
+      {{"a.pat", "caf\xc3\xa9 \xe5\xad\x97.bdf"}, "caf_ _"},
+      {{foreign, "out.bdf"}, "Kiri Gaiji"},
+      {{"a.pat", foreign, "out.ttf"}, "Kiri Gaiji"},
+      {{"dashed.bdf", "out.ttf"}, "Kiri_Gaiji"},
+      {{"--name", "Mine", foreign, "out.ttf"}, "Mine"},
+  };
+  for (const auto& t : table) {
+    const ConvertRun run = Convert(t.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& out = t.args.back();
+    PatternFont font;
+    std::string error;
+    if (out.ends_with(".bdf")) {
+      ASSERT_TRUE(ReadBdfFont(FileBytes(out), font, nullptr, error)) << error;
+    } else {
+      font.family = TrueTypeFamilyName(FileBytes(out));
+    }
+    EXPECT_EQ(font.family, t.family) << out;
+  }
+}
+
 // A 13-dot glyph's rows take two bytes; the three bits past the last column
 // are zero even where the row's last dot is set.
 TEST(ConverterFont, A13DotGlyphIsWrittenAsThisBdf) {
@@ -323,7 +361,7 @@ TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
 
   ASSERT_EQ(Convert({foreign, "a.pat", "plane15.hex", "b.pat", "mixed.bdf"}).status, 0);
   PatternFont expected;
-  expected.family = "mixed";
+  expected.family = "Kiri Gaiji";  // the BDF's FAMILY_NAME: no --name was given
   expected.size = 16;
   expected.glyphs = bdf.glyphs;
   for (const PatternGlyph& glyph : hex.glyphs) expected.glyphs.push_back(glyph);
@@ -356,6 +394,8 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   WriteBytes("font.bdf", "STARTFONT 2.1\nFONT f\nSIZE 1 72 72\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\nSTARTCHAR u\n"
                          "ENCODING 57345\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
   WriteBytes("broken.bdf", "not a font\n");
+  WriteBytes("nonchar.hex", "FFFD:" + std::string(64, '0') + "\nFFFE:" + std::string(64, 'F') + "\n");
+  const std::string kTooLong(20000, 'x');
   WriteTextFile("e001.xbm", {"#define e001_width 16", "#define e001_height 16", "static char e001_bits[] = {", " 0x00 };"});
   WriteBytes("notes.txt", "not a pattern\n");
   ASSERT_EQ(Convert({"a.pat", "tall.png"}).status, 0);  // cut short below
@@ -392,17 +432,24 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"a.pat", "notes.txt", "OUT.bdf"}, "notes.txt: not a pattern text"},
       {{"a.pat", "wide.png", "OUT.hex"}, "wide.png: is a PNG picture that is not square"},
       {{"a.pat", "bad name.bdf"}, ""},  // accepted: a blank is allowed in a family name
-      {{"a.pat", "a*b.bdf"}, "a*b.bdf: \"a*b\" cannot be a font name (choose one with --name)"},
-      {{"a.pat", "a,b.bdf"}, "a,b.bdf: \"a,b\" cannot be a font name"},
-      {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name"},
+      {{"a.pat", "a*b.bdf"}, ""},  // accepted: the family is "a_b"
+      {{"a.pat", ".bdf"}, ".bdf: \"\" cannot be a font name (it is empty; choose one with --name)"},
       {{"a.pat", "dir/.hex"}, "dir/.hex: \"\" cannot be a font name"},
-      {{"--name", "", "a.pat", "OUT.bdf"}, "--name '': not a font name", 2},
-      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name 'a,b': not a font name", 2},
+      {{"a.pat", "..bdf"}, "..bdf: \".\" cannot be a font name (a name starting with \".\" makes a hidden file"},
+      {{"--name", "", "a.pat", "OUT.bdf"}, "--name '': not a font name (it is empty)", 2},
+      {{"--name", "a,b", "a.pat", "OUT.bdf"}, "--name 'a,b': not a font name (printable ASCII without - ? * , \")", 2},
+      {{"--name", ".", "a.pat", "OUT.bdf"},
+       "--name '.': not a font name (a name starting with \".\" makes a hidden file, which fontconfig never lists)", 2},
+      {{"--name", "..", "a.pat", "OUT.ttf"}, "--name '..': not a font name (a name starting with \".\"", 2},
+      {{"--name", kTooLong, "a.pat", "OUT.ttf"},
+       "--name '" + kTooLong + "': not a font name (longer than the 10890 characters a TrueType name table holds)", 2},
+      {{"nonchar.hex", "OUT.ttf"},
+       "OUT.ttf: U+FFFE is a noncharacter, which a TrueType font does not map (Unicode keeps it for programs' own use)\n"},
+      {{"nonchar.hex", "OUT.css"}, "OUT.css: U+FFFE is a noncharacter"},
+      {{"nonchar.hex", "OUT.bdf"}, ""},  // a BDF holds it
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
       {{"a.pat", "missing/OUT.ttf"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
       {{"a.pat", "missing/OUT.css"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
-      {{"a.pat", "a*b.woff2"}, "a*b.woff2: \"a*b\" cannot be a font name"},
-      {{"a.pat", "a,b.html"}, "a,b.html: \"a,b\" cannot be a font name"},
       {{"--install", "a.pat", "OUT.pat"}, "--install is for fonts", 2},
       {{"--uninstall", "x", "a.pat", "OUT.ttf"}, "--uninstall takes the family's name alone", 2},
       {{"--uninstall", "a-b"}, "--uninstall 'a-b': not a font name", 2},

@@ -10,6 +10,7 @@
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/family_name.h"
 #include "fonts/font_document.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
@@ -215,21 +216,26 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, Ou
 // and the family to pick.
 bool InstallFont(Program& p, const std::string& family, const std::string& ttf, std::string& report,
                  std::string& error) {
-  std::string path;
-  if (!InstallTrueType(p.machine, family, ttf, path, error)) return false;
-  report = "installed " + path + ": pick the font \"" + family + "\" in a program\n";
+  std::string path, replaced;
+  if (!InstallTrueType(p.machine, family, ttf, path, replaced, error)) return false;
+  report = "installed " + path + (replaced.empty() ? "" : " in place of " + replaced) + ": pick the font \"" + family +
+           "\" in a program\n";
   return true;
+}
+
+// The font's family: --name, else the first font input's own (a BDF's
+// FAMILY_NAME), else OUT's name without its extension; either of the last
+// two made valid.
+std::string FamilyOf(const ConvertOptions& options, const std::vector<PatternFont>& fonts) {
+  if (!options.family.empty()) return options.family;
+  for (const PatternFont& font : fonts)
+    if (!font.family.empty()) return ValidFamilyName(font.family);
+  const std::string name = BaseName(options.output);
+  return ValidFamilyName(name.substr(0, name.rfind('.')));
 }
 
 bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error, std::string& report) {
   PatternFont font;
-  font.family = options.family;
-  if (font.family.empty()) {
-    const std::string name = BaseName(options.output);
-    font.family = name.substr(0, name.rfind('.'));
-  }
-  if (!IsFontFamilyName(font.family))
-    return error = options.output + ": \"" + font.family + "\" cannot be a font name (choose one with --name)", false;
   if (NeedsWoff2(kind) && !HasWoff2(p.machine)) return error = options.output + ": WOFF2 is not supported here", false;
   if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
   if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
@@ -239,6 +245,12 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   std::vector<PatternFont> fonts(options.inputs.size());
   for (size_t i = 0; i < options.inputs.size(); ++i)
     if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
+  font.family = FamilyOf(options, fonts);
+  const std::string problem = FamilyNameProblem(font.family);
+  if (!problem.empty())
+    return error = options.output + ": \"" + font.family + "\" cannot be a font name (" + problem +
+                   "; choose one with --name)",
+           false;
   std::vector<char32_t> codes;
   if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
@@ -265,8 +277,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
     fonts[i] = PatternFont{};
   }
   const bool trueType = options.install || (kind != OutputKind::Bdf && kind != OutputKind::Hex);
-  if (trueType && font.glyphs.size() > kMaxTrueTypeGlyphs)
-    return error = options.output + ": a TrueType font holds at most 65534 glyphs", false;
+  const std::string refusal = trueType ? TrueTypeProblem(font) : "";
+  if (!refusal.empty()) return error = options.output + ": " + refusal, false;
   std::sort(font.glyphs.begin(), font.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
   std::vector<std::pair<std::string, std::string>> files;

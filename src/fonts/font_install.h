@@ -14,17 +14,27 @@ std::string FontFolderOf(const char* xdgDataHome, const char* home);
 std::string UserFontFolder();
 // The installed file of a family: its name with "/" as "_", then ".ttf".
 std::string InstalledFontPath(const std::string& folder, const std::string& family);
+// The family of the font installed at the path, read from its name table;
+// "" when there is no file or it holds no TrueType family name.
+std::string InstalledFamily(const std::string& path);
 // Puts the font's bytes into the user's folder as the family's file (by
 // temporary file and rename, the folder made when missing) and has the
 // machine's font service rescan the folder. path is the file written. False
-// with the reason; a font that was there stays as it was unless the new
-// one is wholly written.
+// with the reason: a family that cannot be a font's (FamilyNameProblem), a
+// file there of another family whose name gives the same file ("a/b" and
+// "a_b"), or the system's; a font that was there stays as it was unless the
+// new one is wholly written. A file of another family (or of none) that the
+// new one replaces is named in replaced ("the font \"Kiri\"", "a file
+// without a font's family"), "" when there was none or it was the family's.
 bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
-                     std::string& error);
+                     std::string& replaced, std::string& error);
 // The same into the given folder with the given rescan (the machine's font
 // service, copied): what a worker that must not touch the machine calls.
+// replaced, when given, is set as above.
 bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(const std::string&)>& rescan,
-                         const std::string& family, const std::string& bytes, std::string& path, std::string& error);
+                         const std::string& family, const std::string& bytes, std::string& path, std::string& error,
+                         std::string* replaced = nullptr);
 // Removes the family's file from the user's folder and rescans it; false
-// with the reason (no such font installed, or the system's).
+// with the reason (no such font installed, the file there is another
+// family's or no font's, or the system's).
 bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error);

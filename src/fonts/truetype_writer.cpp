@@ -1,21 +1,28 @@
 #include "fonts/truetype_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "editor/code_points.h"
 #include "fonts/glyph_outline.h"
+#include "fonts/os2_ranges.h"
 #include "platform/big_endian.h"
 
 namespace {
 
 constexpr int kUnitsPerDot = 64;
+
+// The code points Unicode keeps for programs' own use, never a character:
+// U+FDD0..U+FDEF and the last two of every plane (U+FFFE, U+FFFF, ...).
+constexpr bool IsNoncharacter(char32_t code) { return InRange(code, {0xFDD0, 0xFDEF}) || (code & 0xFFFE) == 0xFFFE; }
 constexpr uint32_t kNoDate = 2082844800;
 
 // The number forms of the sfnt tables, stored big-endian (platform/big_endian);
@@ -323,19 +330,32 @@ std::string MaxpTable(const FontPlan& plan) {
   return t;
 }
 
+// The glyph of the code point, or null when the font has none.
+const GlyphData* GlyphOf(const FontPlan& plan, char32_t code) {
+  const auto at = std::lower_bound(plan.codes.begin() + 1, plan.codes.end(), code);
+  return at != plan.codes.end() && *at == code ? &plan.glyphs[static_cast<size_t>(at - plan.codes.begin())] : nullptr;
+}
+
+// How far the letter's set dots reach above the baseline, in font units; 0
+// when the font lacks the letter or it is empty (OS/2's x height and cap
+// height from "x" and "H").
+int LetterTop(const FontPlan& plan, char32_t letter) {
+  const GlyphData* glyph = GlyphOf(plan, letter);
+  return glyph && HasOutline(*glyph) ? glyph->box.yMax : 0;
+}
+
 std::string Os2Table(const FontPlan& plan) {
   const Measures& m = plan.measures;
+  // The Unicode blocks and code pages of the characters present; bit 57 for
+  // any code point beyond the Basic Multilingual Plane.
   uint32_t range[4] = {0, 0, 0, 0};
-  char32_t first = 0xFFFF, last = 0;
   for (size_t i = 1; i < plan.codes.size(); ++i) {
-    const char32_t code = plan.codes[i];
-    first = std::min(first, code);
-    last = std::max(last, code);
-    if (InRange(code, kPrivateUseArea)) range[1] |= 1u << 28;     // Private Use Area (plane 0)
-    if (code > 0xFFFF) range[1] |= 1u << 25;                     // beyond the Basic Multilingual Plane
-    if (code >= kPrivateUsePlanes[0].first) range[2] |= 1u << 26;  // Private Use (planes 15 and 16)
+    const int bit = plan.codes[i] > 0xFFFF ? 57 : -1, block = UnicodeRangeBit(plan.codes[i]);
+    for (int b : {bit, block})
+      if (b >= 0) range[b / 32] |= 1u << (b % 32);
   }
-  if (plan.codes.size() == 1) first = 0;
+  const std::array<uint32_t, 2> pages = CodePageRanges(std::span<const char32_t>(plan.codes).subspan(1));
+  const char32_t first = plan.codes.size() > 1 ? plan.codes[1] : 0, last = plan.codes.back();
   const int em = m.em;
   std::string t;
   U16(t, 4);
@@ -358,17 +378,16 @@ std::string Os2Table(const FontPlan& plan) {
   for (uint32_t r : range) U32(t, r);
   t += "NONE";                    // vendor: none registered
   U16(t, 0x0040 | 0x0080);        // regular; the typo metrics are the ones to use
-  U16(t, static_cast<unsigned>(std::min<char32_t>(first, 0xFFFF)));
+  U16(t, static_cast<unsigned>(std::min<char32_t>(first, 0xFFFF)));  // the first and last code point, at most U+FFFF
   U16(t, static_cast<unsigned>(std::min<char32_t>(last, 0xFFFF)));
   I16(t, m.ascender);
   I16(t, m.descender);
   I16(t, 0);
   U16(t, static_cast<unsigned>(m.ascender));
   U16(t, static_cast<unsigned>(-m.descender));
-  U32(t, 0);  // code pages: the glyphs belong to none
-  U32(t, 0);
-  I16(t, 0);  // x height and cap height: no Latin letters
-  I16(t, 0);
+  for (uint32_t p : pages) U32(t, p);
+  I16(t, LetterTop(plan, 'x'));  // x height and cap height: the tops of "x" and "H"
+  I16(t, LetterTop(plan, 'H'));
   U16(t, 0);  // default: the .notdef
   U16(t, 0x20);
   U16(t, 0);  // no layout context
@@ -403,11 +422,31 @@ std::vector<CodeRun> CodeRuns(const FontPlan& plan, char32_t limit) {
   return runs;
 }
 
-// Format 4: the Basic Multilingual Plane, one segment a run, ending with the
-// segment of U+FFFF.
-std::string CmapFormat4(const FontPlan& plan) {
-  std::vector<CodeRun> runs = CodeRuns(plan, 0xFFFF);
-  if (runs.empty() || runs.back().last != 0xFFFF) runs.push_back({0xFFFF, 0xFFFF, 0});
+// A format 4 subtable's length is a 16-bit number: 16 bytes and 8 a
+// segment, the last segment the one of U+FFFF.
+constexpr size_t kMostFormat4Segments = (0xFFFF - 16) / 8;
+
+// The runs of the Basic Multilingual Plane, and whether format 4 holds them
+// all.
+struct BmpRuns {
+  std::vector<CodeRun> runs;
+  bool whole = true;
+};
+
+BmpRuns BmpRunsOf(const FontPlan& plan) {
+  BmpRuns bmp{CodeRuns(plan, 0xFFFF), true};
+  if (bmp.runs.size() + 1 > kMostFormat4Segments) {
+    bmp.runs.resize(kMostFormat4Segments - 1);
+    bmp.whole = false;
+  }
+  return bmp;
+}
+
+// Format 4: the Basic Multilingual Plane's runs (as many as it holds, from
+// the first), one segment a run, ending with the segment of U+FFFF, which
+// maps to the .notdef (U+FFFF is a noncharacter, never a glyph's).
+std::string CmapFormat4(std::vector<CodeRun> runs) {
+  runs.push_back({0xFFFF, 0xFFFF, 0});
   const unsigned segments = static_cast<unsigned>(runs.size());
   unsigned power = 1, log = 0;
   while (power * 2 <= segments) power *= 2, ++log;
@@ -444,9 +483,13 @@ std::string CmapFormat12(const FontPlan& plan) {
   return t;
 }
 
+// Format 4 for the Basic Multilingual Plane; format 12 beside it for every
+// code point when there are code points beyond it or format 4 cannot hold
+// all of the plane's (sparse code points: more than 8,188 runs).
 std::string CmapTable(const FontPlan& plan) {
-  const bool beyond = plan.codes.size() > 1 && plan.codes.back() > 0xFFFF;
-  const std::string bmp = CmapFormat4(plan), full = beyond ? CmapFormat12(plan) : "";
+  BmpRuns runs = BmpRunsOf(plan);
+  const bool beyond = (plan.codes.size() > 1 && plan.codes.back() > 0xFFFF) || !runs.whole;
+  const std::string bmp = CmapFormat4(std::move(runs.runs)), full = beyond ? CmapFormat12(plan) : "";
   const unsigned tables = beyond ? 2 : 1, header = 4 + 8 * tables;
   std::string t;
   U16(t, 0);
@@ -657,8 +700,20 @@ std::string PostScriptName(const std::string& family) {
   return name.empty() ? "tesserka" : name;
 }
 
+std::string TrueTypeProblem(const PatternFont& font) {
+  if (font.glyphs.size() > kMaxTrueTypeGlyphs) return "a TrueType font holds at most 65534 glyphs";
+  for (const PatternGlyph& glyph : font.glyphs)
+    if (IsNoncharacter(glyph.code))
+      return CodePointName(glyph.code) + " is a noncharacter, which a TrueType font does not map (Unicode keeps it for "
+                                         "programs' own use)";
+  if (font.family.size() > kLongestFamilyName)
+    return "the family name is longer than the " + std::to_string(kLongestFamilyName) +
+           " characters a TrueType name table holds";
+  return "";
+}
+
 std::string TrueTypeFont(const PatternFont& font) {
-  if (font.glyphs.size() > kMaxTrueTypeGlyphs) return "";
+  if (!TrueTypeProblem(font).empty()) return "";
   FontPlan plan = StartPlan(font);
   for (const PatternGlyph& glyph : font.glyphs) AddGlyph(plan, glyph);
   FinishPlan(plan);
@@ -666,7 +721,7 @@ std::string TrueTypeFont(const PatternFont& font) {
 }
 
 std::string TakeTrueTypeFont(PatternFont&& font) {
-  if (font.glyphs.size() > kMaxTrueTypeGlyphs) return "";
+  if (!TrueTypeProblem(font).empty()) return "";
   FontPlan plan = StartPlan(font);
   for (PatternGlyph& glyph : font.glyphs) {
     AddGlyph(plan, glyph);

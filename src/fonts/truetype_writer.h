@@ -8,13 +8,23 @@
 
 // A TrueType font holds at most this many glyphs besides its .notdef.
 constexpr size_t kMaxTrueTypeGlyphs = 65534;
+// The longest family name the name table holds: its names (the family twice,
+// the unique name "tesserka:FAMILY:SIZE", "Regular", the version and a
+// PostScript name of at most 63 letters), two bytes a character, must lie
+// within the 65,535 bytes its 16-bit offsets and lengths reach.
+constexpr size_t kLongestFamilyName = (0xFFFF - 2 * (7 + 12 + 13 + 63)) / 6;
 
 // The PostScript name of a family: its letters without blanks and the
 // characters PostScript names leave out, at most 63; "tesserka" when none
 // is left.
 std::string PostScriptName(const std::string& family);
+// Why the font cannot be made a TrueType font, "" when it can: more glyphs
+// than kMaxTrueTypeGlyphs, a noncharacter (U+FFFE, U+FFFF, U+FDD0..U+FDEF,
+// the last two of every plane: the code point is named), a family name
+// longer than kLongestFamilyName.
+std::string TrueTypeProblem(const PatternFont& font);
 // The bytes of the font's TrueType file: glyph 0 an empty .notdef, then the
-// glyphs in code order; "" when the font has more than kMaxTrueTypeGlyphs.
+// glyphs in code order; "" when TrueTypeProblem names a problem.
 std::string TrueTypeFont(const PatternFont& font);
 // The same bytes from a font given up to it: each glyph's rows are freed as
 // its outline is made, so the rows and the outlines are not held at once

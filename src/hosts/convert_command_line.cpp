@@ -1,7 +1,7 @@
 #include "hosts/convert_command_line.h"
 
 #include "fonts/converter.h"
-#include "fonts/font_writer.h"
+#include "fonts/family_name.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -11,6 +11,12 @@ bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
   if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   value = std::stoi(text);
   return value >= lo && value <= hi;
+}
+
+// What is wrong with the text as a family's name, "" when nothing is.
+std::string NotAFamily(const std::string& text) {
+  const std::string problem = FamilyNameProblem(text);
+  return problem.empty() ? "" : "not a font name (" + problem + ")";
 }
 
 // The options' table; named is set when --name is given.
@@ -42,7 +48,7 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
            [&options, &named](const std::string& v) {
              options.family = v;
              named = true;
-             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
+             return NotAFamily(v);
            }},
           {"--install", "",
            "also install the font's TrueType for this user's programs, in\n"
@@ -52,7 +58,7 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
            [&options](const std::string& v) {
              options.uninstall = v;
              options.uninstalling = true;
-             return IsFontFamilyName(v) ? "" : "not a font name (printable ASCII without - ? * , \")";
+             return NotAFamily(v);
            }},
       },
       "",
