@@ -44,7 +44,7 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
            [&options](const std::string& v) {
              return ParseNumber(v, 0, 100, options.thickness) ? "" : "the thickness is a whole number from 0 to 100";
            }},
-          {"--name", "NAME", "the font's family name (default: FONT's name without extension)",
+          {"--name", "NAME", "the font's family name (default: the first font IN's own, else\nFONT's name without extension)",
            [&options, &named](const std::string& v) {
              options.family = v;
              named = true;
