@@ -58,6 +58,21 @@ TEST(FamilyName, AFileNameIsMadeValidWithAnUnderscoreForEachCharacterItCannotHol
   for (const auto& t : table) EXPECT_EQ(ValidFamilyName(t.text), t.family) << t.text;
 }
 
+// A font's own name made valid, else its file's stem made valid.
+TEST(FamilyName, AFontsOwnNameComesBeforeItsFileName) {
+  const struct {
+    std::string own, stem, family;
+  } table[] = {
+      {"Kiri Gaiji", "kiri", "Kiri Gaiji"},
+      {"Kiri-Gaiji", "kiri", "Kiri_Gaiji"},
+      {"", "K14-2004-1", "K14_2004_1"},
+      {".hidden", "kiri", "kiri"},
+      {std::string(kLongestFamilyName + 1, 'n'), "kiri", "kiri"},
+      {"", "", ""},
+  };
+  for (const auto& t : table) EXPECT_EQ(FamilyOfFont(t.own, t.stem), t.family) << t.own.substr(0, 40);
+}
+
 // The family read back: from the writer's own fonts, from name tables
 // fontTools rewrites (Windows Unicode in another language, with characters
 // beyond ASCII and beyond the Basic Multilingual Plane; the Macintosh's

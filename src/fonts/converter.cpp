@@ -228,10 +228,9 @@ bool InstallFont(Program& p, const std::string& family, const std::string& ttf, 
 // two made valid.
 std::string FamilyOf(const ConvertOptions& options, const std::vector<PatternFont>& fonts) {
   if (!options.family.empty()) return options.family;
-  for (const PatternFont& font : fonts)
-    if (!font.family.empty()) return ValidFamilyName(font.family);
+  const auto own = std::find_if(fonts.begin(), fonts.end(), [](const PatternFont& f) { return !f.family.empty(); });
   const std::string name = BaseName(options.output);
-  return ValidFamilyName(name.substr(0, name.rfind('.')));
+  return FamilyOfFont(own == fonts.end() ? "" : own->family, name.substr(0, name.rfind('.')));
 }
 
 bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error, std::string& report) {

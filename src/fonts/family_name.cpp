@@ -103,6 +103,11 @@ std::string ValidFamilyName(std::string_view text) {
   return family;
 }
 
+std::string FamilyOfFont(std::string_view own, std::string_view stem) {
+  const std::string family = ValidFamilyName(own);
+  return !family.empty() && FamilyNameProblem(family).empty() ? family : ValidFamilyName(stem);
+}
+
 std::string TrueTypeFamilyName(std::string_view bytes) {
   std::string_view name;
   if (!FindTable(bytes, "name", name) || name.size() < 6) return "";

@@ -18,6 +18,10 @@ std::string FamilyNameProblem(const std::string& family);
 // becomes "_", so "K14-2004-1" gives "K14_2004_1". The result may still
 // have a problem (empty, a leading ".", too long): check it.
 std::string ValidFamilyName(std::string_view text);
+// The family of a font no name was given for: its own name (a BDF's
+// FAMILY_NAME) made valid, when that leaves a family without a problem,
+// else the file's stem made valid (which may be "" or have a problem).
+std::string FamilyOfFont(std::string_view own, std::string_view stem);
 // The family name a TrueType font holds (name 1 for Windows in Unicode,
 // English (United States) first, else in any language, else the Unicode
 // platform's, else the Macintosh's in ASCII), as UTF-8; "" when the bytes
