@@ -488,16 +488,16 @@ std::string CmapFormat12(const FontPlan& plan) {
 // all of the plane's (sparse code points: more than 8,188 runs).
 std::string CmapTable(const FontPlan& plan) {
   BmpRuns runs = BmpRunsOf(plan);
-  const bool beyond = (plan.codes.size() > 1 && plan.codes.back() > 0xFFFF) || !runs.whole;
-  const std::string bmp = CmapFormat4(std::move(runs.runs)), full = beyond ? CmapFormat12(plan) : "";
-  const unsigned tables = beyond ? 2 : 1, header = 4 + 8 * tables;
+  const bool withFormat12 = (plan.codes.size() > 1 && plan.codes.back() > 0xFFFF) || !runs.whole;
+  const std::string bmp = CmapFormat4(std::move(runs.runs)), full = withFormat12 ? CmapFormat12(plan) : "";
+  const unsigned tables = withFormat12 ? 2 : 1, header = 4 + 8 * tables;
   std::string t;
   U16(t, 0);
   U16(t, tables);
   U16(t, 3);  // Windows, Unicode BMP
   U16(t, 1);
   U32(t, header);
-  if (beyond) {
+  if (withFormat12) {
     U16(t, 3);  // Windows, Unicode full repertoire
     U16(t, 10);
     U32(t, static_cast<uint32_t>(header + bmp.size()));
