@@ -14,6 +14,7 @@
 #include "fonts/family_name.h"
 #include "fonts/os2_ranges.h"
 #include "fonts/truetype_writer.h"
+#include "platform/woff2_codec.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ void RequireTools() {
 // Sparse code points of the Basic Multilingual Plane, every other one from
 // U+4E00, so that each is a run of its own: up to 8,188 runs format 4
 // holds them all; past that format 12 holds every one and format 4 the
-// first 8,188. OTS passes each font and FreeType maps every code point to
-// its glyph and the gaps to none.
+// first 8,188. OTS passes each font and its WOFF2, and FreeType maps every
+// code point to its glyph and the gaps to none.
 TEST(TrueTypeCharacters, SparseCodePointsAreAllMappedPastWhatFormat4Holds) {
   ScratchDir dir;
   RequireTools();
@@ -73,6 +74,10 @@ TEST(TrueTypeCharacters, SparseCodePointsAreAllMappedPastWhatFormat4Holds) {
     const std::string read = ShellOutput(kRanges + "font.ttf 2>&1");
     EXPECT_EQ(read.substr(0, read.find('\n') + 1), c.cmap) << read;
     const std::string ttf = FileBytes("font.ttf");
+    std::string woff2;
+    ASSERT_TRUE(EncodeWoff2(ttf, woff2));
+    WriteBytes("font.woff2", woff2);
+    EXPECT_EQ(Shell("ots-sanitize font.woff2 >/dev/null", err), 0) << c.runs << " runs, WOFF2: " << err;
     FT_Face face;
     ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
     size_t wrong = 0;
