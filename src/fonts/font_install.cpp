@@ -75,7 +75,10 @@ bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(con
   std::filesystem::create_directories(folder, failure);
   if (failure) return error = folder + ": cannot be made: " + failure.message(), false;
   if (!WriteFileBytes(path, bytes)) return error = path + ": cannot be written: " + std::strerror(errno), false;
-  if (replaced) *replaced = !there || held == family ? "" : held.empty() ? "a file without a font's family" : "the font \"" + held + "\"";
+  if (replaced && there && held != family)
+    *replaced = held.empty() ? "a file without a font's family" : "the font \"" + held + "\"";
+  else if (replaced)
+    replaced->clear();
   return Rescan(rescan, folder, error);
 }
 
