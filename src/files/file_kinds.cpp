@@ -1,5 +1,7 @@
 #include "files/file_kinds.h"
 
+#include <vector>
+
 #include "files/text_file.h"
 
 namespace {
@@ -110,6 +112,13 @@ std::string ListText(std::span<const std::string> items) {
     text += items[i];
   }
   return text;
+}
+
+std::string LoadedFormatNames() {
+  std::vector<std::string> names;
+  for (const FormatRow& format : kFileFormats)
+    if (format.loaded) names.emplace_back(format.name);
+  return ListText(names);
 }
 
 bool IsHexFontName(const std::string& path) { return HasExtensionOf(path, FileFormat::Hex); }

@@ -25,18 +25,18 @@ using PatternWriter = bool (*)(Program& p, int grid, const std::string& name, st
 
 struct FormatRow {
   FileFormat format;
-  std::string_view name;                       // what the README's table calls it
-  std::array<std::string_view, 2> extensions;  // lower case, a name's in any case; the first is written beside
-  bool loaded;         // Load and Merge read it into a grid (and the converter as an IN), known by its content
-  bool opened;         // a file of this name opens as the font document (and is a font IN of the converter)
+  std::string_view name;                       // as the README's table and the usage name it
+  std::array<std::string_view, 2> extensions;  // lower case ("" for none); the first names a file written beside OUT
+  bool loaded;         // Load and Merge read it into a grid, known by its content (and so does the converter)
+  bool opened;         // a name of it opens as the font document; the converter reads it as a font IN
   FileAction save;     // the dialog's save that writes it, Cancel for none
-  bool savedByName;    // that save writes it only for a name with its extension (else the save's own format)
+  bool savedByName;    // that save writes it only for a name with its extension, else the save's own format
   DialogButton saveButton;  // the save's button, on the save's own row (empty label elsewhere)
-  PatternWriter write;      // a pattern format's writer; fonts are made in fonts/ (font_formats.h)
-  ConverterOutput output;
-  std::array<FileFormat, 3> beside;  // a font output's other files, at OUT's stem: the first `besides` of them
+  PatternWriter write;      // a pattern format's writer; fonts are made in fonts/font_formats.cpp
+  ConverterOutput output;   // what the converter makes of an OUT of it
+  std::array<FileFormat, 3> beside;  // a font output's other files, at OUT's stem: the first `besides`
   int besides;
-  int glyphSize;          // the only glyph size the format takes, 0 for any
+  int glyphSize;          // the only glyph size a font of it takes, 0 for any
   std::string_view help;  // the converter's usage after the extensions: ".xbm X BitMap"
 };
 
@@ -58,6 +58,8 @@ bool HasExtensionOf(const std::string& path, FileFormat format);
 const FormatRow* SavedFormat(FileAction action, const std::string& name);
 // "a, b or c" of the texts.
 std::string ListText(std::span<const std::string> items);
+// The names of the formats Load reads: "pattern text, X BitMap or PNG".
+std::string LoadedFormatNames();
 
 // A name the editor opens as a font (a format of the table opened as the
 // font document: ".bdf" or ".hex", any case).

@@ -81,7 +81,7 @@ bool ReadInput(Program& p, const std::string& name, std::string& error) {
   if (!ReadPatternFile(p, name, lines, refusal)) return error = FileProblem(name, errno != 0 ? errno : EIO), false;
   if (!refusal.empty()) return error = name + ": " + refusal, false;
   const int size = DecodePattern(p, lines);
-  if (size == 0) return error = name + ": not a pattern text, X BitMap or PNG file", false;
+  if (size == 0) return error = name + ": not a " + LoadedFormatNames() + " file", false;
   BlankGrid(e, 1);
   UseSize(e, size);
   ApplyRows(e, 1, LoadMode::Load);
@@ -331,6 +331,8 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
   }
   p.editor.Thickness = static_cast<float>(options.thickness);
   SetThicknessWeights(p.editor);
-  const FormatRow& format = *OutputFormatOf(options.output);
-  return IsFont(&format) ? ConvertFont(p, options, format, error, report) : ConvertOne(p, options, format, error);
+  const FormatRow* format = OutputFormatOf(options.output);
+  if (format == nullptr)
+    return error = options.output + ": unknown output format (" + ConverterExtensions(ConverterOutput::None) + ")", false;
+  return IsFont(format) ? ConvertFont(p, options, *format, error, report) : ConvertOne(p, options, *format, error);
 }

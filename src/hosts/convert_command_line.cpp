@@ -20,9 +20,8 @@ constexpr int kAboutWidth = 83;
 
 // What the converter does, the formats named from the table of formats.
 std::string AboutText() {
-  std::vector<std::string> loaded, patterns, fonts;
+  std::vector<std::string> patterns, fonts;
   for (const FormatRow& format : FileFormats()) {
-    if (format.loaded) loaded.emplace_back(format.name);
     std::vector<std::string> extensions;
     for (std::string_view extension : format.extensions)
       if (!extension.empty()) extensions.emplace_back(extension);
@@ -36,7 +35,7 @@ std::string AboutText() {
     return text;
   };
   const std::string about =
-      "Converts a pattern file (" + ListText(loaded) + ", known by content) into the format OUT's extension names: " +
+      "Converts a pattern file (" + LoadedFormatNames() + ", known by content) into the format OUT's extension names: " +
       joined(patterns) +
       ". With a FONT, builds a font of all the INs: a file whose name starts with a Private Use Area code point "
       "(E001.pat, uE001.xbm, U+E001.png, F0000.pat) gives that character, the others take the next free code "
