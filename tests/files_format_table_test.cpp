@@ -8,7 +8,10 @@
 #include "files/file_kinds.h"
 #include "fonts/converter.h"
 #include "fonts/font_formats.h"
+#include "files/text_file.h"
 #include "hosts/convert_command_line.h"
+#include "platform/png_codec.h"
+#include "platform/woff2_codec.h"
 #include "test_support.h"
 
 namespace {
@@ -40,6 +43,8 @@ struct ConverterRun {
 
 ConverterRun Converter(const std::vector<std::string>& args) {
   auto p = std::make_unique<Program>();
+  p->machine.host.png = LibPngCodec();
+  p->machine.host.woff2 = EncodeWoff2;
   std::ostringstream out, err;
   const int status = ConvertMain(*p, args, out, err);
   return {status, out.str(), err.str()};
@@ -159,6 +164,26 @@ TEST(FormatTable, EveryFormatHasItsFunctions) {
     ASSERT_EQ(read.glyphs.size(), 1u) << format.name;
     EXPECT_EQ(read.glyphs[0].code, glyph.code) << format.name;
     EXPECT_EQ(read.glyphs[0].rows, glyph.rows) << format.name;
+  }
+}
+
+// Every output of the table, its extension in capitals: OUT is written under
+// the name given, the files it writes beside it at OUT's stem, nothing else.
+TEST(FormatTable, EachOutputWritesOutAndTheFilesBesideIt) {
+  for (const FormatRow& format : FileFormats()) {
+    if (format.output == ConverterOutput::None) continue;
+    ScratchDir dir;
+    WriteTextFile("E000.pat", std::vector<std::string>(16, "#--------------#"));
+    std::string out = "Out" + std::string(format.extensions[0]);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const ConverterRun run = Converter({"E000.pat", out});
+    ASSERT_EQ(run.status, 0) << out << ": " << run.err;
+    std::set<std::string> expected = {"E000.pat", out}, written;
+    for (int i = 0; i < format.besides; ++i)
+      expected.insert("OUT" + std::string(FormatOf(format.beside[static_cast<size_t>(i)]).extensions[0]));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.file_size() > 0) written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, expected) << out;
   }
 }
 
