@@ -261,6 +261,15 @@ TEST(FormatTable, TheReadmeAndTheManualPageAgreeWithTheTable) {
   std::string fontLine = Between(readme, "IN... FONT` | builds a font of the patterns and fonts (FONT: ", ") |");
   fontLine.erase(std::remove(fontLine.begin(), fontLine.end(), '`'), fontLine.end());
   EXPECT_EQ(fontLine, ConverterExtensions(ConverterOutput::Font));
+  // "Making a font" lists the pattern outputs.
+  std::string flat = readme;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  std::vector<std::string> patternOutputs;
+  for (const FormatRow& format : formats)
+    if (format.output == ConverterOutput::Pattern)
+      for (const std::string& extension : ExtensionsOf(format)) patternOutputs.push_back(extension);
+  EXPECT_EQ(ExtensionsIn(Between(flat, "pattern's format: `tesserka-convert glyph.xbm glyph.png` (", "). When")),
+            patternOutputs);
   // The manual page names each extension on a line of its own.
   std::set<std::string> manual;
   std::istringstream page(SourceFile("data/tesserka-convert.1"));

@@ -8,16 +8,14 @@
 
 #include "editor/code_points.h"
 #include "editor/pattern_store.h"
+#include "files/file_kinds.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
-#include "files/file_kinds.h"
 #include "fonts/font_document.h"
 #include "fonts/font_formats.h"
 #include "fonts/font_install.h"
-#include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
-#include "fonts/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 
