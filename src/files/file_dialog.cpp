@@ -1,5 +1,6 @@
 #include "files/file_dialog.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,22 @@ struct ActionButton {
   DialogButton button;
 };
 
-const ActionButton kActionButtons[] = {
-    {FileAction::SavePattern, {18, 5, "Save Pattern"}},
-    {FileAction::SaveXBitMap, {18, 20, "Save XBitMap"}},
-    {FileAction::SaveSprite, {20, 5, "4 sprite.sty"}},
+// The actions that are not a format's save: they follow the saves.
+const ActionButton kReadButtons[] = {
     {FileAction::LoadPattern, {18, 35, "Load Pat/Map"}},
     {FileAction::MergePattern, {18, 50, "Merge Pt/Map"}},
     {FileAction::Cancel, kCancelButton},
 };
+
+// The dialog's buttons: the save of each format that has a button of its
+// own (the table of formats), then the reads and Cancel.
+std::vector<ActionButton> ActionButtons() {
+  std::vector<ActionButton> buttons;
+  for (const FormatRow& format : FileFormats())
+    if (!format.saveButton.label.empty()) buttons.push_back({format.save, format.saveButton});
+  buttons.insert(buttons.end(), std::begin(kReadButtons), std::end(kReadButtons));
+  return buttons;
+}
 
 void Highlight(Program& p, const DialogButton& b) {
   const Dot mark = DialogButtonMark(b);
@@ -48,9 +57,8 @@ struct DialogRun {
   bool font = false;                   // the load is of a font, which the editor opens
 };
 
-bool IsSave(FileAction action) {
-  return action == FileAction::SavePattern || action == FileAction::SaveXBitMap || action == FileAction::SaveSprite;
-}
+// Whether the action writes a format of the table.
+bool IsSave(FileAction action) { return SavedFormat(action, "") != nullptr; }
 
 LoadMode LoadModeOf(FileAction action) {
   return action == FileAction::MergePattern ? LoadMode::Merge : LoadMode::Load;
@@ -78,7 +86,7 @@ void OpenDialog(Program& p, int grid) {
     PrintAt(d, 22, 50, "----------->");
   }
   DrawPreview(p, grid, 408 * grid - 308, 330);
-  for (const ActionButton& b : kActionButtons) DrawDialogButton(p, b.button);
+  for (const ActionButton& b : ActionButtons()) DrawDialogButton(p, b.button);
 }
 
 FileAction ChooseAction(Program& p) {
@@ -87,11 +95,12 @@ FileAction ChooseAction(Program& p) {
   // The click on "FILE" lies on "4 sprite.sty": it must not choose it.
   AwaitRelease(p);
   ArrowRepeat held;
+  const std::vector<ActionButton> buttons = ActionButtons();
   for (;;) {
     ReadPointerState(p);
     const int arrow = ArrowToAct(held, kListingArrows, e);
     if (!e.LeftButton) continue;
-    for (const ActionButton& b : kActionButtons) {
+    for (const ActionButton& b : buttons) {
       if (!Inside(DialogButtonArea(b.button), e.PointerX, e.PointerY)) continue;
       HidePointer(PointerOf(p));
       Highlight(p, b.button);

@@ -41,8 +41,8 @@ bool IsSetDot(char symbol);
 // The 16 four-cell rows the X BitMap reader turns nibbles into.
 void FillNibblePatterns(EditorState& e);
 
-// PNG patterns. A name ending in ".png" (any case) is saved as PNG.
-bool IsPngName(const std::string& name);
+// PNG patterns (Save Pattern writes PNG for a name of the PNG format,
+// files/file_kinds.h).
 // The pattern text of a PNG file's dots ("#" set): a square picture of side
 // 1..64. Otherwise no lines and the reason it is refused.
 std::string PngPatternLines(const PngCodec& codec, std::string_view bytes, std::vector<std::string>& lines);
@@ -60,7 +60,7 @@ bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::strin
 std::string ReadLoadableFile(Program& p, const std::string& name, std::vector<std::string>& lines);
 
 // Writes the grid in the format of the save action (Save Pattern of a name
-// ending in ".png" writes PNG); for X BitMap the name then becomes its
+// ending in ".png" writes PNG: SavedFormat); for X BitMap the name then becomes its
 // XBitMapName. False, with name and file untouched, when the
 // file cannot be written.
 bool WritePattern(Program& p, std::string& name, int grid, FileAction action);

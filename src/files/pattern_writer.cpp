@@ -1,26 +1,14 @@
 #include <string>
-#include <vector>
 
+#include "files/file_kinds.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 
 bool WritePattern(Program& p, std::string& name, int grid, FileAction action) {
-  std::vector<std::string> lines;
-  std::string identifier;
-  if (action == FileAction::SavePattern && IsPngName(name)) {
-    std::string bytes;
-    return PngPatternBytes(p.machine.host.png, p.editor, grid, bytes) && WriteFileBytes(name, bytes);
-  }
-  switch (action) {
-    case FileAction::SavePattern: lines = PatternTextLines(p.editor, grid); break;
-    case FileAction::SaveXBitMap:
-      identifier = XBitMapName(name);
-      lines = XBitMapLines(p.editor, grid, identifier);
-      break;
-    case FileAction::SaveSprite: lines = SpriteTextLines(p.editor, grid); break;
-    default: return false;
-  }
-  if (!WriteTextFile(name, lines)) return false;
-  if (action == FileAction::SaveXBitMap) name = identifier;
+  const FormatRow* format = SavedFormat(action, name);
+  std::string bytes;
+  if (format == nullptr || !format->write(p, grid, name, bytes) || !WriteFileBytes(name, bytes)) return false;
+  // A saved X BitMap leaves its identifier as the name the dialog offers next.
+  if (format->format == FileFormat::XBitMap) name = XBitMapName(name);
   return true;
 }

@@ -13,14 +13,6 @@ constexpr size_t kMaxPngBytes = 16u << 20;
 
 }  // namespace
 
-bool IsPngName(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return tail == ".png";
-}
-
 std::string PngPatternLines(const PngCodec& codec, std::string_view bytes, std::vector<std::string>& lines) {
   lines.clear();
   if (!codec.decode) return "PNG files are not supported here";

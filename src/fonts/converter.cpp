@@ -8,55 +8,48 @@
 
 #include "editor/code_points.h"
 #include "editor/pattern_store.h"
+#include "files/file_kinds.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "fonts/family_name.h"
 #include "fonts/font_document.h"
+#include "fonts/font_formats.h"
 #include "fonts/font_install.h"
-#include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
-#include "fonts/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 
 namespace {
-
-enum class OutputKind { PatternText, XBitMap, Sprite, Png, Bdf, Hex, TrueType, Woff2, Css, Html, Unknown };
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
-}
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-OutputKind KindOf(const std::string& path) {
-  const std::string name = BaseName(path);
-  const size_t dot = name.rfind('.');
-  const std::string extension = dot == std::string::npos ? "" : Lower(name.substr(dot));
-  if (extension == ".pat" || extension == ".txt") return OutputKind::PatternText;
-  if (extension == ".xbm") return OutputKind::XBitMap;
-  if (extension == ".sty") return OutputKind::Sprite;
-  if (extension == ".png") return OutputKind::Png;
-  if (extension == ".bdf") return OutputKind::Bdf;
-  if (extension == ".hex") return OutputKind::Hex;
-  if (extension == ".ttf") return OutputKind::TrueType;
-  if (extension == ".woff2") return OutputKind::Woff2;
-  if (extension == ".css") return OutputKind::Css;
-  if (extension == ".html") return OutputKind::Html;
-  return OutputKind::Unknown;
+// The format of an OUT, nullptr when the converter writes none of that name.
+const FormatRow* OutputFormatOf(const std::string& path) {
+  const FormatRow* format = FormatOfName(path);
+  return format != nullptr && format->output != ConverterOutput::None ? format : nullptr;
 }
 
-const std::string kFontFormats = ".ttf, .woff2, .css, .html, .bdf or .hex";
-const std::string kFormats = ".pat, .txt, .xbm, .sty, .png, " + kFontFormats;
+bool IsFont(const FormatRow* format) { return format != nullptr && format->output == ConverterOutput::Font; }
 
-bool IsFont(OutputKind kind) { return kind >= OutputKind::Bdf && kind <= OutputKind::Html; }
-bool NeedsWoff2(OutputKind kind) { return kind >= OutputKind::Woff2 && kind <= OutputKind::Html; }
+// The formats a font output makes: its own and those it writes beside it.
+std::vector<FileFormat> PartsOf(const FormatRow& format) {
+  std::vector<FileFormat> parts(format.beside.begin(), format.beside.begin() + format.besides);
+  parts.push_back(format.format);
+  return parts;
+}
+
+bool Makes(const FormatRow& format, FileFormat part) {
+  const std::vector<FileFormat> parts = PartsOf(format);
+  return std::find(parts.begin(), parts.end(), part) != parts.end();
+}
+
+// A WOFF2 is made from the TrueType.
+bool NeedsWoff2(const FormatRow& format) { return Makes(format, FileFormat::Woff2); }
+bool NeedsTrueType(const FormatRow& format) { return NeedsWoff2(format) || Makes(format, FileFormat::TrueType); }
 
 // The path without its extension: the stem of the files written beside it.
 std::string WithoutExtension(const std::string& path) {
@@ -87,7 +80,7 @@ bool ReadInput(Program& p, const std::string& name, std::string& error) {
   if (!ReadPatternFile(p, name, lines, refusal)) return error = FileProblem(name, errno != 0 ? errno : EIO), false;
   if (!refusal.empty()) return error = name + ": " + refusal, false;
   const int size = DecodePattern(p, lines);
-  if (size == 0) return error = name + ": not a pattern text, X BitMap or PNG file", false;
+  if (size == 0) return error = name + ": not a " + LoadedFormatNames() + " file", false;
   BlankGrid(e, 1);
   UseSize(e, size);
   ApplyRows(e, 1, LoadMode::Load);
@@ -102,26 +95,18 @@ void ResampleTo(Program& p, int size) {
   UseSize(e, size);
 }
 
-// Grid 1 in the format, made with the editor's writer of it. An X BitMap's
-// identifier comes from the file's own name, not the folders before it.
-bool OutputBytes(Program& p, const std::string& out, OutputKind kind, std::string& bytes) {
-  EditorState& e = p.editor;
-  switch (kind) {
-    case OutputKind::PatternText: return bytes = JoinTextLines(PatternTextLines(e, 1)), true;
-    case OutputKind::XBitMap: return bytes = JoinTextLines(XBitMapLines(e, 1, XBitMapName(BaseName(out)))), true;
-    case OutputKind::Sprite: return bytes = JoinTextLines(SpriteTextLines(e, 1)), true;
-    case OutputKind::Png: return PngPatternBytes(p.machine.host.png, e, 1, bytes);
-    default: return false;
-  }
-}
-
-bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error) {
-  if (kind == OutputKind::Png && !p.machine.host.png.encode)
+// Grid 1 in the format, made with the editor's writer of it (the table of
+// formats). An X BitMap's identifier comes from the file's own name, not the
+// folders before it.
+bool ConvertOne(Program& p, const ConvertOptions& options, const FormatRow& format, std::string& error) {
+  if (format.format == FileFormat::Png && !p.machine.host.png.encode)
     return error = options.output + ": PNG files are not supported here", false;
   if (!ReadInput(p, options.inputs[0], error)) return false;
   ResampleTo(p, options.size);
   std::string bytes;
-  if (!OutputBytes(p, options.output, kind, bytes)) return error = options.output + ": the PNG could not be made", false;
+  // Only the PNG writer can fail.
+  if (!format.write(p, 1, BaseName(options.output), bytes))
+    return error = options.output + ": the PNG could not be made", false;
   if (!WriteFileBytes(options.output, bytes)) return error = CannotWrite(options.output), false;
   return true;
 }
@@ -137,8 +122,7 @@ bool ReadFontInput(const std::string& name, PatternFont& font, std::string& erro
   if (info.length > kLargestFontInput) return error = name + ": is larger than a font file can be (64 MB)", false;
   if (!ReadFileBytes(name, kLargestFontInput, text)) return error = name + ": cannot be read: " + std::strerror(errno), false;
   std::string why;
-  const bool read = KindOf(name) == OutputKind::Hex ? ReadHexFont(text, font, why) : ReadBdfFont(text, font, nullptr, why);
-  if (!read) return error = name + ": " + why, false;
+  if (!FontCodeOf(FormatOfName(name)->format)->read(text, font, why)) return error = name + ": " + why, false;
   return true;
 }
 
@@ -184,31 +168,29 @@ PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
 }
 
 // The files a font output is, each name with its bytes, all made before any
-// is written: OUT itself, and for a web font the files it names beside it;
-// ttf receives the TrueType's bytes when any of them or the installed copy
-// (install) takes it. The font is given up: its rows go as the outlines are
-// made.
-bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, OutputKind kind,
+// is written: the formats it writes beside OUT, at OUT's stem, then OUT
+// itself; ttf receives the TrueType's bytes when the installed copy
+// (install) takes them. The font is given up: its rows go as the outlines
+// are made, after every text has been made from it.
+bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, const FormatRow& format,
                std::vector<std::pair<std::string, std::string>>& files, std::string& ttf, std::string& error) {
   const std::string& out = options.output;
-  if (kind == OutputKind::Bdf) files.emplace_back(out, BdfText(font));
-  if (kind == OutputKind::Hex) files.emplace_back(out, HexText(font));
   const std::string stem = WithoutExtension(out), name = BaseName(stem);
-  const std::string css = kind >= OutputKind::Css ? FontFaceCss(font, name) : "";
-  const std::string html = kind == OutputKind::Html ? SpecimenHtml(font, name) : "";
-  if (kind < OutputKind::TrueType && !options.install) return true;
-  ttf = TakeTrueTypeFont(std::move(font));
-  if (kind < OutputKind::TrueType) return true;
-  // The bytes are copied only when the installed copy takes them too.
-  const auto handed = [&]() { return options.install ? ttf : std::move(ttf); };
-  if (kind == OutputKind::TrueType) return files.emplace_back(out, handed()), true;
+  const std::vector<FileFormat> parts = PartsOf(format);
+  std::vector<std::string> bytes(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (const auto text = FontCodeOf(parts[i])->text) bytes[i] = text(font, name);
+  if (NeedsTrueType(format) || options.install) ttf = TakeTrueTypeFont(std::move(font));
   std::string woff2;
-  if (!CompressWoff2(p.machine, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
-  if (kind == OutputKind::Woff2) return files.emplace_back(out, std::move(woff2)), true;
-  files.emplace_back(stem + ".ttf", handed());
-  files.emplace_back(stem + ".woff2", std::move(woff2));
-  files.emplace_back(stem + ".css", css);
-  if (kind == OutputKind::Html) files.emplace_back(out, html);
+  if (NeedsWoff2(format) && !CompressWoff2(p.machine, ttf, woff2))
+    return error = out + ": the WOFF2 encoder refused the font", false;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    // The TrueType's bytes are copied only when the installed copy takes them too.
+    if (parts[i] == FileFormat::TrueType) bytes[i] = options.install ? ttf : std::move(ttf);
+    if (parts[i] == FileFormat::Woff2) bytes[i] = std::move(woff2);
+    const bool own = i + 1 == parts.size();
+    files.emplace_back(own ? out : stem + std::string(FormatOf(parts[i]).extensions[0]), std::move(bytes[i]));
+  }
   return true;
 }
 
@@ -233,12 +215,19 @@ std::string FamilyOf(const ConvertOptions& options, const std::vector<PatternFon
   return FamilyOfFont(own == fonts.end() ? "" : own->family, name.substr(0, name.rfind('.')));
 }
 
-bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error, std::string& report) {
+// "a hex font takes 16 x 16 glyphs only": the rule of a format that takes one size.
+std::string SizeRule(const FormatRow& format) {
+  const std::string n = std::to_string(format.glyphSize);
+  return "a " + std::string(format.extensions[0].substr(1)) + " font takes " + n + " x " + n + " glyphs only";
+}
+
+bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& format, std::string& error,
+                 std::string& report) {
   PatternFont font;
-  if (NeedsWoff2(kind) && !HasWoff2(p.machine)) return error = options.output + ": WOFF2 is not supported here", false;
+  if (NeedsWoff2(format) && !HasWoff2(p.machine)) return error = options.output + ": WOFF2 is not supported here", false;
   if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
-  if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
-    return error = options.output + ": a hex font takes 16 x 16 glyphs only", false;
+  if (format.glyphSize != 0 && options.size != 0 && options.size != format.glyphSize)
+    return error = options.output + ": " + SizeRule(format), false;
   // The fonts among the inputs are read first: their code points are taken
   // before the patterns without one get theirs.
   std::vector<PatternFont> fonts(options.inputs.size());
@@ -258,8 +247,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
     if (!isFont && !ReadInput(p, name, error)) return false;
     if (i == 0) {
       font.size = options.size != 0 ? options.size : isFont ? fonts[i].size : p.editor.MeshSize;
-      if (kind == OutputKind::Hex && font.size != 16)
-        return error = name + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
+      if (format.glyphSize != 0 && font.size != format.glyphSize)
+        return error = name + ": " + SizeRule(format) + " (use --size " + std::to_string(format.glyphSize) + ")", false;
     }
     if (!isFont) {
       font.glyphs.push_back(GridGlyph(p, codes[i], font.size));
@@ -275,7 +264,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
     }
     fonts[i] = PatternFont{};
   }
-  const bool trueType = options.install || (kind != OutputKind::Bdf && kind != OutputKind::Hex);
+  const bool trueType = options.install || NeedsTrueType(format);
   const std::string refusal = trueType ? TrueTypeProblem(font) : "";
   if (!refusal.empty()) return error = options.output + ": " + refusal, false;
   std::sort(font.glyphs.begin(), font.glyphs.end(),
@@ -283,13 +272,23 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   std::vector<std::pair<std::string, std::string>> files;
   std::string ttf;
   const std::string family = font.family;
-  if (!FontFiles(p, std::move(font), options, kind, files, ttf, error)) return false;
+  if (!FontFiles(p, std::move(font), options, format, files, ttf, error)) return false;
   for (const auto& [name, bytes] : files)
     if (!WriteFileBytes(name, bytes)) return error = CannotWrite(name), false;
   return !options.install || InstallFont(p, family, ttf, report, error);
 }
 
 }  // namespace
+
+std::string ConverterExtensions(ConverterOutput output) {
+  std::vector<std::string> extensions;
+  for (const FormatRow& format : FileFormats()) {
+    if (format.output == ConverterOutput::None || (output != ConverterOutput::None && format.output != output)) continue;
+    for (std::string_view extension : format.extensions)
+      if (!extension.empty()) extensions.emplace_back(extension);
+  }
+  return ListText(extensions);
+}
 
 char32_t NamedCodePoint(const std::string& path) {
   std::string name = BaseName(path);
@@ -322,12 +321,13 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
   options.output = names.back();
   names.pop_back();
   options.inputs = names;
-  const OutputKind kind = KindOf(options.output);
-  if (kind == OutputKind::Unknown)
-    return options.output + ": unknown output format (" + kFormats + ")";
-  if (!IsFont(kind) && options.inputs.size() > 1) return options.output + ": many inputs make a font only (" + kFontFormats + ")";
-  if (!IsFont(kind) && named) return "--name is for fonts (" + kFontFormats + ") only";
-  if (!IsFont(kind) && options.install) return "--install is for fonts (" + kFontFormats + ") only";
+  const FormatRow* format = OutputFormatOf(options.output);
+  if (format == nullptr)
+    return options.output + ": unknown output format (" + ConverterExtensions(ConverterOutput::None) + ")";
+  const std::string fonts = ConverterExtensions(ConverterOutput::Font);
+  if (!IsFont(format) && options.inputs.size() > 1) return options.output + ": many inputs make a font only (" + fonts + ")";
+  if (!IsFont(format) && named) return "--name is for fonts (" + fonts + ") only";
+  if (!IsFont(format) && options.install) return "--install is for fonts (" + fonts + ") only";
   return {};
 }
 
@@ -340,6 +340,8 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
   }
   p.editor.Thickness = static_cast<float>(options.thickness);
   SetThicknessWeights(p.editor);
-  const OutputKind kind = KindOf(options.output);
-  return IsFont(kind) ? ConvertFont(p, options, kind, error, report) : ConvertOne(p, options, kind, error);
+  const FormatRow* format = OutputFormatOf(options.output);
+  if (format == nullptr)
+    return error = options.output + ": unknown output format (" + ConverterExtensions(ConverterOutput::None) + ")", false;
+  return IsFont(format) ? ConvertFont(p, options, *format, error, report) : ConvertOne(p, options, *format, error);
 }

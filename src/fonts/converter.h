@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/program.h"
+#include "files/file_kinds.h"
 
 struct ConvertOptions {
   int size = 0;          // --size: 1..64, 0 keeps the size
@@ -20,6 +21,10 @@ struct ConvertOptions {
   std::string output;
 };
 
+// The extensions of OUT the converter writes ("... .bdf or .hex", from the
+// table of formats): of the formats of that output, or of every output for
+// ConverterOutput::None.
+std::string ConverterExtensions(ConverterOutput output);
 // The Private Use Area code point a file name starts with ("E001.pat",
 // "uE001.xbm", "U+E001.png", "F0000.pat" in plane 15; folders before the
 // name are ignored), 0 when it starts with none.

@@ -1,5 +1,7 @@
 #include "hosts/convert_command_line.h"
 
+#include "editor/text_wrap.h"
+#include "files/file_kinds.h"
 #include "fonts/converter.h"
 #include "fonts/family_name.h"
 #include "platform/command_line.h"
@@ -19,22 +21,45 @@ std::string NotAFamily(const std::string& text) {
   return problem.empty() ? "" : "not a font name (" + problem + ")";
 }
 
-// The options' table; named is set when --name is given.
-CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
+// The usage's lines are at most this long.
+constexpr int kAboutWidth = 83;
+
+// What the converter does, the formats named from the table of formats.
+std::string AboutText() {
+  std::vector<std::string> patterns, fonts;
+  for (const FormatRow& format : FileFormats()) {
+    std::vector<std::string> extensions;
+    for (std::string_view extension : format.extensions)
+      if (!extension.empty()) extensions.emplace_back(extension);
+    const std::string phrase = ListText(extensions) + " " + std::string(format.help);
+    if (format.output == ConverterOutput::Pattern) patterns.push_back(phrase);
+    if (format.output == ConverterOutput::Font) fonts.push_back(phrase);
+  }
+  const auto joined = [](const std::vector<std::string>& phrases) {
+    std::string text;
+    for (const std::string& phrase : phrases) text += (text.empty() ? "" : ", ") + phrase;
+    return text;
+  };
+  const std::string about =
+      "Converts a pattern file (" + LoadedFormatNames() + ", known by content) into the format OUT's extension names: " +
+      joined(patterns) +
+      ". With a FONT, builds a font of all the INs: a file whose name starts with a Private Use Area code point "
+      "(E001.pat, uE001.xbm, U+E001.png, F0000.pat) gives that character, the others take the next free code "
+      "points from U+E000 in the order given. FONT's extension names the kind: " +
+      joined(fonts) + ".";
+  std::string text;
+  for (const std::string& line : WrapAtWords(about, kAboutWidth, 1000)) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+// The options' table, about being AboutText(); named is set when --name is given.
+CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options, bool& named) {
   return {
       "tesserka-convert",
       "tesserka-convert [--size N] [--thickness T] IN OUT\n"
       "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
       "       tesserka-convert --uninstall NAME\n",
-      "Converts a pattern file (pattern text, X BitMap or PNG, known by content) into the\n"
-      "format OUT's extension names: .pat or .txt pattern text, .xbm X BitMap, .sty\n"
-      "sprite.sty picture, .png PNG. With a FONT, builds a font of all the INs: a file\n"
-      "whose name starts with a Private Use Area code point (E001.pat, uE001.xbm,\n"
-      "U+E001.png, F0000.pat) gives that character, the others take the next free code\n"
-      "points from U+E000 in the order given. FONT's extension names the kind: .ttf\n"
-      "TrueType, .woff2 WOFF2, .css a web font (the CSS with the .woff2 and .ttf of the\n"
-      "same name beside it), .html its specimen page (with the CSS and fonts), .bdf X11\n"
-      "BDF, .hex GNU Unifont hex (16 x 16 only).",
+      about,
       {
           {"--size", "N", "resample to N x N cells (1..64); a font takes the first IN's size",
            [&options](const std::string& v) {
@@ -70,7 +95,8 @@ CommandLineRules ConvertRules(ConvertOptions& options, bool& named) {
 int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ConvertOptions options;
   bool named = false;
-  const CommandLineRules rules = ConvertRules(options, named);
+  const std::string about = AboutText();
+  const CommandLineRules rules = ConvertRules(about, options, named);
   std::vector<std::string> names;
   if (auto end = ReadCommandLine(rules, args, names, out, err)) return *end;
   const std::string wrong = TakeOperands(std::move(names), named, options);
