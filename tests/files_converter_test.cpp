@@ -431,6 +431,26 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
 }
 
 
+TEST(ConverterErrors, AWebFontsFilesAreReplacedAllOrNone) {
+  ScratchDir dir;
+  WriteTextFile("a.pat", Picture(16, 1));
+  const std::vector<std::string> outputs = {"web.ttf", "web.css", "web.html"};
+  for (const std::string& name : outputs) WriteBytes(name, "old " + name);
+  std::filesystem::create_directory("web.woff2");
+  const std::vector<std::string> before = DirectoryNames();
+  const ConvertRun refused = Convert({"a.pat", "web.html"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "tesserka-convert: web.woff2: cannot be written: Is a directory\n");
+  for (const std::string& name : outputs) EXPECT_EQ(FileBytes(name), "old " + name) << name;
+  EXPECT_EQ(DirectoryNames(), before) << "no temporary left";
+  std::filesystem::remove("web.woff2");
+  const ConvertRun written = Convert({"a.pat", "web.html"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  for (const std::string& name : outputs) EXPECT_NE(FileBytes(name), "old " + name) << name;
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.pat", "web.css", "web.html", "web.ttf", "web.woff2"}));
+}
+
+
 TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   ScratchDir dir;
   const std::string program = TESSERKA_CONVERT;
