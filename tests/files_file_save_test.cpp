@@ -75,6 +75,18 @@ TEST(FileSave, TheMethodKeepsOwnerGroupAndLinks) {
       {"root: a file with two names", {true, 1000, 100, 2, 0, true}, SaveMethod::InPlace},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseSaveMethod(c.file), c.method) << c.what;
+  // The state as this process finds it.
+  ScratchDir dir;
+  WriteBytes("font.bdf", "x");
+  EXPECT_EQ(ChooseSaveMethod(StateOfFile("font.bdf")), SaveMethod::Rename);
+  EXPECT_FALSE(StateOfFile("absent.bdf").exists);
+  fs::create_hard_link("font.bdf", "other.bdf");
+  const SavedFileState linked = StateOfFile("font.bdf");
+  EXPECT_TRUE(linked.exists);
+  EXPECT_EQ(linked.links, 2u);
+  EXPECT_EQ(linked.owner, ::geteuid());
+  EXPECT_TRUE(linked.processInGroup);
+  EXPECT_EQ(ChooseSaveMethod(linked), SaveMethod::InPlace);
 }
 
 TEST(FileSave, RootKeepsAnotherUsersOwnerGroupAndMode) {
@@ -263,4 +275,32 @@ TEST(FileSave, ADiscardedSetChangesNothing) {
   DiscardFiles(staged);
   EXPECT_EQ(FileBytes("a.ttf"), "old a");
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.ttf", "b.ttf"}));
+}
+
+TEST(FileSave, ASaveKilledHalfWayLeavesTheOldFileWhole) {
+  ScratchDir dir;
+  const std::string old(1 << 16, 'o'), big(16 << 20, 'n');
+  WriteBytes("font.bdf", old);
+  bool leftover = false;
+  for (int attempt = 0; attempt < 5 && !leftover; ++attempt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::string reason;
+      for (;;) SaveFileBytes("font.bdf", big, reason);
+    }
+    // Killed as soon as its temporary shows.
+    for (int k = 0; k < 5000 && !leftover; ++k) {
+      for (const std::string& name : DirectoryNames())
+        leftover = leftover || name == ".font.bdf.tesserka-" + std::to_string(child) + ".tmp";
+      if (!leftover) ::usleep(1000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string now = FileBytes("font.bdf");
+    EXPECT_TRUE(now == old || now == big) << "a torn font of " << now.size() << " bytes";
+    leftover = DirectoryNames().size() > 1;
+  }
+  ASSERT_TRUE(leftover) << "no save was killed before its rename";
+  ASSERT_TRUE(Save("font.bdf", "new\n"));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"font.bdf"}));
 }
