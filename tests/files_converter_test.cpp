@@ -451,6 +451,31 @@ TEST(ConverterErrors, AWebFontsFilesAreReplacedAllOrNone) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.pat", "web.css", "web.html", "web.ttf", "web.woff2"}));
 }
 
+TEST(ConverterProgram, InstallingIsPartOfAllOrNone) {
+  ScratchDir dir;
+  WriteTextFile("a.pat", Picture(16, 1));
+  const std::string here = std::filesystem::current_path().string();
+  const std::string program = "HOME=" + here + "/home XDG_DATA_HOME=" + here + "/data XDG_CACHE_HOME=" + here +
+                              "/cache " + TESSERKA_CONVERT + " --install a.pat web.css";
+  const std::vector<std::string> outputs = {"web.ttf", "web.woff2", "web.css"};
+  for (const std::string& name : outputs) WriteBytes(name, "old " + name);
+  std::string err;
+  // The installed copy cannot be put in (its folder is a file): no output is replaced.
+  WriteBytes("data", "not a folder");
+  EXPECT_EQ(Shell(program, err), 1);
+  EXPECT_NE(err.find("cannot be made"), std::string::npos) << err;
+  for (const std::string& name : outputs) EXPECT_EQ(FileBytes(name), "old " + name) << name;
+  // An output cannot be written: the font is not installed.
+  std::filesystem::remove("data");
+  std::filesystem::remove("web.woff2");
+  std::filesystem::create_directory("web.woff2");
+  EXPECT_EQ(Shell(program, err), 1);
+  EXPECT_EQ(err, "tesserka-convert: web.woff2: cannot be written: Is a directory\n");
+  EXPECT_FALSE(std::filesystem::exists("data/fonts/tesserka/web.ttf"));
+  EXPECT_EQ(FileBytes("web.ttf"), "old web.ttf");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.pat", "web.css", "web.ttf", "web.woff2"}));
+}
+
 
 TEST(ConverterProgram, AMemberRewritingASharedFontKeepsItsOwnerGroupModeAndLinks) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to share a font with another user";
