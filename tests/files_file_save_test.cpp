@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,13 +67,15 @@ TEST(FileSave, TheMethodKeepsOwnerGroupAndLinks) {
     SavedFileState file;
     SaveMethod method;
   } cases[] = {
-      {"a new file", {false, 0, 0, 1, 1000, false}, SaveMethod::Rename},
-      {"the user's own file in one of its groups", {true, 1000, 100, 1, 1000, true}, SaveMethod::Rename},
-      {"a shared file of another owner", {true, 0, 100, 1, 1000, true}, SaveMethod::InPlace},
-      {"its own file in a group it is not in", {true, 1000, 50, 1, 1000, false}, SaveMethod::InPlace},
-      {"its own file with a second name", {true, 1000, 100, 2, 1000, true}, SaveMethod::InPlace},
-      {"root: another user's file", {true, 1000, 100, 1, 0, false}, SaveMethod::Rename},
-      {"root: a file with two names", {true, 1000, 100, 2, 0, true}, SaveMethod::InPlace},
+      {"a new file", {false, 0, 0, 1, false, 1000, false}, SaveMethod::Rename},
+      {"the user's own file in one of its groups", {true, 1000, 100, 1, false, 1000, true}, SaveMethod::Rename},
+      {"a shared file of another owner", {true, 0, 100, 1, false, 1000, true}, SaveMethod::InPlace},
+      {"its own file in a group it is not in", {true, 1000, 50, 1, false, 1000, false}, SaveMethod::InPlace},
+      {"its own file with a second name", {true, 1000, 100, 2, false, 1000, true}, SaveMethod::InPlace},
+      {"its own file with an access list", {true, 1000, 100, 1, true, 1000, true}, SaveMethod::InPlace},
+      {"root: another user's file", {true, 1000, 100, 1, false, 0, false}, SaveMethod::Rename},
+      {"root: a file with two names", {true, 1000, 100, 2, false, 0, true}, SaveMethod::InPlace},
+      {"root: a file with extended attributes", {true, 1000, 100, 1, true, 0, true}, SaveMethod::InPlace},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseSaveMethod(c.file), c.method) << c.what;
   // The state as this process finds it.
@@ -149,6 +152,19 @@ TEST(FileSave, AHardLinkSeesTheNewBytes) {
   EXPECT_EQ(StatOf("font.bdf").st_ino, StatOf("other.bdf").st_ino);
   EXPECT_EQ(StatOf("font.bdf").st_nlink, 2u);
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"font.bdf", "other.bdf"}));
+}
+
+TEST(FileSave, ExtendedAttributesAreKept) {
+  ScratchDir dir;
+  WriteBytes("font.bdf", "old\n");
+  if (::setxattr("font.bdf", "user.tesserka.note", "shared", 6, 0) != 0)
+    GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+  ASSERT_TRUE(Save("font.bdf", "new\n"));
+  char value[16] = {};
+  EXPECT_EQ(::getxattr("font.bdf", "user.tesserka.note", value, sizeof value), 6);
+  EXPECT_STREQ(value, "shared");
+  EXPECT_EQ(FileBytes("font.bdf"), "new\n");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"font.bdf"}));
 }
 
 TEST(FileSave, AFailedRewriteInPlacePutsTheOldBytesBack) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,8 +179,21 @@ bool InGroup(gid_t group) {
   return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
-SavedFileState StateOf(const struct stat& st) {
-  return {S_ISREG(st.st_mode), st.st_uid, st.st_gid, st.st_nlink, ::geteuid(), InGroup(st.st_gid)};
+// Whether the file has extended attributes that a rename would lose: all
+// but the security labels, which the system gives a new file itself.
+bool HasAttributes(const std::string& name) {
+  const ssize_t size = ::listxattr(name.c_str(), nullptr, 0);
+  if (size <= 0) return false;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t got = ::listxattr(name.c_str(), names.data(), names.size());
+  for (size_t at = 0; got > 0 && at < static_cast<size_t>(got); at = names.find('\0', at) + 1)
+    if (names.compare(at, 9, "security.") != 0) return true;
+  return false;
+}
+
+SavedFileState StateOf(const std::string& name, const struct stat& st) {
+  return {S_ISREG(st.st_mode), st.st_uid, st.st_gid, st.st_nlink, S_ISREG(st.st_mode) && HasAttributes(name),
+          ::geteuid(), InGroup(st.st_gid)};
 }
 
 // Whether this process may write the file. Root may write anything, but a
@@ -309,7 +323,7 @@ bool StageOne(const std::string& name, std::string_view bytes, const std::string
     f.target = resolved;
     std::free(resolved);
   }
-  if (ChooseSaveMethod(StateOf(st)) == SaveMethod::InPlace) return StageInPlace(f, st, reason);
+  if (ChooseSaveMethod(StateOf(name, st)) == SaveMethod::InPlace) return StageInPlace(f, st, reason);
   return StageRename(f, &st, chosen, reason);
 }
 
@@ -346,7 +360,7 @@ void PutBackRewritten(StagedFiles& staged, std::string& reason) {
 
 SaveMethod ChooseSaveMethod(const SavedFileState& file) {
   if (!file.exists) return SaveMethod::Rename;
-  if (file.links > 1) return SaveMethod::InPlace;
+  if (file.links > 1 || file.attributes) return SaveMethod::InPlace;
   if (file.processUser == 0) return SaveMethod::Rename;
   if (file.owner != file.processUser || !file.processInGroup) return SaveMethod::InPlace;
   return SaveMethod::Rename;
@@ -354,8 +368,8 @@ SaveMethod ChooseSaveMethod(const SavedFileState& file) {
 
 SavedFileState StateOfFile(const std::string& name) {
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return SavedFileState{false, 0, 0, 1, ::geteuid(), true};
-  return StateOf(st);
+  if (::stat(name.c_str(), &st) != 0) return SavedFileState{false, 0, 0, 1, false, ::geteuid(), true};
+  return StateOf(name, st);
 }
 
 bool StageFiles(const std::vector<std::pair<std::string, std::string>>& files, StagedFiles& staged,

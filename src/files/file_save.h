@@ -6,7 +6,8 @@
 // old file's owner, group and mode, is synced and renamed over the target, so
 // a failed or killed save leaves the old file whole. In place, where the
 // rename cannot keep the file's attributes (another owner than the process,
-// a group it cannot give, more than one hard link): a copy of the old bytes
+// a group it cannot give, more than one hard link, extended attributes such
+// as an access control list): a copy of the old bytes
 // (".NAME.tesserka-PID.old") is written and synced beside the target first,
 // the target is rewritten, and the copy is removed; a failed rewrite puts the
 // old bytes back from the copy, and when even that fails the copy stays and
@@ -31,6 +32,7 @@ struct SavedFileState {
   uid_t owner = 0;             // the file's owner and group
   gid_t group = 0;
   nlink_t links = 1;           // the names the file has
+  bool attributes = false;     // extended attributes a new file would not get (an access list, user.*)
   uid_t processUser = 0;       // the effective user of the saving process
   bool processInGroup = true;  // the file's group is one of the process's groups
 };
@@ -41,7 +43,8 @@ enum class SaveMethod {
 };
 
 // Rename wherever the new file can be given the old one's owner and group
-// and the file has no other name; in place otherwise.
+// and the file has no other name and no extended attributes; in place
+// otherwise.
 SaveMethod ChooseSaveMethod(const SavedFileState& file);
 
 // The state of the file the name refers to (through symbolic links), seen
