@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#if TESSERKA_HAS_XATTR
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +184,10 @@ bool InGroup(gid_t group) {
 // Whether the file has extended attributes that a rename would lose: all
 // but the security labels, which the system gives a new file itself.
 bool HasAttributes(const std::string& name) {
+#if !TESSERKA_HAS_XATTR
+  (void)name;
+  return false;
+#else
   const ssize_t size = ::listxattr(name.c_str(), nullptr, 0);
   if (size <= 0) return false;
   std::string names(static_cast<size_t>(size), '\0');
@@ -189,6 +195,7 @@ bool HasAttributes(const std::string& name) {
   for (size_t at = 0; got > 0 && at < static_cast<size_t>(got); at = names.find('\0', at) + 1)
     if (names.compare(at, 9, "security.") != 0) return true;
   return false;
+#endif
 }
 
 SavedFileState StateOf(const std::string& name, const struct stat& st) {
