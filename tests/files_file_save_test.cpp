@@ -194,6 +194,35 @@ TEST(FileSave, AFailedRewriteInPlacePutsTheOldBytesBack) {
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"font.bdf", "other.bdf", "web.css"}));
 }
 
+TEST(FileSave, WhenTheOldBytesCannotBePutBackTheirCopyStaysNamed) {
+  // The limit comes after the copy is made: neither the new bytes nor the
+  // old ones fit any more, as on a disk that has filled.
+  ScratchDir dir;
+  const std::string old(5000, 'o');
+  WriteBytes("font.bdf", old);
+  fs::create_hard_link("font.bdf", "other.bdf");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::vector<std::pair<std::string, std::string>> files = {{"font.bdf", std::string(3000, 'n')}};
+    StagedFiles staged;
+    std::string failed, reason;
+    if (!StageFiles(files, staged, failed, reason)) ::_exit(1);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (CommitFiles(staged, failed, reason) || errno != EFBIG) ::_exit(2);
+    WriteBytes("reason.txt", reason);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string copy = ".font.bdf.tesserka-" + std::to_string(child) + ".old";
+  EXPECT_EQ(FileBytes("reason.txt"),
+            std::string(std::strerror(EFBIG)) + "; the old bytes of font.bdf are kept in " + copy);
+  EXPECT_EQ(FileBytes(copy), old);
+}
+
 TEST(FileSave, SymbolicLinksAndReadOnlyFiles) {
   ScratchDir dir;
   fs::create_directory("real");

@@ -154,7 +154,7 @@ int CreateBeside(const std::string& directory, const std::string& stem, std::str
                  std::string& name) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = directory + "/" + stem + std::to_string(::getpid());
+    name = (directory == "." ? "" : directory + "/") + stem + std::to_string(::getpid());
     if (attempt > 0) name.append(1, '-').append(std::to_string(attempt));
     name.append(end);
     const int fd = ::open(name.c_str(), kFlags, mode);
