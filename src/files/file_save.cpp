@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -345,7 +346,11 @@ bool RestoreOldBytes(const StagedFile& f) {
 }
 
 bool CommitInPlace(StagedFile& f) {
-  if (f.way == StagedFile::Way::Special) return WriteAll(f.fd, f.bytes);
+  if (f.way == StagedFile::Way::Special) {
+    const bool written = WriteAll(f.fd, f.bytes);
+    const int fd = std::exchange(f.fd, -1);
+    return ::close(fd) == 0 && written;
+  }
   // Marked before the write: a half-written target needs its old bytes too.
   f.committed = true;
   return WriteAllAt(f.fd, f.bytes, 0) && ::ftruncate(f.fd, static_cast<off_t>(f.bytes.size())) == 0 &&
