@@ -219,8 +219,8 @@ std::string LinkText(const std::string& name) {
   return n < 0 ? "a missing file" : std::string(text, static_cast<size_t>(n));
 }
 
-// The new owner's and group's of the old file given to the temporary, then
-// its mode (after the owner: a change of owner clears the set-id bits).
+// The old file's owner and group given to the temporary, then its mode
+// (after the owner: a change of owner clears the set-id bits).
 bool GiveAttributes(int fd, const struct stat& old) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
