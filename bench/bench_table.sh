@@ -62,6 +62,9 @@ describe() {
     BM_SaveCharacterWoff2InBackground/1*) echo "  the same: until the exports are on disk|" ;;
     BM_CtrlSAnswerIn20000Glyphs*) echo "Ctrl+S in a font of 20,000 glyphs of 64 x 64 (23.6 MB of BDF), its TrueType and CSS beside it, the exports on the worker: until the editor reads the pointer again|< 100 ms" ;;
     BM_ConvertPeakMemory20000Glyphs*) echo "tesserka-convert: that font into TrueType, whole run|" ;;
+    BM_Save64MBFontByRename*) echo "A 63.7 MB font saved by temporary file, fsync and rename|< 100 ms" ;;
+    BM_Save64MBFontInPlace*) echo "The same font with a second hard link, rewritten in place after a synced copy of its old bytes|" ;;
+    BM_FileChangeSince64MBFont*) echo "Whether another program changed that font: its bytes read again and hashed|< 50 ms" ;;
     BM_TrueTypeOf6400Glyphs64*) echo "TrueType of 6,400 kanji of 64 x 64 (IPA Gothic's shapes)|< 500 ms" ;;
     BM_Woff2Of6400Glyphs64*) echo "WOFF2 of the same 6,400 glyphs (TrueType + libwoff2)|<= TrueType + woff2_compress" ;;
     BM_Woff2CompressToolOn6400Glyphs64*) echo "Debian's woff2_compress on that TrueType, whole run|" ;;

@@ -1,6 +1,7 @@
 // tesserka-convert: its options, every conversion pair, resampling, fonts
 // with their code points, the errors that leave OUT as it was, and the BDF
 // read back through X11's and OpenType's own tools.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -475,6 +476,79 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       EXPECT_EQ(FileBytes(out), "old contents") << t.message;
     }
   }
+}
+
+
+TEST(ConverterErrors, AWebFontsFilesAreReplacedAllOrNone) {
+  ScratchDir dir;
+  WriteTextFile("a.pat", Picture(16, 1));
+  const std::vector<std::string> outputs = {"web.ttf", "web.css", "web.html"};
+  for (const std::string& name : outputs) WriteBytes(name, "old " + name);
+  std::filesystem::create_directory("web.woff2");
+  const std::vector<std::string> before = DirectoryNames();
+  const ConvertRun refused = Convert({"a.pat", "web.html"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "tesserka-convert: web.woff2: cannot be written: Is a directory\n");
+  for (const std::string& name : outputs) EXPECT_EQ(FileBytes(name), "old " + name) << name;
+  EXPECT_EQ(DirectoryNames(), before) << "no temporary left";
+  std::filesystem::remove("web.woff2");
+  const ConvertRun written = Convert({"a.pat", "web.html"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  for (const std::string& name : outputs) EXPECT_NE(FileBytes(name), "old " + name) << name;
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.pat", "web.css", "web.html", "web.ttf", "web.woff2"}));
+}
+
+TEST(ConverterProgram, InstallingIsPartOfAllOrNone) {
+  ScratchDir dir;
+  WriteTextFile("a.pat", Picture(16, 1));
+  const std::string here = std::filesystem::current_path().string();
+  const std::string program = "HOME=" + here + "/home XDG_DATA_HOME=" + here + "/data XDG_CACHE_HOME=" + here +
+                              "/cache " + TESSERKA_CONVERT + " --install a.pat web.css";
+  const std::vector<std::string> outputs = {"web.ttf", "web.woff2", "web.css"};
+  for (const std::string& name : outputs) WriteBytes(name, "old " + name);
+  std::string err;
+  // The installed copy cannot be put in (its folder is a file): no output is replaced.
+  WriteBytes("data", "not a folder");
+  EXPECT_EQ(Shell(program, err), 1);
+  EXPECT_NE(err.find("cannot be made"), std::string::npos) << err;
+  for (const std::string& name : outputs) EXPECT_EQ(FileBytes(name), "old " + name) << name;
+  // An output cannot be written: the font is not installed.
+  std::filesystem::remove("data");
+  std::filesystem::remove("web.woff2");
+  std::filesystem::create_directory("web.woff2");
+  EXPECT_EQ(Shell(program, err), 1);
+  EXPECT_EQ(err, "tesserka-convert: web.woff2: cannot be written: Is a directory\n");
+  EXPECT_FALSE(std::filesystem::exists("data/fonts/tesserka/web.ttf"));
+  EXPECT_EQ(FileBytes("web.ttf"), "old web.ttf");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.pat", "web.css", "web.ttf", "web.woff2"}));
+}
+
+
+TEST(ConverterProgram, AMemberRewritingASharedFontKeepsItsOwnerGroupModeAndLinks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to share a font with another user";
+  ScratchDir dir;
+  ::chmod(".", 0777);
+  WriteTextFile("a.pat", Picture(16, 1));
+  WriteTextFile("b.pat", Picture(16, 2));
+  ASSERT_EQ(Convert({"a.pat", "shared.bdf"}).status, 0);
+  ASSERT_EQ(::chown("shared.bdf", 0, 100), 0);  // root:users 0664, a second name beside it
+  ASSERT_EQ(::chmod("shared.bdf", 0664), 0);
+  std::filesystem::create_hard_link("shared.bdf", "also.bdf");
+  const std::string old = FileBytes("shared.bdf");
+  std::string err;
+  const int status = Shell(std::string("setpriv --reuid=65534 --regid=65534 --groups=100 ") + TESSERKA_CONVERT +
+                               " b.pat shared.bdf",
+                           err);
+  if (status == 127 || err.find("setpriv") == 0) GTEST_SKIP() << "setpriv cannot run here: " << err;
+  ASSERT_EQ(status, 0) << err;
+  struct stat st {};
+  ASSERT_EQ(::stat("shared.bdf", &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 100u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_NE(FileBytes("shared.bdf"), old);
+  EXPECT_EQ(FileBytes("also.bdf"), FileBytes("shared.bdf"));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"a.pat", "also.bdf", "b.pat", "shared.bdf"}));
 }
 
 

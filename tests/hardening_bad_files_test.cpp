@@ -255,7 +255,9 @@ const BadFileCase kCases[] = {
     {"AnUnreadableScoreFile",
      [](const fs::path& w) {
        WriteBytes((w / "qorscore.dat").string(), " 12 13 14 \r\n 1 2 3 \r\n");
-       ::chmod((w / "qorscore.dat").c_str(), 0);
+       // The ordinary user's own score file, which it may write but not read.
+       if (::chown((w / "qorscore.dat").c_str(), 65534, static_cast<gid_t>(-1)) != 0) return std::string("needs root");
+       ::chmod((w / "qorscore.dat").c_str(), 0200);
        ::chmod(w.c_str(), 0777);  // the ordinary user may write the new score file
        return std::string();
      },

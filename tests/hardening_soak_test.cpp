@@ -179,7 +179,7 @@ TEST(HardeningSoak, RandomSessionKeepsTheInvariants) {
   EXPECT_EQ(fs::last_write_time(neighbour / "keep.pat"), neighbourTime);
   // Saves leave no temporary file behind, and the sub-folder is never written.
   for (const std::string& e : Entries(scratch)) {
-    EXPECT_NE(e.rfind(".tesserka-", 0), 0u) << "temporary file left: " << e;
+    EXPECT_EQ(e.find(".tesserka-"), std::string::npos) << "temporary file left: " << e;
     EXPECT_TRUE(e == "sub" || e.find('/') == std::string::npos || e == "sub/inner.pat") << "unexpected: " << e;
   }
   EXPECT_EQ(FileBytes(scratch / "sub" / "inner.pat"), PatternText(24, 3));

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "files/file_save.h"
+
 namespace {
 
 // Splits bytes into lines as they arrive, so a long file is read only as far
@@ -53,80 +55,6 @@ void Feed(LineSplitter& s, std::string_view bytes) {
 
 void Finish(LineSplitter& s) {
   if (s.inLine && s.lines.size() < s.maxLines) s.lines.push_back(std::move(s.current));
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// A device, pipe or socket is written in place; a pipe without a reader is
-// refused rather than waited for.
-bool WriteInPlace(const std::string& name, std::string_view bytes) {
-  int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  bool ok = WriteAll(fd, bytes);
-  if (::close(fd) != 0) ok = false;
-  return ok;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Creates a new temporary file beside the target; -1 when the directory
-// does not take one. A chosen name is used as given, after a leftover file of
-// that name is removed; otherwise a fresh unique name is found.
-int CreateTemporary(const std::string& directory, const std::string& chosen, std::string& tempName) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC;
-  if (!chosen.empty()) {
-    tempName = directory + "/" + chosen;
-    struct stat old {};
-    if (::lstat(tempName.c_str(), &old) == 0 && !S_ISDIR(old.st_mode)) ::unlink(tempName.c_str());
-    return ::open(tempName.c_str(), kFlags, 0666);
-  }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = directory + "/.tesserka-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    int fd = ::open(tempName.c_str(), kFlags, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-bool ReplaceRegular(const std::string& target, std::string_view bytes, const struct stat* old,
-                    const std::string& temporaryName) {
-  std::string tempName;
-  int fd = CreateTemporary(DirectoryOf(target), temporaryName, tempName);
-  if (fd < 0) return false;
-  // A replaced file keeps its permissions; a new one gets the usual ones.
-  bool ok = (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tempName.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    const int reason = errno;
-    ::unlink(tempName.c_str());
-    errno = reason;
-    return false;
-  }
-  int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
 }
 
 }  // namespace
@@ -203,26 +131,8 @@ bool WriteTextFile(const std::string& name, const std::vector<std::string>& line
 }
 
 bool WriteFileBytes(const std::string& name, std::string_view bytes, const std::string& temporaryName) {
-  if (name.empty()) return errno = ENOENT, false;
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
-    if (errno != ENOENT) return false;
-    return ReplaceRegular(name, bytes, nullptr, temporaryName);
-  }
-  if (S_ISDIR(st.st_mode)) return errno = EISDIR, false;
-  if (!S_ISREG(st.st_mode)) return WriteInPlace(name, bytes);
-  // A file the user may not write is not replaced behind its back.
-  if (::access(name.c_str(), W_OK) != 0) return false;
-  // Through a symbolic link the file it names is replaced, and the link stays.
-  std::string target = name;
-  struct stat link {};
-  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* resolved = ::realpath(name.c_str(), nullptr);
-    if (resolved == nullptr) return false;
-    target = resolved;
-    std::free(resolved);
-  }
-  return ReplaceRegular(target, bytes, &st, temporaryName);
+  std::string reason;
+  return SaveFileBytes(name, bytes, reason, temporaryName);
 }
 
 void DropCachedFile(const std::string& name) {

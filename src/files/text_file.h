@@ -4,11 +4,12 @@
 // Reading: a line ends at CR LF, at CR alone or at LF alone; NUL bytes are
 // dropped, leading blanks stay, a byte 26 ends the file as the physical end
 // does; text after the last line end is a line of its own.
-// Writing: every line is followed by CR LF, nothing else is added. A regular
-// file is replaced atomically: the text goes to a temporary file in the same
-// directory, which is flushed and then renamed over the target, so a failed
-// write leaves the old file as it was. A directory is never replaced; a
-// device or other special file is written in place.
+// Writing: every line is followed by CR LF, nothing else is added. The file
+// is replaced as files/file_save.h says: by a synced temporary file renamed
+// over it, or in place after a copy of its old bytes is on disk where the
+// rename would lose its owner, group or other names; a failed write leaves
+// the old file as it was. A directory is never replaced; a device or other
+// special file is written in place.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +27,10 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 bool ReadTextFile(const std::string& name, size_t maxLines, std::vector<std::string>& lines);
 // Writes the lines; false when the file cannot be created or written, in
 // which case whatever the name held before is left untouched. The temporary
-// file gets a fresh unique name, or temporaryName (a bare file name, placed
-// beside the target) when one is given; a leftover file of that name is
-// replaced, anything else of that name makes the write fail.
+// file gets a name tied to the target (".NAME.tesserka-PID.tmp"), or
+// temporaryName (a bare file name, placed beside the target) when one is
+// given; a leftover file of that name is replaced, anything else of that name
+// makes the write fail.
 bool WriteTextFile(const std::string& name, const std::vector<std::string>& lines,
                    const std::string& temporaryName = "");
 

@@ -9,6 +9,7 @@
 #include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/file_kinds.h"
+#include "files/file_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "fonts/family_name.h"
@@ -57,8 +58,8 @@ std::string WithoutExtension(const std::string& path) {
   return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
 }
 
-// The message of a write that failed, with the system's reason.
-std::string CannotWrite(const std::string& name) { return name + ": cannot be written: " + std::strerror(errno); }
+// The message of a write that failed, with the reason.
+std::string CannotWrite(const std::string& name, const std::string& why) { return name + ": cannot be written: " + why; }
 
 // The converter's pattern is size x size: its mesh size, with the cell size
 // the editor's screen would give it.
@@ -107,7 +108,8 @@ bool ConvertOne(Program& p, const ConvertOptions& options, const FormatRow& form
   // Only the PNG writer can fail.
   if (!format.write(p, 1, BaseName(options.output), bytes))
     return error = options.output + ": the PNG could not be made", false;
-  if (!WriteFileBytes(options.output, bytes)) return error = CannotWrite(options.output), false;
+  std::string why;
+  if (!SaveFileBytes(options.output, bytes, why)) return error = CannotWrite(options.output, why), false;
   return true;
 }
 
@@ -273,9 +275,14 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   std::string ttf;
   const std::string family = font.family;
   if (!FontFiles(p, std::move(font), options, format, files, ttf, error)) return false;
-  for (const auto& [name, bytes] : files)
-    if (!WriteFileBytes(name, bytes)) return error = CannotWrite(name), false;
-  return !options.install || InstallFont(p, family, ttf, report, error);
+  // Every output is written beside itself first and replaced with the rest
+  // once the installed copy is in: all of them or none.
+  StagedFiles staged;
+  std::string failed, why;
+  if (!StageFiles(files, staged, failed, why)) return error = CannotWrite(failed, why), false;
+  if (options.install && !InstallFont(p, family, ttf, report, error)) return DiscardFiles(staged), false;
+  if (!CommitFiles(staged, failed, why)) return error = CannotWrite(failed, why), false;
+  return true;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "editor/code_points.h"
 #include "editor/pattern_store.h"
+#include "files/file_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "fonts/font_install.h"
@@ -303,12 +304,12 @@ bool ExportsCanBeMade(const Machine& m, const ExportTargets& t, size_t glyphs, s
   return true;
 }
 
-// Writes the font's file; false with the system's reason, as "gaiji.bdf:
+// Writes the font's file; false with the reason, as "gaiji.bdf:
 // Permission denied" reads.
 bool WriteFontBytes(const std::string& path, const std::string& text, std::string& error) {
-  errno = 0;
-  if (WriteFileBytes(path, text)) return true;
-  error = ": " + WriteFailureReason();
+  std::string why;
+  if (SaveFileBytes(path, text, why)) return true;
+  error = ": " + why;
   return false;
 }
 
