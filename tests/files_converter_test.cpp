@@ -11,6 +11,7 @@
 #include "files_test_support.h"
 #include "fonts/converter.h"
 #include "hosts/convert_command_line.h"
+#include "hosts/desktop_services.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
@@ -29,8 +30,7 @@ struct ConvertRun {
 
 ConvertRun Convert(const std::vector<std::string>& args) {
   auto p = std::make_unique<Program>();
-  p->machine.host.png = LibPngCodec();
-  p->machine.host.woff2 = EncodeWoff2;
+  p->services = DesktopServices(kDefaultReferenceFont);
   std::ostringstream out, err;
   ConvertRun run;
   run.status = ConvertMain(*p, args, out, err);

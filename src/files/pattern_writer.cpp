@@ -9,7 +9,7 @@ bool WritePattern(Program& p, std::string& name, int grid, FileAction action) {
   std::string identifier;
   if (action == FileAction::SavePattern && IsPngName(name)) {
     std::string bytes;
-    return PngPatternBytes(p.machine.host.png, p.editor, grid, bytes) && WriteFileBytes(name, bytes);
+    return PngPatternBytes(p.services.png, p.editor, grid, bytes) && WriteFileBytes(name, bytes);
   }
   switch (action) {
     case FileAction::SavePattern: lines = PatternTextLines(p.editor, grid); break;

@@ -109,13 +109,13 @@ bool OutputBytes(Program& p, const std::string& out, OutputKind kind, std::strin
     case OutputKind::PatternText: return bytes = JoinTextLines(PatternTextLines(e, 1)), true;
     case OutputKind::XBitMap: return bytes = JoinTextLines(XBitMapLines(e, 1, XBitMapName(BaseName(out)))), true;
     case OutputKind::Sprite: return bytes = JoinTextLines(SpriteTextLines(e, 1)), true;
-    case OutputKind::Png: return PngPatternBytes(p.machine.host.png, e, 1, bytes);
+    case OutputKind::Png: return PngPatternBytes(p.services.png, e, 1, bytes);
     default: return false;
   }
 }
 
 bool ConvertOne(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error) {
-  if (kind == OutputKind::Png && !p.machine.host.png.encode)
+  if (kind == OutputKind::Png && !p.services.png.encode)
     return error = options.output + ": PNG files are not supported here", false;
   if (!ReadInput(p, options.inputs[0], error)) return false;
   ResampleTo(p, options.size);
@@ -202,7 +202,7 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, Ou
   const auto handed = [&]() { return options.install ? ttf : std::move(ttf); };
   if (kind == OutputKind::TrueType) return files.emplace_back(out, handed()), true;
   std::string woff2;
-  if (!CompressWoff2(p.machine, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
+  if (!CompressWoff2(p.services, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
   if (kind == OutputKind::Woff2) return files.emplace_back(out, std::move(woff2)), true;
   files.emplace_back(stem + ".ttf", handed());
   files.emplace_back(stem + ".woff2", std::move(woff2));
@@ -216,7 +216,7 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, Ou
 bool InstallFont(Program& p, const std::string& family, const std::string& ttf, std::string& report,
                  std::string& error) {
   std::string path;
-  if (!InstallTrueType(p.machine, family, ttf, path, error)) return false;
+  if (!InstallTrueType(p.services, family, ttf, path, error)) return false;
   report = "installed " + path + ": pick the font \"" + family + "\" in a program\n";
   return true;
 }
@@ -230,8 +230,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   }
   if (!IsFontFamilyName(font.family))
     return error = options.output + ": \"" + font.family + "\" cannot be a font name (choose one with --name)", false;
-  if (NeedsWoff2(kind) && !HasWoff2(p.machine)) return error = options.output + ": WOFF2 is not supported here", false;
-  if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
+  if (NeedsWoff2(kind) && !HasWoff2(p.services)) return error = options.output + ": WOFF2 is not supported here", false;
+  if (options.install && !HasFontRescan(p.services)) return error = "--install: fonts cannot be installed here", false;
   if (kind == OutputKind::Hex && options.size != 0 && options.size != 16)
     return error = options.output + ": a hex font takes 16 x 16 glyphs only", false;
   // The fonts among the inputs are read first: their code points are taken
@@ -323,7 +323,7 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
 bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report) {
   if (options.uninstalling) {
     std::string path;
-    if (!UninstallTrueType(p.machine, options.uninstall, path, error)) return false;
+    if (!UninstallTrueType(p.services, options.uninstall, path, error)) return false;
     report = "removed " + path + "\n";
     return true;
   }

@@ -36,9 +36,9 @@ std::string InstalledFontPath(const std::string& folder, const std::string& fami
   return folder + "/" + name + ".ttf";
 }
 
-bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
+bool InstallTrueType(HostServices& services, const std::string& family, const std::string& bytes, std::string& path,
                      std::string& error) {
-  return InstallTrueTypeInto(UserFontFolder(), m.host.rescanFonts, family, bytes, path, error);
+  return InstallTrueTypeInto(UserFontFolder(), services.rescanFonts, family, bytes, path, error);
 }
 
 bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(const std::string&)>& rescan,
@@ -52,11 +52,11 @@ bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(con
   return Rescan(rescan, folder, error);
 }
 
-bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error) {
+bool UninstallTrueType(HostServices& services, const std::string& family, std::string& path, std::string& error) {
   const std::string folder = UserFontFolder();
   if (folder.empty()) return error = "no font folder: neither XDG_DATA_HOME nor HOME is set", false;
   path = InstalledFontPath(folder, family);
   if (InspectFile(path).kind != FileKind::Regular) return error = path + ": no such font is installed", false;
   if (std::remove(path.c_str()) != 0) return error = path + ": cannot be removed: " + std::strerror(errno), false;
-  return Rescan(m.host.rescanFonts, folder, error);
+  return Rescan(services.rescanFonts, folder, error);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/host_services.h"
 
 // The folder for the given XDG_DATA_HOME and HOME (either may be null or
 // empty; an XDG_DATA_HOME that is not an absolute path is ignored, as the
@@ -16,15 +16,15 @@ std::string UserFontFolder();
 std::string InstalledFontPath(const std::string& folder, const std::string& family);
 // Puts the font's bytes into the user's folder as the family's file (by
 // temporary file and rename, the folder made when missing) and has the
-// machine's font service rescan the folder. path is the file written. False
+// host's font service rescan the folder. path is the file written. False
 // with the reason; a font that was there stays as it was unless the new
 // one is wholly written.
-bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
+bool InstallTrueType(HostServices& services, const std::string& family, const std::string& bytes, std::string& path,
                      std::string& error);
-// The same into the given folder with the given rescan (the machine's font
-// service, copied): what a worker that must not touch the machine calls.
+// The same into the given folder with the given rescan (the host's font
+// service, copied): what a worker that must not touch the program calls.
 bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(const std::string&)>& rescan,
                          const std::string& family, const std::string& bytes, std::string& path, std::string& error);
 // Removes the family's file from the user's folder and rescans it; false
 // with the reason (no such font installed, or the system's).
-bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error);
+bool UninstallTrueType(HostServices& services, const std::string& family, std::string& path, std::string& error);
