@@ -14,7 +14,6 @@
 #include "editor/pattern_font.h"
 #include "input/mouse_adapter.h"
 #include "input/services.h"
-#include "platform/host_services.h"
 
 constexpr int kRows = 64;  // rows and columns held per grid, whatever the mesh size
 
