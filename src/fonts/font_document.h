@@ -1,8 +1,11 @@
-// The font as the document: opening a BDF or hex font, picking a character
+// The font as the document: opening a BDF or hex font, the rows a pick puts
 // into a grid, saving grid 1 into the font as the picked character, deleting
 // one. A save splices the glyph's block into the file's bytes, so everything
 // else in the file (a foreign font's properties and comments, its other
-// glyphs as they were written) stays byte for byte.
+// glyphs as they were written) stays byte for byte. The functions take the
+// records they work on (the open font, grid 1 and the mesh size, the host's
+// services, the exports' record); app/font_session puts the program's
+// together and draws.
 //
 // The reasons these functions give read after the file's name, as the file
 // dialog's red line shows them: " cannot be written!", ": line 12: ...".
