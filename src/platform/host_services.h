@@ -70,8 +70,8 @@ bool CompressWoff2(HostServices& s, const std::string& ttf, std::string& woff2);
 // failed.
 bool HasFontRescan(const HostServices& s);
 bool RescanFonts(HostServices& s, const std::string& folder);
-// The worker service: whether the host has one, a job started on it, and
-// whether a job has finished (see HostServices::startWork).
+// The worker service: whether the host has one; where it has, a job started
+// on it and whether a job has finished (see HostServices::startWork).
 bool HasWorker(const HostServices& s);
 int StartWork(HostServices& s, std::function<void()> work);
 bool TakeWork(HostServices& s, int job, bool wait);
