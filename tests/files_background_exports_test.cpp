@@ -3,6 +3,7 @@
 // has run; a newer save supersedes an older job; a failure is told, on the
 // message line in red; the program's end waits for the jobs.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/font_session.h"
@@ -231,6 +232,49 @@ TEST(BackgroundExports, TheProgramsEndWaitsForTheJobs) {
   ASSERT_TRUE(ReadFontFile("kiri.bdf", 16, read, error)) << error;
   EXPECT_EQ(FileBytes("kiri.ttf"), TrueTypeFont(read.font));
   EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(read.font, "kiri"));
+}
+
+// The editor loop takes the finished jobs at its passes: once the job has
+// run, the message line says what the save did, or the export's failure in
+// red.
+TEST(BackgroundExports, TheEditorLoopTellsTheJobsEndOnTheMessageLine) {
+  const struct {
+    const char* what;
+    bool refusingEncoder;
+    std::string message;
+    Colour colour;
+  } cases[] = {
+      {"written", false, "U+E003 saved into kiri.bdf", Colour::White},
+      {"refused", true, "kiri.bdf: saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!",
+       Colour::Red},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    FakeWorker worker;
+    WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+    for (const char* name : kExports) WriteBytes(name, "old");
+    bool ran = false;
+    HeadlessOptions options;
+    // Once the save's commands are used up, the job runs; a few more passes
+    // of the editor loop follow before the script ends.
+    options.scriptUsedUp = [&](HeadlessSession& s) {
+      if (std::exchange(ran, true)) return;
+      EXPECT_EQ(s.program.message.text.find("U+E003 saved into kiri.bdf, writing kiri.ttf"), 0u) << c.what;
+      worker.RunUpTo(worker.last);
+      std::string error;
+      std::vector<ScriptCommand> more;
+      ASSERT_TRUE(ParseScript("wait 4\n", more, error)) << error;
+      s.script.insert(s.script.end(), more.begin(), more.end());
+    };
+    auto s = Session("type E003\nkey enter\nclick left 28 28\nkey ctrl+s\nwait 2\n", options);
+    worker.Serve(s->program.services);
+    if (c.refusingEncoder) s->program.services.woff2 = [](const std::string&, std::string&) { return false; };
+    RunHeadless(*s, {"kiri.bdf"});
+    EXPECT_TRUE(ran) << c.what;
+    EXPECT_EQ(worker.last, 1) << c.what;
+    EXPECT_EQ(s->program.message.text, c.message) << c.what;
+    EXPECT_EQ(s->program.message.colour, c.colour) << c.what;
+  }
 }
 
 // The window's worker: jobs run on its thread one at a time in the order
