@@ -31,9 +31,13 @@ struct BenchFontFolder {
 };
 
 // A program on a headless machine fed by script, started as the editor
-// starts, with the date and title fixed.
-inline std::unique_ptr<HeadlessSession> StartedEditor(std::vector<ScriptCommand> script = {}) {
-  auto s = StartHeadless(std::move(script), HeadlessOptions{});
+// starts, with the date and title fixed; its slow work runs on worker when
+// one is given (which must outlive the session).
+inline std::unique_ptr<HeadlessSession> StartedEditor(std::vector<ScriptCommand> script = {},
+                                                      WorkerThread* worker = nullptr) {
+  HeadlessOptions options;
+  options.worker = worker;
+  auto s = StartHeadless(std::move(script), options);
   s->program.editor.DateText = "Apr29/96";
   s->program.editor.TitleText = "TESSERKA";
   StartUp(s->program);

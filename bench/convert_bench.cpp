@@ -10,6 +10,7 @@
 
 #include "files/text_file.h"
 #include "hosts/convert_command_line.h"
+#include "hosts/desktop_services.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct PatternFolder {
 void BM_ConvertThousandPatternsToBdf(benchmark::State& state) {
   static PatternFolder folder;
   auto p = std::make_unique<Program>();
-  p->machine.host.png = LibPngCodec();
+  p->services = DesktopServices(kDefaultReferenceFont);
   for (auto _ : state) {
     std::ostringstream out, err;
     if (ConvertMain(*p, folder.args, out, err) != 0) state.SkipWithError(err.str().c_str());

@@ -16,6 +16,7 @@
 #include "editor/pattern_store.h"
 #include "files/text_file.h"
 #include "fonts/font_document.h"
+#include "fonts/font_exports.h"
 #include "fonts/font_writer.h"
 #include "hosts/headless_runner.h"
 #include "hosts/worker_thread.h"
@@ -112,11 +113,10 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
   const fs::path ttf = Folder().path / "gaiji.ttf", woff2 = Folder().path / "gaiji.woff2";
   WriteFileBytes(ttf.string(), "a TrueType to replace");
   WriteFileBytes(woff2.string(), "a WOFF2 to replace");
-  auto s = StartedEditor();
-  Program& p = s->program;
   WorkerThread worker;
-  ServeWorkInBackground(p.machine.host, worker);
-  p.machine.host.step = nullptr;  // a poll does nothing but finish the job
+  auto s = StartedEditor({}, &worker);
+  Program& p = s->program;
+  p.machine.host.step = nullptr;  // a pass's poll reads no input: what it costs is finishing the job
   std::string error;
   ReadFontFile(name, p.editor.MeshSize, p.font, error);
   PickCharacter(p, 0xF000, 1);
@@ -128,20 +128,21 @@ void BM_SaveCharacterWoff2InBackground(benchmark::State& state) {
     ++k;
     if (!SaveCharacter(p, error)) state.SkipWithError(error.c_str());
     if (untilOnDisk) {
-      FinishExportJobs(p.machine, true);
+      FinishExports(p, true);
       continue;
     }
     state.PauseTiming();
-    while (!p.machine.exportJobs.empty()) {
+    while (!p.exports.jobs.empty()) {
       const auto start = std::chrono::steady_clock::now();
       PollHost(p.machine, true);
+      FinishExports(p, false);
       const std::chrono::duration<double, std::milli> poll = std::chrono::steady_clock::now() - start;
       longestPollMs = std::max(longestPollMs, poll.count());
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     state.ResumeTiming();
   }
-  if (TakeExportFailure(p.machine)) state.SkipWithError("the exports were not written");
+  if (TakeExportFailure(p.exports)) state.SkipWithError("the exports were not written");
   if (!untilOnDisk) state.counters["longest_poll_ms"] = longestPollMs;
 }
 BENCHMARK(BM_SaveCharacterWoff2InBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

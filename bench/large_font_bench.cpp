@@ -20,6 +20,7 @@
 #include "editor/pattern_store.h"
 #include "files/text_file.h"
 #include "fonts/font_document.h"
+#include "fonts/font_exports.h"
 #include "fonts/font_writer.h"
 #include "hosts/worker_thread.h"
 
@@ -73,11 +74,10 @@ void BM_CtrlSAnswerIn20000Glyphs(benchmark::State& state) {
   const fs::path ttf = large.path / "big.ttf", css = large.path / "big.css";
   WriteFileBytes(ttf.string(), "a TrueType to replace");
   WriteFileBytes(css.string(), "a CSS to replace");
-  auto s = StartedEditor();
-  Program& p = s->program;
   WorkerThread worker;
-  ServeWorkInBackground(p.machine.host, worker);
-  p.machine.host.step = nullptr;  // a poll does nothing but finish the jobs
+  auto s = StartedEditor({}, &worker);
+  Program& p = s->program;
+  p.machine.host.step = nullptr;  // a pass's poll reads no input: what it costs is finishing the jobs
   std::string error;
   if (!ReadFontFile(large.font.string(), p.editor.MeshSize, p.font, error)) state.SkipWithError(error.c_str());
   PickCharacter(p, 0xF0000 + kGlyphs / 2, 1);
@@ -89,18 +89,20 @@ void BM_CtrlSAnswerIn20000Glyphs(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     SaveCharacterKey(p);
     ReadPointerState(p);
+    FinishExports(p, false);
     state.PauseTiming();
     if (CharacterChanged(p)) state.SkipWithError("the character was not saved");
-    while (!p.machine.exportJobs.empty()) {
+    while (!p.exports.jobs.empty()) {
       const Clock::time_point poll = Clock::now();
       ReadPointerState(p);
+      FinishExports(p, false);
       longestPollMs = std::max(longestPollMs, MsSince(poll));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     onDiskMs = std::max(onDiskMs, MsSince(start));
     state.ResumeTiming();
   }
-  if (TakeExportFailure(p.machine)) state.SkipWithError("the exports were not written");
+  if (TakeExportFailure(p.exports)) state.SkipWithError("the exports were not written");
   if (fs::file_size(ttf) < 1000000) state.SkipWithError("the TrueType was not written");
   // The floor under the answer: writing the font's bytes alone, as the save
   // does (temporary file, fsync, rename).

@@ -20,7 +20,7 @@ std::unique_ptr<HeadlessSession> EditorAt64() {
   DrawEditorScreen(p);
   p.editor.PointerX = 100;
   p.editor.PointerY = 100;
-  SetClipboardText(p.machine, "\xE5\xAD\x97");  // 字
+  SetClipboardText(p.services, "\xE5\xAD\x97");  // 字
   return s;
 }
 
@@ -28,7 +28,7 @@ void BM_ReferenceGlyph64First(benchmark::State& state) {
   auto s = EditorAt64();
   Program& p = s->program;
   for (auto _ : state) {
-    p.machine.host.reference = InstalledReferenceFonts(kDefaultReferenceFont);
+    p.services.reference = InstalledReferenceFonts(kDefaultReferenceFont);
     PasteGrid(p);
   }
   benchmark::DoNotOptimize(p.editor.Store);

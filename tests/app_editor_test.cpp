@@ -275,11 +275,11 @@ TEST(HiddenGestureTest, OnlyAtMesh16) {
 
 TEST(CloseWindowTest, ACloseRequestAsksToQuitAndASecondOneQuits) {
   auto s = Session("click left 100 60\nwait 20\n");
-  AfterStep(*s, 3, [](Program& p) { ++p.machine.closeRequests; });
+  AfterStep(*s, 3, [](Program& p) { RequestClose(p.services); });
   bool asked = false;
   AfterStep(*s, 8, [&](Program& p) {
     asked = DialogShown(p);
-    ++p.machine.closeRequests;
+    RequestClose(p.services);
   });
   EXPECT_EQ(RunScript(*s), 0);
   EXPECT_TRUE(asked);
@@ -295,11 +295,11 @@ TEST(CloseWindowTest, CancelKeepsEditingAndALaterRequestAsksAgain) {
       "click left 100 60\n"    // steps 7-9
       "wait 3\n"
       "click right 300 260\n");  // Do it!, steps 13-15
-  AfterStep(*s, 2, [](Program& p) { ++p.machine.closeRequests; });
+  AfterStep(*s, 2, [](Program& p) { RequestClose(p.services); });
   bool firstGone = false;
   AfterStep(*s, 10, [&](Program& p) {
     firstGone = DialogGone(p);
-    ++p.machine.closeRequests;
+    RequestClose(p.services);
   });
   EXPECT_EQ(RunScript(*s), 0);
   EXPECT_TRUE(firstGone);
@@ -314,7 +314,7 @@ TEST(CloseWindowTest, ARequestDuringClearAsksToQuitAfterIt) {
       "click right 300 280\n"   // Cancel, steps 4-6
       "wait 2\n"                // the quit dialog comes up
       "click right 300 260\n");  // Do it!
-  AfterStep(*s, 3, [](Program& p) { ++p.machine.closeRequests; });
+  AfterStep(*s, 3, [](Program& p) { RequestClose(p.services); });
   bool stillClear = false, quitAsked = false;
   AfterStep(*s, 5, [&](Program& p) { stillClear = DialogShown(p) && p.editor.ConfirmAnswer == -1; });
   AfterStep(*s, 8, [&](Program& p) { quitAsked = DialogShown(p); });
@@ -355,7 +355,7 @@ TEST(NoMouseTest, ClosingTheWindowEndsItLikeAKey) {
   HeadlessOptions options;
   options.driver = DriverKind::None;
   auto s = Session("wait 10\n", options);
-  AfterStep(*s, 2, [](Program& p) { ++p.machine.closeRequests; });
+  AfterStep(*s, 2, [](Program& p) { RequestClose(p.services); });
   EXPECT_EQ(RunScript(*s), 0);
   EXPECT_EQ(s->steps, 2u);
   EXPECT_EQ(CursorPosition(s->program.machine.display).row, 18);

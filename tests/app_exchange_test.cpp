@@ -31,7 +31,7 @@ std::unique_ptr<HeadlessSession> Ran(const std::string& script, int* beeps = nul
 // glyphs.
 std::unique_ptr<HeadlessSession> RanWithoutFonts(const std::string& script) {
   auto s = Session(script + "wait 1\n");
-  s->program.machine.host.reference = {};
+  s->program.services.reference = {};
   EXPECT_EQ(RunScript(*s), 0);
   return s;
 }
@@ -267,7 +267,7 @@ TEST(WindowTitle, NamesEachGridsFileWhetherItChangedAndTheTool) {
   WriteBytes("a16.txt", Joined(Picture(16), "\r\n"));
   std::string handed;
   auto s = Session(kFileLeftClick + kLoadClick + "type a16.txt\nkey enter\nwait 1\n");
-  s->program.machine.host.title = [&](const std::string& t) { handed = t; };
+  s->program.services.title = [&](const std::string& t) { handed = t; };
   RunScript(*s);
   EXPECT_EQ(WindowTitle(s->program), "TESSERKA \xE2\x80\x94 a16.txt | untitled \xE2\x80\x94 pen");
   EXPECT_EQ(handed, WindowTitle(s->program));
@@ -287,7 +287,7 @@ TEST(WindowTitle, NamesEachGridsFileWhetherItChangedAndTheTool) {
   for (const auto& [script, title] : cases) {
     auto r = Ran(script);
     EXPECT_EQ(WindowTitle(r->program), title) << script;
-    EXPECT_EQ(r->program.machine.title, title) << script;
+    EXPECT_EQ(r->program.services.titleShown, title) << script;
   }
 }
 

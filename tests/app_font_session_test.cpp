@@ -225,6 +225,34 @@ TEST(FontSession, TheFileDialogAndADropOpenAFontOrRefuseIt) {
   EXPECT_NE(FileBytes("refused.txt").find("File : bad.bdf: line 3:"), std::string::npos);
 }
 
+// The file dialog's check of a font, spoiling the file after its reading: a
+// second reading of the file would find no font in it.
+bool ReadThenSpoil(const std::string& path, int meshSize, OpenFont& font, std::string& error) {
+  const bool read = ReadFontFile(path, meshSize, font, error);
+  WriteBytes(path, "not a font\n");
+  return read;
+}
+
+TEST(FontSession, TheFileDialogsLoadOpensTheFontItsCheckRead) {
+  ScratchDir dir;
+  WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+  OpenFont original;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("kiri.bdf", 16, original, error)) << error;
+  auto s = StartedSession(kLoadClick + "type kiri.bdf\nkey enter\nkey escape\n");
+  Program& p = s->program;
+  p.files.ReadFont = ReadThenSpoil;
+  RunUntilEnd([&] {
+    FileDialog(p, 1);
+    OpenWaitingFont(p);
+  });
+  ASSERT_TRUE(p.font.open);
+  EXPECT_EQ(p.font.path, "kiri.bdf");
+  EXPECT_EQ(p.font.font.glyphs.size(), original.font.glyphs.size());
+  EXPECT_EQ(p.font.text, original.text);
+  EXPECT_EQ(p.font.opening, 1u);
+}
+
 TEST(FontSession, AFontThatCannotOpenAtStartIsToldOnStandardError) {
   ScratchDir dir;
   WriteBytes("bad.hex", "E000:00\n");

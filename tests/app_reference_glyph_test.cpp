@@ -121,7 +121,7 @@ ScriptRun Ran(const std::string& script, const std::string& fonts) {
   HeadlessOptions options;
   options.referenceFont = fonts;
   run.session = Session(script + "wait 1\n", options);
-  Host& host = run.session->program.machine.host;
+  HostServices& host = run.session->program.services;
   if (fonts.empty()) host.reference = {};
   host.title = [&run](const std::string& t) { run.titles.push_back(t); };
   EXPECT_EQ(RunScript(*run.session), 0);
@@ -206,11 +206,11 @@ std::unique_ptr<Editing> Editor(const std::string& fonts, int n, const std::stri
   options.referenceFont = fonts;
   ed->session = StartedSession("", options);
   Program& p = ed->p();
-  if (fonts.empty()) p.machine.host.reference = {};
+  if (fonts.empty()) p.services.reference = {};
   p.machine.host.tone = [e = ed.get()](int hz, double) { e->tones += hz == 600; };
   p.editor.MeshSize = static_cast<int16_t>(n);
   DrawEditorScreen(p);
-  SetClipboardText(p.machine, clipboard);
+  SetClipboardText(p.services, clipboard);
   return ed;
 }
 

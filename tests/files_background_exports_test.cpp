@@ -3,12 +3,14 @@
 // has run; a newer save supersedes an older job; a failure is told, on the
 // message line in red; the program's end waits for the jobs.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/font_session.h"
 #include "editor/message_line.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
+#include "fonts/font_exports.h"
 #include "fonts/font_install.h"
 #include "fonts/truetype_writer.h"
 #include "fonts/web_font.h"
@@ -24,7 +26,7 @@ const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts
 struct FakeWorker {
   std::map<int, std::function<void()>> waiting;
   int last = 0;
-  void Serve(Host& host) {
+  void Serve(HostServices& host) {
     host.startWork = [this](std::function<void()> work) {
       waiting[++last] = std::move(work);
       return last;
@@ -56,8 +58,8 @@ struct BackgroundSave {
   std::vector<std::string> rescanned;
   std::string installed;
   BackgroundSave() {
-    worker.Serve(p.machine.host);
-    p.machine.host.rescanFonts = [this](const std::string& folder) {
+    worker.Serve(p.services);
+    p.services.rescanFonts = [this](const std::string& folder) {
       rescanned.push_back(folder);
       return true;
     };
@@ -69,7 +71,7 @@ struct BackgroundSave {
     for (const char* name : kExports) WriteBytes(name, "old");
     std::string error;
     EXPECT_TRUE(OpenFontLeavingPage(*s, "kiri.bdf", error)) << error;
-    p.machine.host.step = nullptr;  // polls past the script's end do nothing but finish jobs
+    p.machine.host.step = nullptr;  // polls past the script's end do nothing
     PickCharacter(p, 0xE002, 1);
   }
   ~BackgroundSave() { unsetenv("XDG_DATA_HOME"); }
@@ -109,13 +111,13 @@ TEST(BackgroundExports, TheSaveReturnsWithTheFontWrittenAndTheExportsFollow) {
   EXPECT_EQ(FileBytes(f.installed), "old");
   EXPECT_EQ(f.p.message.text, "U+E002 saved into kiri.bdf, writing kiri.ttf, .woff2, .css and the installed copy ...");
   EXPECT_NE(MessageRow(f.p).find("writing kiri.ttf, .woff2"), std::string::npos) << MessageRow(f.p);
-  PollHost(f.p.machine, true);
+  FinishExports(f.p, false);
   EXPECT_FALSE(ShowExportsState(f.p));  // the job still runs
   f.worker.RunUpTo(1);
-  PollHost(f.p.machine, true);
+  FinishExports(f.p, false);
   ExpectExportsOf(f, saved, "after the job");
   EXPECT_EQ(f.rescanned.size(), 1u);
-  EXPECT_TRUE(f.p.machine.exportJobs.empty());
+  EXPECT_TRUE(f.p.exports.jobs.empty());
   EXPECT_FALSE(ShowExportFailure(f.p));
   // Once they are written, the line says only what the save did.
   EXPECT_TRUE(ShowExportsState(f.p));
@@ -152,10 +154,10 @@ TEST(BackgroundExports, TheNewestSaveWinsAndAnOlderJobWritesNothingOnceSupersede
       EXPECT_EQ(FileBytes("kiri.ttf"), "old") << c.order;
     }
     f.worker.RunUpTo(2);
-    PollHost(f.p.machine, true);
+    FinishExports(f.p, false);
     ExpectExportsOf(f, latest, c.order);
-    EXPECT_TRUE(f.p.machine.exportJobs.empty()) << c.order;
-    EXPECT_FALSE(TakeExportFailure(f.p.machine)) << c.order;
+    EXPECT_TRUE(f.p.exports.jobs.empty()) << c.order;
+    EXPECT_FALSE(TakeExportFailure(f.p.exports)) << c.order;
   }
 }
 
@@ -174,10 +176,10 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
        },
        ": saved, but kiri.ttf: Is a directory!"},
       {"the encoder refuses", false,
-       [](BackgroundSave& f) { f.p.machine.host.woff2 = [](const std::string&, std::string&) { return false; }; },
+       [](BackgroundSave& f) { f.p.services.woff2 = [](const std::string&, std::string&) { return false; }; },
        ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!"},
       {"the rescan fails", false,
-       [](BackgroundSave& f) { f.p.machine.host.rescanFonts = [](const std::string&) { return false; }; },
+       [](BackgroundSave& f) { f.p.services.rescanFonts = [](const std::string&) { return false; }; },
        ": saved, but the installed copy was not refreshed (FOLDER: fontconfig could not rescan the folder)!"},
   };
   for (const auto& c : cases) {
@@ -186,7 +188,7 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
     f.SaveWithCell(5);
     if (c.afterTheSave) c.breakIt(f);
     f.worker.RunUpTo(1);
-    PollHost(f.p.machine, true);
+    FinishExports(f.p, false);
     ASSERT_TRUE(ShowExportFailure(f.p)) << c.what;
     std::string error = c.error;
     if (const size_t at = error.find("FOLDER"); at != std::string::npos)
@@ -195,20 +197,20 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
     EXPECT_EQ(f.p.message.colour, Colour::Red) << c.what;
     EXPECT_FALSE(ShowExportsState(f.p)) << c.what;  // the failure stays on the line
     EXPECT_FALSE(CharacterChanged(f.p)) << c.what;  // the BDF is saved
-    EXPECT_FALSE(TakeExportFailure(f.p.machine)) << c.what;
+    EXPECT_FALSE(TakeExportFailure(f.p.exports)) << c.what;
   }
 }
 
 TEST(BackgroundExports, ASupersededJobsFailureIsNotTold) {
   BackgroundSave f;
-  f.p.machine.host.woff2 = [](const std::string&, std::string&) { return false; };
+  f.p.services.woff2 = [](const std::string&, std::string&) { return false; };
   f.SaveWithCell(5);
-  f.p.machine.host.woff2 = EncodeWoff2;
+  f.p.services.woff2 = EncodeWoff2;
   f.worker.RunUpTo(1);  // fails, but is superseded by the save below before it is taken
   const PatternFont latest = f.SaveWithCell(9);
   f.worker.RunUpTo(2);
-  PollHost(f.p.machine, true);
-  EXPECT_FALSE(TakeExportFailure(f.p.machine));
+  FinishExports(f.p, false);
+  EXPECT_FALSE(TakeExportFailure(f.p.exports));
   ExpectExportsOf(f, latest, "the newer save");
 }
 
@@ -219,7 +221,7 @@ TEST(BackgroundExports, TheProgramsEndWaitsForTheJobs) {
   WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
   for (const char* name : {"kiri.ttf", "kiri.css"}) WriteBytes(name, "old");
   auto s = Session("type E003\nkey enter\nclick left 28 28\nkey ctrl+s\nclick left 28 44\nkey ctrl+s\n");
-  worker.Serve(s->program.machine.host);
+  worker.Serve(s->program.services);
   testing::internal::CaptureStderr();
   RunHeadless(*s, {"kiri.bdf"});
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -230,6 +232,49 @@ TEST(BackgroundExports, TheProgramsEndWaitsForTheJobs) {
   ASSERT_TRUE(ReadFontFile("kiri.bdf", 16, read, error)) << error;
   EXPECT_EQ(FileBytes("kiri.ttf"), TrueTypeFont(read.font));
   EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(read.font, "kiri"));
+}
+
+// The editor loop takes the finished jobs at its passes: once the job has
+// run, the message line says what the save did, or the export's failure in
+// red.
+TEST(BackgroundExports, TheEditorLoopTellsTheJobsEndOnTheMessageLine) {
+  const struct {
+    const char* what;
+    bool refusingEncoder;
+    std::string message;
+    Colour colour;
+  } cases[] = {
+      {"written", false, "U+E003 saved into kiri.bdf", Colour::White},
+      {"refused", true, "kiri.bdf: saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!",
+       Colour::Red},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    FakeWorker worker;
+    WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+    for (const char* name : kExports) WriteBytes(name, "old");
+    bool ran = false;
+    HeadlessOptions options;
+    // Once the save's commands are used up, the job runs; a few more passes
+    // of the editor loop follow before the script ends.
+    options.scriptUsedUp = [&](HeadlessSession& s) {
+      if (std::exchange(ran, true)) return;
+      EXPECT_EQ(s.program.message.text.find("U+E003 saved into kiri.bdf, writing kiri.ttf"), 0u) << c.what;
+      worker.RunUpTo(worker.last);
+      std::string error;
+      std::vector<ScriptCommand> more;
+      ASSERT_TRUE(ParseScript("wait 4\n", more, error)) << error;
+      s.script.insert(s.script.end(), more.begin(), more.end());
+    };
+    auto s = Session("type E003\nkey enter\nclick left 28 28\nkey ctrl+s\nwait 2\n", options);
+    worker.Serve(s->program.services);
+    if (c.refusingEncoder) s->program.services.woff2 = [](const std::string&, std::string&) { return false; };
+    RunHeadless(*s, {"kiri.bdf"});
+    EXPECT_TRUE(ran) << c.what;
+    EXPECT_EQ(worker.last, 1) << c.what;
+    EXPECT_EQ(s->program.message.text, c.message) << c.what;
+    EXPECT_EQ(s->program.message.colour, c.colour) << c.what;
+  }
 }
 
 // The window's worker: jobs run on its thread one at a time in the order
@@ -249,13 +294,13 @@ TEST(BackgroundExports, TheWorkerThreadRunsJobsInOrderAndLeavesTheLatestSave) {
   }
   BackgroundSave f;
   WorkerThread worker;
-  ServeWorkInBackground(f.p.machine.host, worker);
+  ServeWorkInBackground(f.p.services, worker);
   f.SaveWithCell(5);
   const PatternFont latest = f.SaveWithCell(9);
-  FinishExportJobs(f.p.machine, true);
+  FinishExports(f.p, true);
   ExpectExportsOf(f, latest, "the worker thread");
-  EXPECT_TRUE(f.p.machine.exportJobs.empty());
-  EXPECT_FALSE(TakeExportFailure(f.p.machine));
+  EXPECT_TRUE(f.p.exports.jobs.empty());
+  EXPECT_FALSE(TakeExportFailure(f.p.exports));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fonts/converter.h"
 #include "fonts/family_name.h"
 #include "hosts/convert_command_line.h"
+#include "hosts/desktop_services.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
@@ -31,8 +32,7 @@ struct ConvertRun {
 
 ConvertRun Convert(const std::vector<std::string>& args) {
   auto p = std::make_unique<Program>();
-  p->machine.host.png = LibPngCodec();
-  p->machine.host.woff2 = EncodeWoff2;
+  p->services = DesktopServices(kDefaultReferenceFont);
   std::ostringstream out, err;
   ConvertRun run;
   run.status = ConvertMain(*p, args, out, err);

@@ -291,7 +291,7 @@ TEST(FontDocument, TheExportsThatExistFollowEverySave) {
   FontSession f;
   DataHome home((f.dir.path / "data").string());
   std::vector<std::string> rescanned;
-  f.p.machine.host.rescanFonts = [&](const std::string& folder) {
+  f.p.services.rescanFonts = [&](const std::string& folder) {
     rescanned.push_back(folder);
     return true;
   };
@@ -311,7 +311,7 @@ TEST(FontDocument, TheExportsThatExistFollowEverySave) {
   EXPECT_EQ(FileBytes(installed), ttf);
   EXPECT_EQ(rescanned.size(), 1u);
   std::string woff2;
-  ASSERT_TRUE(CompressWoff2(f.p.machine, ttf, woff2));
+  ASSERT_TRUE(CompressWoff2(f.p.services, ttf, woff2));
   EXPECT_EQ(FileBytes("kiri.woff2"), woff2);
   EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(f.p.font.font, "kiri"));
   EXPECT_NE(FileBytes("kiri.css").find("U+E001-E003"), std::string::npos) << FileBytes("kiri.css");
@@ -324,7 +324,7 @@ TEST(FontDocument, TheExportsThatExistFollowEverySave) {
 
 TEST(FontDocument, AWoff2ThatCannotBeMadeStopsTheSaveBeforeAnyFile) {
   FontSession f;
-  f.p.machine.host.woff2 = nullptr;
+  f.p.services.woff2 = nullptr;
   const std::string original = FileBytes(kFonts + "foreign.bdf");
   WriteBytes("kiri.bdf", original);
   WriteBytes("kiri.ttf", "old");

@@ -10,6 +10,7 @@
 #include "fonts/font_formats.h"
 #include "files/text_file.h"
 #include "hosts/convert_command_line.h"
+#include "hosts/desktop_services.h"
 #include "platform/png_codec.h"
 #include "platform/woff2_codec.h"
 #include "test_support.h"
@@ -43,8 +44,7 @@ struct ConverterRun {
 
 ConverterRun Converter(const std::vector<std::string>& args) {
   auto p = std::make_unique<Program>();
-  p->machine.host.png = LibPngCodec();
-  p->machine.host.woff2 = EncodeWoff2;
+  p->services = DesktopServices(kDefaultReferenceFont);
   std::ostringstream out, err;
   const int status = ConvertMain(*p, args, out, err);
   return {status, out.str(), err.str()};

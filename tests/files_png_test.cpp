@@ -298,7 +298,7 @@ TEST_F(PngPatterns, PicturesTheEditorCannotTakeAreRefusedWithNothingChanged) {
   }
   // A machine without the PNG service refuses a PNG the same way, and
   // cannot save one.
-  p.machine.host.png = {};
+  p.services.png = {};
   std::string refusal;
   EXPECT_FALSE(LoadFile(p, "good.png", 1, LoadMode::Load, &refusal));
   EXPECT_EQ(refusal, "PNG files are not supported here");

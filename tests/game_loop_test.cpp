@@ -189,7 +189,7 @@ TEST_F(GameRun, ClosingTheWindowAsksTheQuitConfirmation) {
   auto step = session->program.machine.host.step;
   session->program.machine.host.step = [session, step](bool pointerPoll) {
     step(pointerPoll);
-    if (session->steps == 15 || session->steps == 22) session->program.machine.closeRequests = 1;
+    if (session->steps == 15 || session->steps == 22) session->program.services.closeRequests = 1;
   };
   EXPECT_EQ(RunScript(*s), 0);
   // The game went on after "Cancel" and lost; "Do it!" quit and saved it.

@@ -52,7 +52,7 @@ int LabelRow(int row) { return (CellY(row) + kCellSide / 2) / 16 + 1; }
 // "gaiji.bdf   new, no characters".
 std::string HeadLine(const Program& p) {
   const size_t count = p.font.font.glyphs.size();
-  const std::string size = std::to_string(FontSquare(p));
+  const std::string size = std::to_string(FontSquare(p.font, p.editor.MeshSize));
   const std::string facts = p.font.isNew ? "   new, no characters"
                                          : "   " + size + " x " + size + "   " + std::to_string(count) +
                                                (count == 1 ? " character" : " characters");
@@ -330,6 +330,7 @@ void ShowCharactersPage(Program& p) {
   RunModal(p, [&] {
     while (!page.left) {
       ReadPointerState(p);
+      FinishExports(p, false);
       HandlePageKeys(p);
       if (page.left) break;
       const int arrow = ArrowToAct(held, kPageArrows, e);

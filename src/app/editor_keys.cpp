@@ -43,7 +43,7 @@ bool HandleKeys(Program& p) {
 void CopyGrid(Program& p) {
   std::string text;
   for (const std::string& line : PatternTextLines(p.editor, TargetGrid(p.editor.PointerX, p.editor.PointerY))) text += line + "\n";
-  SetClipboardText(p.machine, text);
+  SetClipboardText(p.services, text);
 }
 
 namespace {
@@ -86,7 +86,7 @@ char32_t SingleCharacter(const std::string& text) {
 // pattern text is not worth a paste, a letter's glyph is); "#"/"-" pattern
 // text or an X BitMap loads as a file does; anything else beeps.
 void PasteGrid(Program& p) {
-  const std::string text = ClipboardText(p.machine);
+  const std::string text = ClipboardText(p.services);
   const int grid = TargetGrid(p.editor.PointerX, p.editor.PointerY);
   RecordChange(p, [&] {
     if (const char32_t code = SingleCharacter(text)) {

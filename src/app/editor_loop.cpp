@@ -76,6 +76,7 @@ void RunEditor(Program& p) {
   for (;;) {
     ++p.tools.pass;
     ReadPointerState(p);
+    FinishExports(p, false);
     ShowStatus(p);
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);
@@ -97,7 +98,7 @@ void RunEditor(Program& p) {
     }
     if (acted) UpdateWindowTitle(p);
     acted = false;
-    if (TakeCloseRequest(p.machine))
+    if (TakeCloseRequest(p.services))
       RunModal(p, [&] {
         if (ConfirmDialog(p, true) && MayLeaveCharacter(p)) Quit(p);
       });

@@ -84,11 +84,12 @@ void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostr
 }
 
 bool HandleDrops(Program& p) {
-  const std::optional<DroppedFile> drop = TakeDrop(p.machine);
+  const std::optional<DroppedFile> drop = TakeDrop(p.services);
   if (!drop) return false;
   // A font is opened by the editor loop, the one way a font comes in.
   if (IsFontFileName(drop->name)) {
     p.files.FontToOpen = drop->name;
+    p.files.FontRead = nullptr;
     return true;
   }
   const int grid = TargetGrid(drop->x, drop->y);

@@ -1,5 +1,6 @@
 #include "app/font_opening.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/characters_page.h"
@@ -17,14 +18,19 @@ void ShowPage(Program& p) {
 
 }  // namespace
 
-bool OpenFontDocument(Program& p, const std::string& path, std::string& error) {
+bool OpenFontDocument(Program& p, const std::string& path, std::string& error, OpenFont* read) {
   error.clear();
   const bool changed = CharacterChanged(p);
   if (!changed && IsOpenFontFile(p.font, path)) return ShowPage(p), true;
   // The file is read before the question only to refuse a bad font without
-  // asking; after an answer it is read again, since a Save may have written it.
+  // asking (unless the caller has just read it); after an answer it is read
+  // again, since a Save may have written it.
   OpenFont font;
-  if (!ReadFontFile(path, p.editor.MeshSize, font, error)) return false;
+  if (read && read->open && read->path == path) {
+    font = std::move(*read);
+  } else if (!ReadFontFile(path, p.editor.MeshSize, font, error)) {
+    return false;
+  }
   if (changed) {
     if (!MayLeaveCharacter(p)) return false;
     if (!ReadFontFile(path, p.editor.MeshSize, font, error)) return false;
@@ -38,9 +44,10 @@ bool OpenFontDocument(Program& p, const std::string& path, std::string& error) {
 void OpenWaitingFont(Program& p) {
   if (p.files.FontToOpen.empty()) return;
   const std::string path = std::exchange(p.files.FontToOpen, "");
+  const std::shared_ptr<OpenFont> read = std::exchange(p.files.FontRead, nullptr);
   RecordChange(p, [&] {
     std::string error;
-    if (!OpenFontDocument(p, path, error) && !error.empty()) RefuseFile(p, 1, path, error);
+    if (!OpenFontDocument(p, path, error, read.get()) && !error.empty()) RefuseFile(p, 1, path, error);
   });
 }
 

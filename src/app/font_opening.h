@@ -13,11 +13,14 @@
 // it; the opening is counted (an undo step of another opening brings back
 // its grids but not its pick) and nothing is picked. False with the reason
 // when the font is refused (nothing changed), and with an empty reason when
-// the user kept the old one.
-bool OpenFontDocument(Program& p, const std::string& path, std::string& error);
+// the user kept the old one. read, when given, is the file as just read from
+// path (the file dialog's check): with nothing asked it is opened without
+// reading the file again.
+bool OpenFontDocument(Program& p, const std::string& path, std::string& error, OpenFont* read = nullptr);
 // The font the file dialog or a drop left in FileState::FontToOpen, if any,
-// is opened as OpenFontDocument does, as one undo step; a refusal is shown
-// on the file dialog's page.
+// is opened as OpenFontDocument does (with the dialog's reading of it,
+// FileState::FontRead), as one undo step; a refusal is shown on the file
+// dialog's page.
 void OpenWaitingFont(Program& p);
 // Ctrl+O and the "Characters" button: the Characters page again; beeps when
 // no font is open.

@@ -14,6 +14,7 @@
 #include "files/file_dialog.h"
 #include "files/pattern_files.h"
 #include "fonts/font_document.h"
+#include "fonts/font_exports.h"
 
 namespace {
 
@@ -104,8 +105,20 @@ void Ask(Program& p, const std::string& message) {
 
 }  // namespace
 
+bool CharacterChanged(const Program& p) {
+  return CharacterChanged(p.font, p.editor.Store.grids[0], p.editor.MeshSize);
+}
+
+bool SaveCharacter(Program& p, std::string& error) {
+  return SaveCharacter(p.font, p.editor.Store.grids[0], p.editor.MeshSize, p.services, p.exports, error);
+}
+
+bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
+  return DeleteCharacter(p.font, code, p.services, p.exports, error);
+}
+
 void PickCharacter(Program& p, char32_t code, int grid) {
-  const std::vector<std::string> rows = CharacterRows(p, code);
+  const std::vector<std::string> rows = CharacterRows(p.font, p.editor.MeshSize, code);
   HidePointer(PointerOf(p));
   LoadPattern(p, grid, LoadMode::Load, rows);
   RedrawCells(p, grid, true);
@@ -157,7 +170,7 @@ void SaveCharacterKey(Program& p) {
   ShowSaveMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font));
 }
 
-std::string ExportsMessage(const Program& p) { return ExportsInProgress(p.machine); }
+std::string ExportsMessage(const Program& p) { return ExportsInProgress(p.exports); }
 
 void ShowSaveMessage(Program& p, const std::string& saved) {
   const std::string exports = ExportsMessage(p);
@@ -167,8 +180,10 @@ void ShowSaveMessage(Program& p, const std::string& saved) {
   p.message.whenExportsEnd = saved;
 }
 
+void FinishExports(Program& p, bool wait) { FinishExportJobs(p.exports, p.services, wait); }
+
 bool ShowExportFailure(Program& p) {
-  const std::optional<ExportFailure> failure = TakeExportFailure(p.machine);
+  const std::optional<ExportFailure> failure = TakeExportFailure(p.exports);
   if (!failure) return false;
   ShowMessage(p, std::filesystem::path(failure->font).filename().string() + failure->error, Colour::Red);
   return true;

@@ -1,10 +1,17 @@
-// The open font in the editor: the question before a changed character is
-// left, and Ctrl+S.
+// The open font in the editor: the font document's operations on the
+// program's records, the question before a changed character is left,
+// Ctrl+S, and what the message line tells of a save's exports.
 #pragma once
 #include <ostream>
 #include <string>
 
 #include "editor/program.h"
+
+// The font document's operations on grid 1, the mesh size, the open font,
+// the host's services and the exports (see fonts/font_document.h).
+bool CharacterChanged(const Program& p);
+bool SaveCharacter(Program& p, std::string& error);
+bool DeleteCharacter(Program& p, char32_t code, std::string& error);
 
 // Puts code's glyph (blank for a free code point) into the grid at the
 // font's size, changing the mesh as a load does; in grid 1 it becomes the
@@ -34,6 +41,10 @@ std::string ExportsMessage(const Program& p);
 // "" for nothing), followed by the exports still running (", writing
 // gaiji.ttf ..."), which ShowExportsState takes off once they have finished.
 void ShowSaveMessage(Program& p, const std::string& saved);
+// Takes the exports that have finished on the host's worker (wait waits
+// for every one), keeping their failures for ShowExportFailure: the editor
+// loop does at each pass, the program's end with wait.
+void FinishExports(Program& p, bool wait);
 // An export that failed after its save returned (on the host's worker):
 // shown on the message line in red ("gaiji.bdf: saved, but gaiji.woff2
 // cannot be written!"). False when none waits.

@@ -12,6 +12,7 @@
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "fonts/font_document.h"
+#include "fonts/font_exports.h"
 #include "game/glyphs.h"
 #include "game/scores.h"
 
@@ -25,7 +26,7 @@ namespace {
   PrintAt(d, 15, 30, "Please hit any key...");
   Beep(p);
   // Closing the window answers like a key: there is nothing to lose here.
-  while (ReadKey(p.machine).empty() && !TakeCloseRequest(p.machine)) {
+  while (ReadKey(p.machine).empty() && !TakeCloseRequest(p.services)) {
   }
   MoveTextCursor(d, 18, 1);
   SetViewport(d, kScreenArea);
@@ -40,10 +41,7 @@ void StartUp(Program& p) {
   Display& d = Screen(p);
   // The file dialog refuses a bad font itself, with the font reader it cannot
   // reach from below.
-  p.files.ReadsAsFont = [](const std::string& path, int meshSize, std::string& error) {
-    OpenFont font;
-    return ReadFontFile(path, meshSize, font, error);
-  };
+  p.files.ReadFont = ReadFontFile;
   e.CellColours = {Colour::White, Colour::Black};
   e.CellSymbols = {"#", "-"};
   ReadScores(p);
@@ -94,9 +92,9 @@ namespace {
 // The program ends with no export half made: the exports still running on
 // the host's worker are waited for, and a failure, with no screen left to
 // show it, goes to standard error.
-void FinishExports(Program& p, std::ostream& err) {
-  FinishExportJobs(p.machine, true);
-  while (const std::optional<ExportFailure> failure = TakeExportFailure(p.machine))
+void WaitForExports(Program& p, std::ostream& err) {
+  FinishExports(p, true);
+  while (const std::optional<ExportFailure> failure = TakeExportFailure(p.exports))
     err << "tesserka: " << failure->font << failure->error << "\n";
 }
 
@@ -122,6 +120,6 @@ int RunProgram(Program& p, const std::vector<std::string>& files) {
     if (end.signalled && p.editor.GamePlayed) WriteScores(p);
     status = end.status;
   }
-  FinishExports(p, std::cerr);
+  WaitForExports(p, std::cerr);
   return status;
 }

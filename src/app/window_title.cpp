@@ -1,9 +1,9 @@
 #include "app/window_title.h"
 
+#include "app/font_session.h"
 #include "editor/code_points.h"
 #include "editor/grid_files.h"
 #include "editor/tool_table.h"
-#include "fonts/font_document.h"
 #include "ops/glyph_cells.h"
 
 namespace {
@@ -43,4 +43,4 @@ std::string WindowTitle(Program& p) {
   return title;
 }
 
-void UpdateWindowTitle(Program& p) { SetTitle(p.machine, WindowTitle(p)); }
+void UpdateWindowTitle(Program& p) { SetTitle(p.services, WindowTitle(p)); }

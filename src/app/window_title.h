@@ -9,6 +9,6 @@
 #include "editor/program.h"
 
 std::string WindowTitle(Program& p);
-// Hands the title to the machine's title service (which passes it on only
+// Hands the title to the host's title service (which passes it on only
 // when it changed).
 void UpdateWindowTitle(Program& p);

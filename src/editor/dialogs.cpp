@@ -12,7 +12,7 @@ bool ConfirmDialog(Program& p, bool askingToQuit) {
   PaintArea(d, 319, 274, Colour::Blue, Colour::Red);
   ShowPointer(PointerOf(p));
   // Only a request made while it asks answers it.
-  if (askingToQuit) TakeCloseRequest(p.machine);
+  if (askingToQuit) TakeCloseRequest(p.services);
   while (e.ConfirmAnswer != 0 && e.ConfirmAnswer != 1) {
     ReadPointerState(p);
     ShowStatus(p);
@@ -21,7 +21,7 @@ bool ConfirmDialog(Program& p, bool askingToQuit) {
       if (Inside(kConfirmCancelRegion, e.PointerX, e.PointerY)) e.ConfirmAnswer = 0;
     }
     // A second request to close the window while quitting is asked quits.
-    if (askingToQuit && TakeCloseRequest(p.machine)) e.ConfirmAnswer = 1;
+    if (askingToQuit && TakeCloseRequest(p.services)) e.ConfirmAnswer = 1;
   }
   HidePointer(PointerOf(p));
   PaintArea(d, 319, 264, Colour::Black, Colour::Red);
@@ -42,7 +42,7 @@ void Beep(Program& p) {
 void Quit(Program&) { throw QuitRequest{}; }
 
 void HandleCloseRequest(Program& p) {
-  if (!TakeCloseRequest(p.machine)) return;
+  if (!TakeCloseRequest(p.services)) return;
   RunModal(p, [&] {
     if (ConfirmDialog(p, true)) Quit(p);
   });

@@ -2,8 +2,10 @@
 // operation, so each run (and each test) starts from a fresh Program.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +53,8 @@ struct EditorState {
   std::string DateText, TitleText;
 };
 
+struct OpenFont;
+
 // The directory listing of the file dialog and the names it offers again.
 struct FileState {
   std::string SaveName, LoadName;
@@ -59,11 +63,14 @@ struct FileState {
   int LastEntryLine = 0, FirstShown = 5, LastShown = 14;
   std::array<std::string, kRows> XBitMapRows;
   std::string FontToOpen;  // a font the dialog's Load or a drop names, opened by the editor loop the one way in
-  // Whether a font file reads as a font, false with the reason: the check the
+  // FontToOpen as the dialog's Load read it (null for a drop): opened
+  // without reading the file again.
+  std::shared_ptr<OpenFont> FontRead;
+  // Reads a font file into the record, false with the reason: the check the
   // dialog's Load makes before it hands a font over, so that a bad one is
   // refused while the dialog is open. Set at start-up by the editor, which
   // knows the font readers; without it the font is handed over unchecked.
-  bool (*ReadsAsFont)(const std::string& path, int meshSize, std::string& error) = nullptr;
+  bool (*ReadFont)(const std::string& path, int meshSize, OpenFont& font, std::string& error) = nullptr;
 };
 
 // How a game ended: not yet, a left click on a mine, or a right click on an
@@ -161,6 +168,37 @@ struct OpenFont {
   unsigned revision = 0;          // writes of the file (saves, deletes) since this opening
 };
 
+// What an export job on the host's worker shares with the program: whether
+// a newer save of the same font has superseded it (set by the program, read
+// by the work between its files) and the reason it failed ("" for none;
+// written by the work, read once the job is taken).
+struct ExportOutcome {
+  std::atomic<bool> superseded{false};
+  std::string error;
+};
+
+// An export running on the host's worker.
+struct ExportJob {
+  int job = 0;
+  std::string font;   // the font file whose save it follows
+  std::string doing;  // what the message line tells while it runs: "writing gaiji.ttf ..."
+  std::shared_ptr<ExportOutcome> outcome;
+};
+
+// An export that failed after its save returned: the font's name and the
+// reason read after it.
+struct ExportFailure {
+  std::string font;
+  std::string error;
+};
+
+// The exports of the fonts' saves that run on the host's worker, and the
+// failures of those that ended, kept for the message line.
+struct FontExports {
+  std::vector<ExportJob> jobs;  // running or not yet taken, oldest first
+  std::deque<ExportFailure> failures;  // oldest first
+};
+
 // The editor screen's message line (text row 23, under the panel): what the
 // last action wants the user to know, shown until the next action. Empty
 // means the row is blank, as the screen is without a font.
@@ -186,6 +224,7 @@ struct CharactersPage {
 
 struct Program {
   Machine machine;
+  HostServices services;  // the host's services beside the machine
   MouseAdapter adapter;
   EditorState editor;
   FileState files;
@@ -194,6 +233,7 @@ struct Program {
   History history;
   GridFiles gridFiles;
   OpenFont font;
+  FontExports exports;  // of the saves of the fonts opened in this run
   CharactersPage charactersPage;
   MessageLine message;
   std::deque<ReferencePaste> references;  // newest last

@@ -1,7 +1,9 @@
 #include "files/file_dialog.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/dialogs.h"
@@ -55,6 +57,7 @@ struct DialogRun {
   bool hasData = false;  // the grid has a set cell
   std::vector<std::string> fileLines;  // the file read for a load or merge
   bool font = false;                   // the load is of a font, which the editor opens
+  std::shared_ptr<OpenFont> fontRead;  // the font as the check read it
 };
 
 // Whether the action writes a format of the table.
@@ -211,7 +214,8 @@ bool AskOverData(Program& p, DialogRun& run) {
 void ConfirmFile(Program& p, DialogRun& run) {
   if (run.action == FileAction::LoadPattern && IsFontFileName(run.name)) {
     std::string failure;
-    run.font = !p.files.ReadsAsFont || p.files.ReadsAsFont(run.name, p.editor.MeshSize, failure);
+    if (p.files.ReadFont) run.fontRead = std::make_shared<OpenFont>();
+    run.font = !run.fontRead || p.files.ReadFont(run.name, p.editor.MeshSize, *run.fontRead, failure);
     if (!run.font) Refuse(p, run, failure);
     return;
   }
@@ -256,6 +260,7 @@ void CloseDialog(Program& p, DialogRun& run) {
   } else if (run.font) {
     p.files.LoadName = run.name;
     p.files.FontToOpen = run.name;
+    p.files.FontRead = std::move(run.fontRead);
   } else {
     const bool loaded = LoadPattern(p, run.grid, LoadModeOf(run.action), run.fileLines);
     p.files.LoadName = run.name;

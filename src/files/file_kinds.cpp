@@ -19,7 +19,7 @@ bool WriteSprite(Program& p, int grid, const std::string&, std::string& bytes) {
 }
 
 bool WritePng(Program& p, int grid, const std::string&, std::string& bytes) {
-  return PngPatternBytes(p.machine.host.png, p.editor, grid, bytes);
+  return PngPatternBytes(p.services.png, p.editor, grid, bytes);
 }
 
 using enum FileFormat;

@@ -43,7 +43,7 @@ bool ReadPatternFile(Program& p, const std::string& name, std::vector<std::strin
     return !ReadsOnPastRow64(lines) || ReadTextFile(name, SIZE_MAX, lines);
   }
   if (!ReadFileBytes(name, kMaxPngBytes + 1, bytes)) return false;
-  refusal = PngPatternLines(p.machine.host.png, bytes, lines);
+  refusal = PngPatternLines(p.services.png, bytes, lines);
   return true;
 }
 

@@ -100,7 +100,7 @@ void ResampleTo(Program& p, int size) {
 // formats). An X BitMap's identifier comes from the file's own name, not the
 // folders before it.
 bool ConvertOne(Program& p, const ConvertOptions& options, const FormatRow& format, std::string& error) {
-  if (format.format == FileFormat::Png && !p.machine.host.png.encode)
+  if (format.format == FileFormat::Png && !p.services.png.encode)
     return error = options.output + ": PNG files are not supported here", false;
   if (!ReadInput(p, options.inputs[0], error)) return false;
   ResampleTo(p, options.size);
@@ -184,7 +184,7 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, co
     if (const auto text = FontCodeOf(parts[i])->text) bytes[i] = text(font, name);
   if (NeedsTrueType(format) || options.install) ttf = TakeTrueTypeFont(std::move(font));
   std::string woff2;
-  if (NeedsWoff2(format) && !CompressWoff2(p.machine, ttf, woff2))
+  if (NeedsWoff2(format) && !CompressWoff2(p.services, ttf, woff2))
     return error = out + ": the WOFF2 encoder refused the font", false;
   for (size_t i = 0; i < parts.size(); ++i) {
     // The TrueType's bytes are copied only when the installed copy takes them too.
@@ -201,7 +201,7 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, co
 bool InstallFont(Program& p, const std::string& family, const std::string& ttf, std::string& report,
                  std::string& error) {
   std::string path, replaced;
-  if (!InstallTrueType(p.machine, family, ttf, path, replaced, error)) return false;
+  if (!InstallTrueType(p.services, family, ttf, path, replaced, error)) return false;
   report = "installed " + path + (replaced.empty() ? "" : " in place of " + replaced) + ": pick the font \"" + family +
            "\" in a program\n";
   return true;
@@ -226,8 +226,8 @@ std::string SizeRule(const FormatRow& format) {
 bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& format, std::string& error,
                  std::string& report) {
   PatternFont font;
-  if (NeedsWoff2(format) && !HasWoff2(p.machine)) return error = options.output + ": WOFF2 is not supported here", false;
-  if (options.install && !HasFontRescan(p.machine)) return error = "--install: fonts cannot be installed here", false;
+  if (NeedsWoff2(format) && !HasWoff2(p.services)) return error = options.output + ": WOFF2 is not supported here", false;
+  if (options.install && !HasFontRescan(p.services)) return error = "--install: fonts cannot be installed here", false;
   if (format.glyphSize != 0 && options.size != 0 && options.size != format.glyphSize)
     return error = options.output + ": " + SizeRule(format), false;
   // The fonts among the inputs are read first: their code points are taken
@@ -341,7 +341,7 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
 bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report) {
   if (options.uninstalling) {
     std::string path;
-    if (!UninstallTrueType(p.machine, options.uninstall, path, error)) return false;
+    if (!UninstallTrueType(p.services, options.uninstall, path, error)) return false;
     report = "removed " + path + "\n";
     return true;
   }

@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "editor/code_points.h"
-#include "editor/pattern_store.h"
 #include "files/file_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/font_exports.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
@@ -42,11 +42,11 @@ std::vector<std::string> BlankSquare(int n) {
   return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
 }
 
-// Grid 1's first n rows and columns as "#" and "-".
-std::vector<std::string> GridGlyphRows(const EditorState& e, int n) {
+// The grid's first n rows and columns as "#" and "-".
+std::vector<std::string> GridGlyphRows(const GridRows& grid, int n) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= n; ++r) {
-    std::string row = GridRow(e, 1, r).substr(0, static_cast<size_t>(n));
+  for (int r = 0; r < n; ++r) {
+    std::string row = grid[static_cast<size_t>(r)].substr(0, static_cast<size_t>(n));
     for (char& c : row) c = IsSetDot(c) ? '#' : '-';
     rows.push_back(row);
   }
@@ -296,10 +296,10 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
 
 // What stops a save before any file is written: an export that cannot be
 // made here or cannot hold the font.
-bool ExportsCanBeMade(const Machine& m, const ExportTargets& t, size_t glyphs, std::string& error) {
+bool ExportsCanBeMade(const HostServices& services, const ExportTargets& t, size_t glyphs, std::string& error) {
   if (t.trueType() && glyphs > kMaxTrueTypeGlyphs)
     return error = ": its TrueType cannot hold so many characters, nothing written!", false;
-  if (!t.woff2.empty() && !HasWoff2(m))
+  if (!t.woff2.empty() && !HasWoff2(services))
     return error = ": " + t.woff2 + " cannot be made here (no WOFF2 compressor), nothing written!", false;
   return true;
 }
@@ -313,14 +313,21 @@ bool WriteFontBytes(const std::string& path, const std::string& text, std::strin
   return false;
 }
 
+// Where a write's exports go: the host's services that make them and the
+// record of the jobs that run them.
+struct FontServices {
+  HostServices& services;
+  FontExports& exports;
+};
+
 // Starts the exports of the font as just written: on the host's worker,
 // or now where it has none (false then with the first failure's reason).
-bool StartExports(Machine& m, const OpenFont& f, ExportTargets targets, std::string& error) {
+bool StartExports(const FontServices& to, const OpenFont& f, ExportTargets targets, std::string& error) {
   if (!targets.any()) return true;
   std::string doing = ExportsDoing(targets);
   auto plan = std::make_shared<const ExportPlan>(
-      ExportPlan{std::move(targets), f.path, f.hex, f.font.family, m.host.woff2, m.host.rescanFonts});
-  return StartExport(m, f.path, std::move(doing),
+      ExportPlan{std::move(targets), f.path, f.hex, f.font.family, to.services.woff2, to.services.rescanFonts});
+  return StartExport(to.exports, to.services, f.path, std::move(doing),
                      [plan](const std::atomic<bool>& superseded, std::string& why) {
                        return RunExports(*plan, superseded, why);
                      },
@@ -331,7 +338,7 @@ bool StartExports(Machine& m, const OpenFont& f, ExportTargets targets, std::str
 // reads it back into the record, then starts the exports; false with the
 // reason and, unless the reason says it was saved, the record and every
 // file as they were.
-bool WriteWholeFont(Machine& m, OpenFont& f, const std::string& text, std::string& error) {
+bool WriteWholeFont(const FontServices& to, OpenFont& f, const std::string& text, std::string& error) {
   OpenFont written;
   written.text = text;
   std::string why;
@@ -339,7 +346,7 @@ bool WriteWholeFont(Machine& m, OpenFont& f, const std::string& text, std::strin
                           : ReadBdfFont(text, written.font, &written.spans, why);
   if (!read) return error = ": the font would not read back (" + why + "), nothing written!", false;
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
-  if (!ExportsCanBeMade(m, targets, written.font.glyphs.size(), error)) return false;
+  if (!ExportsCanBeMade(to.services, targets, written.font.glyphs.size(), error)) return false;
   if (!WriteFontBytes(f.path, text, error)) return false;
   written.font.family = f.font.family;
   f.font = std::move(written.font);
@@ -347,7 +354,7 @@ bool WriteWholeFont(Machine& m, OpenFont& f, const std::string& text, std::strin
   f.text = std::move(written.text);
   f.isNew = false;
   ++f.revision;
-  return StartExports(m, f, targets, error);
+  return StartExports(to, f, targets, error);
 }
 
 // Writes the splice into the font's file, then starts the exports: glyph
@@ -359,7 +366,7 @@ bool WriteWholeFont(Machine& m, OpenFont& f, const std::string& text, std::strin
 // whole reading of the file would make it without reading the whole font.
 // False with the reason and, unless the reason says it was saved, the
 // record and every file as they were.
-bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const PatternGlyph* glyph, std::string& error) {
+bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k, const PatternGlyph* glyph, std::string& error) {
   const SplicedFile file = SpliceText(f.text, f.hex, s);
   const auto fail = [&] { return TakeBackSplice(f.text, file), false; };
   if (glyph) {
@@ -374,7 +381,7 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
   }
   const size_t glyphs = static_cast<size_t>(static_cast<std::ptrdiff_t>(f.font.glyphs.size()) + s.countChange);
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
-  if (!ExportsCanBeMade(m, targets, glyphs, error)) return fail();
+  if (!ExportsCanBeMade(to.services, targets, glyphs, error)) return fail();
   if (!WriteFontBytes(f.path, f.text, error)) return fail();
   const auto at = static_cast<std::ptrdiff_t>(k);
   if (!glyph) {
@@ -404,7 +411,7 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
     f.spans.insert(f.spans.begin() + at, block);
   }
   ++f.revision;
-  return StartExports(m, f, targets, error);
+  return StartExports(to, f, targets, error);
 }
 
 }  // namespace
@@ -469,50 +476,50 @@ const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code) {
   return k < font.font.glyphs.size() && font.font.glyphs[k].code == code ? &font.font.glyphs[k] : nullptr;
 }
 
-int FontSquare(const Program& p) { return p.font.isNew ? p.editor.MeshSize : p.font.font.size; }
+int FontSquare(const OpenFont& font, int meshSize) { return font.isNew ? meshSize : font.font.size; }
 
-std::vector<std::string> CharacterRows(const Program& p, char32_t code) {
-  const PatternGlyph* glyph = GlyphOf(p.font, code);
-  return glyph ? glyph->rows : BlankSquare(FontSquare(p));
+std::vector<std::string> CharacterRows(const OpenFont& font, int meshSize, char32_t code) {
+  const PatternGlyph* glyph = GlyphOf(font, code);
+  return glyph ? glyph->rows : BlankSquare(FontSquare(font, meshSize));
 }
 
-bool CharacterChanged(const Program& p) {
-  if (!p.font.open || !p.font.picked) return false;
-  const int n = FontSquare(p);
-  if (p.editor.MeshSize != n) return true;
-  const PatternGlyph* glyph = GlyphOf(p.font, p.font.code);
-  return GridGlyphRows(p.editor, n) != (glyph ? glyph->rows : BlankSquare(n));
+bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize) {
+  if (!font.open || !font.picked) return false;
+  const int n = FontSquare(font, meshSize);
+  if (meshSize != n) return true;
+  const PatternGlyph* glyph = GlyphOf(font, font.code);
+  return GridGlyphRows(grid, n) != (glyph ? glyph->rows : BlankSquare(n));
 }
 
-bool SaveCharacter(Program& p, std::string& error) {
-  OpenFont& f = p.font;
+bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices& services, FontExports& exports,
+                   std::string& error) {
   if (!f.open || !f.picked) {
     error = ": no character is picked (Ctrl+O shows the characters)!";
     return false;
   }
-  const int n = FontSquare(p);
-  if (p.editor.MeshSize != n) {
+  const int n = FontSquare(f, meshSize);
+  if (meshSize != n) {
     error = ": its characters are " + std::to_string(n) + " x " + std::to_string(n) + ", the mesh is " +
-            std::to_string(p.editor.MeshSize) + "!";
+            std::to_string(meshSize) + "!";
     return false;
   }
-  const PatternGlyph glyph{f.code, GridGlyphRows(p.editor, n)};
+  const PatternGlyph glyph{f.code, GridGlyphRows(grid, n)};
+  const FontServices to{services, exports};
   if (f.isNew) {
     PatternFont font = f.font;
     font.size = n;
     font.glyphs = {glyph};
-    return WriteWholeFont(p.machine, f, BdfText(font), error);
+    return WriteWholeFont(to, f, BdfText(font), error);
   }
-  return WriteSplice(p.machine, f, GlyphSplice(f, glyph), GlyphIndex(f, glyph.code), &glyph, error);
+  return WriteSplice(to, f, GlyphSplice(f, glyph), GlyphIndex(f, glyph.code), &glyph, error);
 }
 
-bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
-  OpenFont& f = p.font;
+bool DeleteCharacter(OpenFont& f, char32_t code, HostServices& services, FontExports& exports, std::string& error) {
   if (!GlyphOf(f, code)) {
     error = ": " + CodePointName(code) + " has no character to delete!";
     return false;
   }
   const size_t k = GlyphIndex(f, code);
   const GlyphSpan span = f.spans[k];
-  return WriteSplice(p.machine, f, {span.start, span.end, "", -1}, k, nullptr, error);
+  return WriteSplice({services, exports}, f, {span.start, span.end, "", -1}, k, nullptr, error);
 }

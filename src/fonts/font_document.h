@@ -1,12 +1,16 @@
-// The font as the document: opening a BDF or hex font, picking a character
+// The font as the document: opening a BDF or hex font, the rows a pick puts
 // into a grid, saving grid 1 into the font as the picked character, deleting
 // one. A save splices the glyph's block into the file's bytes, so everything
 // else in the file (a foreign font's properties and comments, its other
-// glyphs as they were written) stays byte for byte.
+// glyphs as they were written) stays byte for byte. The functions take the
+// records they work on (the open font, grid 1 and the mesh size, the host's
+// services, the exports' record); app/font_session puts the program's
+// together and draws.
 //
 // The reasons these functions give read after the file's name, as the file
 // dialog's red line shows them: " cannot be written!", ": line 12: ...".
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,27 +25,33 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
 bool IsOpenFontFile(const OpenFont& font, const std::string& path);
 // The glyph of code in the open font, or nullptr for a free code point.
 const PatternGlyph* GlyphOf(const OpenFont& font, char32_t code);
+// Grid 1 as the pattern store holds it: 64 rows of 64 cell symbols, of which
+// the first meshSize rows and columns are the picture.
+using GridRows = std::array<std::string, kRows>;
+
 // The side of the font's glyphs: its size, or the mesh size for a new font.
-int FontSquare(const Program& p);
+int FontSquare(const OpenFont& font, int meshSize);
 // The rows of code's glyph, blank at the font's side for a free code point.
-std::vector<std::string> CharacterRows(const Program& p, char32_t code);
-// Grid 1 differs from the picked character's glyph as saved (or the mesh
-// from the font's size); false when nothing is picked.
-bool CharacterChanged(const Program& p);
-// Writes grid 1 into the font as the picked code point (by temporary file and
-// rename; the glyph's block is read back, the rest of the file is the bytes
-// already read), then the exports: the TrueType, WOFF2 and CSS files beside
-// it with the same stem that exist, and the TrueType installed for the user
-// (tesserka-convert --install) when there is one. False with the reason and
-// no file changed. Where the host has a worker the exports are made there
-// after the save returns, a newer save of the font superseding them, and a
-// failure is kept among the machine's export failures; elsewhere they are
-// made before it returns and one that cannot be written is told with
-// ": saved, but ...".
-bool SaveCharacter(Program& p, std::string& error);
-// Removes code's glyph from the font file; false with the reason and no file
-// changed.
-bool DeleteCharacter(Program& p, char32_t code, std::string& error);
+std::vector<std::string> CharacterRows(const OpenFont& font, int meshSize, char32_t code);
+// The grid at meshSize differs from the picked character's glyph as saved
+// (or the mesh from the font's size); false when nothing is picked.
+bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize);
+// Writes the grid at meshSize into the font as the picked code point (by
+// temporary file and rename; the glyph's block is read back, the rest of the
+// file is the bytes already read), then the exports: the TrueType, WOFF2 and
+// CSS files beside it with the same stem that exist, and the TrueType
+// installed for the user (tesserka-convert --install) when there is one.
+// False with the reason and no file changed. Where the host has a worker the
+// exports are made there after the save returns, a newer save of the font
+// superseding them, and a failure is kept among the exports' failures;
+// elsewhere they are made before it returns and one that cannot be written
+// is told with ": saved, but ...".
+bool SaveCharacter(OpenFont& font, const GridRows& grid, int meshSize, HostServices& services, FontExports& exports,
+                   std::string& error);
+// Removes code's glyph from the font file, then makes the exports as a save
+// does; false with the reason and no file changed.
+bool DeleteCharacter(OpenFont& font, char32_t code, HostServices& services, FontExports& exports,
+                     std::string& error);
 // The font's file name without its folder, as the page and the message line
 // name it.
 std::string FontFileName(const OpenFont& font);

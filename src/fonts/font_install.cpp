@@ -52,9 +52,9 @@ std::string InstalledFamily(const std::string& path) {
   return TrueTypeFamilyName(bytes);
 }
 
-bool InstallTrueType(Machine& m, const std::string& family, const std::string& bytes, std::string& path,
+bool InstallTrueType(HostServices& services, const std::string& family, const std::string& bytes, std::string& path,
                      std::string& replaced, std::string& error) {
-  return InstallTrueTypeInto(UserFontFolder(), m.host.rescanFonts, family, bytes, path, error, &replaced);
+  return InstallTrueTypeInto(UserFontFolder(), services.rescanFonts, family, bytes, path, error, &replaced);
 }
 
 bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(const std::string&)>& rescan,
@@ -82,7 +82,7 @@ bool InstallTrueTypeInto(const std::string& folder, const std::function<bool(con
   return Rescan(rescan, folder, error);
 }
 
-bool UninstallTrueType(Machine& m, const std::string& family, std::string& path, std::string& error) {
+bool UninstallTrueType(HostServices& services, const std::string& family, std::string& path, std::string& error) {
   const std::string folder = UserFontFolder();
   if (folder.empty()) return error = "no font folder: neither XDG_DATA_HOME nor HOME is set", false;
   path = InstalledFontPath(folder, family);
@@ -94,5 +94,5 @@ bool UninstallTrueType(Machine& m, const std::string& family, std::string& path,
                    ", not \"" + family + "\": nothing removed",
            false;
   if (std::remove(path.c_str()) != 0) return error = path + ": cannot be removed: " + std::strerror(errno), false;
-  return Rescan(m.host.rescanFonts, folder, error);
+  return Rescan(services.rescanFonts, folder, error);
 }

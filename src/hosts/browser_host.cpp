@@ -204,7 +204,7 @@ void TakeKeysAndDrops(BrowserHost& h) {
     std::string name(static_cast<size_t>(size) + 1, '\0');
     int xy[2];
     name.resize(static_cast<size_t>(HostTakeDrop(name.data(), size + 1, xy)));
-    PushDrop(MachineOf(h), DroppedFile{xy[0], xy[1], std::move(name)});
+    PushDrop(h.program->services, DroppedFile{xy[0], xy[1], std::move(name)});
     h.emptyPolls = 0;
   }
 }
@@ -288,6 +288,20 @@ void PlayTone(BrowserHost& h, int hz, double seconds) {
   WaitResponsive(h, seconds);
 }
 
+// The page's services: PNG with stb and stored WOFF2, both compiled in; the
+// page's title, clipboard and fonts for the reference glyphs. The page has no
+// worker (exports run in the foreground), no font folders and no signals.
+HostServices BrowserServices() {
+  HostServices s;
+  s.png = StbPngCodec();
+  s.woff2 = StoredWoff2;
+  s.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
+  s.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
+  s.getClipboard = PastedText;
+  s.reference.draw = DrawReference;
+  return s;
+}
+
 LocalTime RealTime() {
   int t[6];
   HostLocalTime(t);
@@ -309,12 +323,7 @@ int main() {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
-  m.host.png = StbPngCodec();
-  m.host.woff2 = StoredWoff2;
-  m.host.title = [](const std::string& text) { HostTitle(text.data(), static_cast<int>(text.size())); };
-  m.host.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
-  m.host.getClipboard = PastedText;
-  m.host.reference.draw = DrawReference;
+  program->services = BrowserServices();
   int status = RunProgram(*program);
   ShowFont(h);
   Present(h);

@@ -13,11 +13,8 @@
 #include "files/text_file.h"
 #include "fonts/font_document.h"
 #include "ops/drawing_tools.h"
-#include "platform/end_signals.h"
-#include "platform/font_folders.h"
-#include "platform/png_codec.h"
+#include "hosts/desktop_services.h"
 #include "platform/png_writer.h"
-#include "platform/woff2_codec.h"
 
 namespace {
 
@@ -47,7 +44,7 @@ std::string Key(HeadlessSession& s, const ScriptCommand& c) {
 }
 
 std::string Drop(HeadlessSession& s, const ScriptCommand& c) {
-  PushDrop(s.program.machine, {c.a, c.b, c.text});
+  PushDrop(s.program.services, {c.a, c.b, c.text});
   return {};
 }
 
@@ -94,12 +91,12 @@ std::string Dump(HeadlessSession& s, const ScriptCommand& c) { return WriteBytes
 std::string SetClipboard(HeadlessSession& s, const ScriptCommand& c) {
   std::string bytes, reason;
   if (!ReadWholeFile(c.text, bytes, reason, "is a folder")) return reason;
-  SetClipboardText(s.program.machine, bytes);
+  SetClipboardText(s.program.services, bytes);
   return {};
 }
 
 std::string GetClipboard(HeadlessSession& s, const ScriptCommand& c) {
-  return WriteBytes(c.text, ClipboardText(s.program.machine));
+  return WriteBytes(c.text, ClipboardText(s.program.services));
 }
 
 // What each action does, and for the output commands what a failure is
@@ -161,7 +158,7 @@ void RunOutputs(HeadlessSession& s) {
 // command changes what the next pointer reading sees). A poll that finds the
 // script used up ends the program.
 void Step(HeadlessSession& s, bool pointerPoll) {
-  if (EndSignalled()) throw ProgramEnd{0, true};
+  if (SignalledToEnd(s.program.services)) throw ProgramEnd{0, true};
   ++s.steps;
   const PassedOver before = s.passedOver;
   s.passedOver = PassedOver::None;
@@ -202,10 +199,7 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
   SetVirtualClock(m, options.clock);
   HeadlessSession* session = s.get();
   m.host.step = [session](bool pointerPoll) { Step(*session, pointerPoll); };
-  m.host.png = LibPngCodec();
-  m.host.woff2 = EncodeWoff2;
-  m.host.rescanFonts = RescanFontFolder;
-  m.host.reference = InstalledReferenceFonts(options.referenceFont);
+  s->program.services = DesktopServices(options.referenceFont, options.worker);
   return s;
 }
 

@@ -10,11 +10,13 @@
 #include "hosts/headless_script.h"
 
 struct HeadlessSession;
+struct WorkerThread;
 
 struct HeadlessOptions {
   DriverKind driver = DriverKind::Standard;
   LocalTime clock{1996, 4, 29, 12, 0, 0};
   std::string referenceFont = kDefaultReferenceFont;  // the fontconfig pattern the reference glyphs start from
+  WorkerThread* worker = nullptr;  // runs the slow work (a save's exports); null: the foreground does
   // Called at a poll that finds the script used up, before that poll ends the
   // program: a test that drives the program step by step looks at its state
   // there and appends the next step's commands (appending none ends it).
@@ -36,7 +38,8 @@ struct HeadlessSession {
   std::function<void(HeadlessSession&)> scriptUsedUp;  // HeadlessOptions::scriptUsedUp
 };
 
-// A fresh program on a machine whose host is the script.
+// A fresh program on a machine whose host is the script, with the desktop's
+// services (DesktopServices).
 std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script, const HeadlessOptions& options);
 // Runs the whole program with the files named at start; returns its exit
 // status.

@@ -22,13 +22,12 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "platform/command_line.h"
-#include "platform/end_signals.h"
-#include "platform/font_folders.h"
-#include "platform/pointer_arrow.h"
-#include "platform/woff2_codec.h"
+#include "hosts/desktop_services.h"
 #include "hosts/worker_thread.h"
 #include "hosts/x11_window_name.h"
+#include "platform/command_line.h"
+#include "platform/end_signals.h"
+#include "platform/pointer_arrow.h"
 
 namespace {
 
@@ -49,6 +48,7 @@ struct WindowHost {
 };
 
 Machine& MachineOf(WindowHost& h) { return h.program->machine; }
+HostServices& ServicesOf(WindowHost& h) { return h.program->services; }
 
 // Puts the frame into the window's own surface, scaled by the largest whole
 // number that fits and centred on black: no texture or picture besides the
@@ -127,7 +127,7 @@ void TakeDrop(WindowHost& h, const char* file) {
   int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(h.window, &wx, &wy);
-  PushDrop(MachineOf(h), {DotX(h, gx - wx), DotY(h, gy - wy), file});
+  PushDrop(ServicesOf(h), {DotX(h, gx - wx), DotY(h, gy - wy), file});
   h.emptyPolls = 0;
 }
 
@@ -157,7 +157,7 @@ void ToggleFullscreen(WindowHost& h) {
 void Handle(WindowHost& h, const SDL_Event& ev) {
   Machine& m = MachineOf(h);
   switch (ev.type) {
-    case SDL_QUIT: ++m.closeRequests; break;
+    case SDL_QUIT: RequestClose(ServicesOf(h)); break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: h.samples.push_back(ev); break;
@@ -267,7 +267,7 @@ void WaitForEvent(WindowHost& h) {
 // spin.
 void Step(WindowHost& h, bool pointerPoll) {
   Machine& m = MachineOf(h);
-  if (EndSignalled()) throw ProgramEnd{0, true};
+  if (SignalledToEnd(ServicesOf(h))) throw ProgramEnd{0, true};
   size_t waiting = m.keyboard.keys.size();
   FollowDriver(h);
   if (pointerPoll) {
@@ -283,7 +283,7 @@ void Step(WindowHost& h, bool pointerPoll) {
     }
   } else {
     Pump(h);
-    if (!h.pointerPolled && m.keyboard.keys.empty() && m.closeRequests == 0) {
+    if (!h.pointerPolled && m.keyboard.keys.empty() && ServicesOf(h).closeRequests == 0) {
       ++h.emptyPolls;
       WaitForEvent(h);
     }
@@ -350,6 +350,20 @@ void PlayTone(WindowHost& h, int hz, double seconds) {
     SDL_QueueAudio(h.audio, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
   }
   WaitResponsive(h, seconds);
+}
+
+// The window's services: the desktop's, with the worker thread for a save's
+// exports (seconds of outlines and brotli for a large font, made while the
+// window answers), and the window's title and the system clipboard.
+HostServices WindowServices(WindowHost& h, const std::string& referenceFont, WorkerThread& worker) {
+  HostServices s = DesktopServices(referenceFont, &worker);
+  s.title = [&h](const std::string& text) {
+    SDL_SetWindowTitle(h.window, text.c_str());
+    SetX11WindowName(h.window, text);
+  };
+  s.setClipboard = SetClipboard;
+  s.getClipboard = GetClipboard;
+  return s;
 }
 
 LocalTime RealTime() {
@@ -452,21 +466,9 @@ int main(int argc, char** argv) {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
-  m.host.png = LibPngCodec();
-  m.host.woff2 = EncodeWoff2;
-  // A save's exports (seconds of outlines and brotli for a large font) are
-  // made on a worker thread while the window answers; the program waits for
-  // them at its end.
+  // The program waits for the worker's jobs at its end.
   WorkerThread worker;
-  ServeWorkInBackground(m.host, worker);
-  m.host.rescanFonts = RescanFontFolder;
-  m.host.reference = InstalledReferenceFonts(referenceFont);
-  m.host.title = [&h](const std::string& text) {
-    SDL_SetWindowTitle(h.window, text.c_str());
-    SetX11WindowName(h.window, text);
-  };
-  m.host.setClipboard = SetClipboard;
-  m.host.getClipboard = GetClipboard;
+  program->services = WindowServices(h, referenceFont, worker);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   int status = RunProgram(*program, files);
   EndWorkerThread(worker);

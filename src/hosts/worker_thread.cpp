@@ -49,7 +49,7 @@ void EndWorkerThread(WorkerThread& w) {
   if (w.thread.joinable()) w.thread.join();
 }
 
-void ServeWorkInBackground(Host& host, WorkerThread& w) {
-  host.startWork = [&w](std::function<void()> work) { return StartWorkerJob(w, std::move(work)); };
-  host.takeWork = [&w](int job, bool wait) { return TakeWorkerJob(w, job, wait); };
+void ServeWorkInBackground(HostServices& services, WorkerThread& w) {
+  services.startWork = [&w](std::function<void()> work) { return StartWorkerJob(w, std::move(work)); };
+  services.takeWork = [&w](int job, bool wait) { return TakeWorkerJob(w, job, wait); };
 }

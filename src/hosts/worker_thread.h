@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/host_services.h"
 
 struct WorkerThread {
   std::mutex lock;                   // guards the fields below it
@@ -33,5 +33,5 @@ int StartWorkerJob(WorkerThread& w, std::function<void()> work);
 bool TakeWorkerJob(WorkerThread& w, int job, bool wait);
 // Runs what is queued to its end and stops the thread.
 void EndWorkerThread(WorkerThread& w);
-// Fills the machine's worker hooks with the thread's jobs.
-void ServeWorkInBackground(Host& host, WorkerThread& w);
+// Fills the services' worker hooks with the thread's jobs.
+void ServeWorkInBackground(HostServices& services, WorkerThread& w);

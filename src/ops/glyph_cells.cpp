@@ -49,7 +49,7 @@ bool PutBuiltInGlyph(Program& p, int grid, char32_t code) {
 
 // The installed font's glyph at the mesh size, dot for cell.
 bool PutInstalledGlyph(Program& p, int grid, char32_t code, int choice, std::string& font) {
-  const ReferenceFonts& service = p.machine.host.reference;
+  const ReferenceFonts& service = p.services.reference;
   const int mesh = p.editor.MeshSize;
   ReferenceGlyph glyph;
   if (!service.draw || !service.draw(code, mesh, choice, glyph)) return false;

@@ -1,5 +1,5 @@
 // A character's glyph as the cells of a pattern: from the built-in font, or
-// drawn at the mesh size from an installed font by the machine's reference
+// drawn at the mesh size from an installed font by the host's reference
 // service.
 #pragma once
 #include <array>

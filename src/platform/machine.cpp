@@ -9,14 +9,12 @@ void InitMachine(Machine& m, DriverKind driver) {
   m.mouse = MouseDriver{};
   m.mouse.kind = driver;
   m.keyboard.keys.clear();
-  m.drops.clear();
   m.clockSeconds = 0.0;
   SeedRandom(m, 0);
 }
 
 void PollHost(Machine& m, bool pointerPoll) {
   if (m.host.step) m.host.step(pointerPoll);
-  if (!m.exportJobs.empty()) FinishExportJobs(m, false);
 }
 
 bool PollsAtFramePace(const Machine& m, int emptyPolls) {
@@ -40,12 +38,6 @@ const KeyName* KeyNamed(std::string_view name) {
   return nullptr;
 }
 
-bool TakeCloseRequest(Machine& m) {
-  const bool asked = m.closeRequests != 0;
-  m.closeRequests = 0;
-  return asked;
-}
-
 std::string ReadKey(Machine& m) {
   if (m.keyboard.keys.empty()) PollHost(m, false);
   return TakeWaitingKey(m);
@@ -59,84 +51,6 @@ std::string TakeWaitingKey(Machine& m) {
   std::string key = keys.front();
   keys.pop_front();
   return key;
-}
-
-void SetTitle(Machine& m, const std::string& text) {
-  if (text == m.title) return;
-  m.title = text;
-  if (m.host.title) m.host.title(text);
-}
-
-bool HasWoff2(const Machine& m) { return static_cast<bool>(m.host.woff2); }
-
-bool CompressWoff2(Machine& m, const std::string& ttf, std::string& woff2) {
-  woff2.clear();
-  return m.host.woff2 && m.host.woff2(ttf, woff2);
-}
-
-bool HasBackgroundExports(const Machine& m) { return m.host.startWork && m.host.takeWork; }
-
-bool StartExport(Machine& m, const std::string& font, std::string doing, ExportWork work, std::string& error) {
-  if (!HasBackgroundExports(m)) return work(std::atomic<bool>{false}, error);
-  for (ExportJob& older : m.exportJobs)
-    if (older.font == font) older.outcome->superseded = true;
-  ExportJob job{0, font, std::move(doing), std::make_shared<ExportOutcome>()};
-  job.job = m.host.startWork([outcome = job.outcome, work = std::move(work)] {
-    std::string why;
-    if (!outcome->superseded && !work(outcome->superseded, why) && !outcome->superseded)
-      outcome->error = why.empty() ? ": saved, but its exports failed!" : why;
-  });
-  m.exportJobs.push_back(std::move(job));
-  return true;
-}
-
-void FinishExportJobs(Machine& m, bool wait) {
-  // Taken out first: a host's take that polls must not see the list change.
-  std::vector<ExportJob> running = std::move(m.exportJobs);
-  m.exportJobs.clear();
-  for (ExportJob& job : running) {
-    if (!m.host.takeWork(job.job, wait)) {
-      m.exportJobs.push_back(std::move(job));
-      continue;
-    }
-    if (!job.outcome->superseded && !job.outcome->error.empty())
-      m.exportFailures.push_back({job.font, job.outcome->error});
-  }
-}
-
-std::string ExportsInProgress(const Machine& m) { return m.exportJobs.empty() ? "" : m.exportJobs.back().doing; }
-
-std::optional<ExportFailure> TakeExportFailure(Machine& m) {
-  if (m.exportFailures.empty()) return std::nullopt;
-  ExportFailure failure = std::move(m.exportFailures.front());
-  m.exportFailures.pop_front();
-  return failure;
-}
-
-bool HasFontRescan(const Machine& m) { return static_cast<bool>(m.host.rescanFonts); }
-
-bool RescanFonts(Machine& m, const std::string& folder) { return m.host.rescanFonts && m.host.rescanFonts(folder); }
-
-void SetClipboardText(Machine& m, const std::string& text) {
-  if (m.host.setClipboard && m.host.getClipboard) {
-    m.host.setClipboard(text);
-  } else {
-    m.clipboard = text;
-  }
-}
-
-std::string ClipboardText(Machine& m) {
-  if (m.host.setClipboard && m.host.getClipboard) return m.host.getClipboard();
-  return m.clipboard;
-}
-
-void PushDrop(Machine& m, DroppedFile drop) { m.drops.push_back(std::move(drop)); }
-
-std::optional<DroppedFile> TakeDrop(Machine& m) {
-  if (m.drops.empty()) return std::nullopt;
-  DroppedFile drop = std::move(m.drops.front());
-  m.drops.pop_front();
-  return drop;
 }
 
 void PushHostKey(Machine& m, std::string key) {

@@ -1,7 +1,7 @@
-// The machine's PNG service: pictures of dots read from and written as PNG
+// The host's PNG service: pictures of dots read from and written as PNG
 // files. The hooks are filled by the hosts: with libpng (LibPngCodec) by the
 // window, headless and converter programs, with stb (StbPngCodec) by the
-// browser; where they are empty the machine has no PNG support.
+// browser; where they are empty the host has no PNG support.
 #pragma once
 #include <cstdint>
 #include <functional>

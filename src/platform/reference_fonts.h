@@ -1,4 +1,4 @@
-// The machine's reference-glyph service: a character drawn at the grid's own
+// The host's reference-glyph service: a character drawn at the grid's own
 // size from one of the installed outline fonts, as a starting point for a
 // pattern. The window and headless hosts fill it with fontconfig and
 // FreeType (InstalledReferenceFonts), the browser page from its canvas;

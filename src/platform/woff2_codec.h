@@ -1,4 +1,4 @@
-// The machine's WOFF2 service made with Debian's libwoff2 (the reference
+// The host's WOFF2 service made with Debian's libwoff2 (the reference
 // encoder), run in a child process so that its lines on standard error stay
 // out of the terminal: linked by the window, headless and converter programs;
 // the browser build has none.

@@ -1,0 +1,17 @@
+#include "hosts/desktop_services.h"
+
+#include "platform/end_signals.h"
+#include "platform/font_folders.h"
+#include "platform/png_codec.h"
+#include "platform/woff2_codec.h"
+
+HostServices DesktopServices(const std::string& referencePattern, WorkerThread* worker) {
+  HostServices s;
+  s.png = LibPngCodec();
+  s.woff2 = EncodeWoff2;
+  s.rescanFonts = RescanFontFolder;
+  s.reference = InstalledReferenceFonts(referencePattern);
+  s.endSignalled = EndSignalled;
+  if (worker) ServeWorkInBackground(s, *worker);
+  return s;
+}
