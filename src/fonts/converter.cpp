@@ -182,6 +182,13 @@ PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
   return glyph;
 }
 
+// The copy of a font's glyph at another size keeps its name and its advance,
+// scaled with the dots (its SWIDTH follows the output's own header).
+void KeepWidth(const PatternGlyph& glyph, int size, PatternGlyph& copy, int copySize) {
+  copy.name = glyph.name;
+  copy.advance = (AdvanceOf(glyph, size) * copySize + size / 2) / size;
+}
+
 // The files a font output is, each name with its bytes, all made before any
 // is written: OUT itself, and for a web font the files it names beside it;
 // ttf receives the TrueType's bytes when any of them or the installed copy
@@ -260,6 +267,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
       UseSize(p.editor, fonts[i].size);
       for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
       font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
+      KeepWidth(glyph, fonts[i].size, font.glyphs.back(), font.size);
       std::vector<std::string>().swap(glyph.rows);
     }
     fonts[i] = PatternFont{};

@@ -170,7 +170,7 @@ size_t GlyphIndex(const OpenFont& f, char32_t code) {
 Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
   const std::string lineEnd = LineEndOf(f.text);
   Splice s;
-  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font.size), lineEnd);
+  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font), lineEnd);
   const size_t k = GlyphIndex(f, glyph.code);
   if (k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code) {
     s.start = f.spans[k].start;
@@ -367,7 +367,7 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
     const std::string_view block = std::string_view(f.text).substr(file.blockStart, file.blockEnd - file.blockStart);
     if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
-    if (read.code != glyph->code || read.rows != glyph->rows)
+    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
                      " reads otherwise), nothing written!", fail();
   }
@@ -483,7 +483,7 @@ bool CharacterChanged(const Program& p) {
   return GridGlyphRows(p.editor, n) != (glyph ? glyph->rows : BlankSquare(n));
 }
 
-bool SaveCharacter(Program& p, std::string& error) {
+bool SaveCharacter(Program& p, std::string& error, std::string* note) {
   OpenFont& f = p.font;
   if (!f.open || !f.picked) {
     error = ": no character is picked (Ctrl+O shows the characters)!";
@@ -495,7 +495,9 @@ bool SaveCharacter(Program& p, std::string& error) {
             std::to_string(p.editor.MeshSize) + "!";
     return false;
   }
-  const PatternGlyph glyph{f.code, GridGlyphRows(p.editor, n)};
+  std::string widened;
+  const PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(p.editor, n), widened);
+  if (note) *note = widened;
   if (f.isNew) {
     PatternFont font = f.font;
     font.size = n;

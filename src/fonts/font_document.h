@@ -37,8 +37,10 @@ bool CharacterChanged(const Program& p);
 // after the save returns, a newer save of the font superseding them, and a
 // failure is kept among the machine's export failures; elsewhere they are
 // made before it returns and one that cannot be written is told with
-// ": saved, but ...".
-bool SaveCharacter(Program& p, std::string& error);
+// ": saved, but ...". The glyph keeps its advance, name and SWIDTH; note,
+// when given, receives what the message line tells of a glyph its dots have
+// widened ("U+0041 is now 12 dots wide"), else "".
+bool SaveCharacter(Program& p, std::string& error, std::string* note = nullptr);
 // Removes code's glyph from the font file; false with the reason and no file
 // changed.
 bool DeleteCharacter(Program& p, char32_t code, std::string& error);

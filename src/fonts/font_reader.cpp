@@ -226,6 +226,7 @@ struct BdfParse {
   BdfGlyph glyph;
   int64_t bitmapRow = 0;
   std::vector<BdfGlyph> glyphs;
+  bool allCells = true;  // every glyph with a code so far gives its cell as its BBX
 };
 
 // The square's size once the header is over; the reason when it is not 1..64.
@@ -279,6 +280,33 @@ std::optional<std::string> PropertyLine(BdfParse& s, std::string_view key, std::
   return std::nullopt;
 }
 
+// The most dots a glyph's advance may span: its TrueType advance, 64 units
+// a dot, stays within 16 bits.
+constexpr int64_t kLargestAdvance = 1023;
+
+// A DWIDTH line's advance into the glyph (its vertical part is not kept:
+// the glyphs stand in a row); the reason when it is not one.
+std::optional<std::string> ReadAdvance(BdfGlyph& g, std::string_view rest, int line) {
+  const auto numbers = Numbers(rest);
+  if (!numbers || numbers->empty() || numbers->size() > 2) return AtLine(line, "DWIDTH needs a width and a height");
+  const int64_t advance = (*numbers)[0];
+  if (advance < 0 || advance > kLargestAdvance)
+    return AtLine(line, "DWIDTH " + NumberText(rest, 0, advance) + ": a glyph advances 0 to " +
+                            std::to_string(kLargestAdvance) + " dots");
+  g.glyph.advance = static_cast<int>(advance);
+  return std::nullopt;
+}
+
+// Whether the glyph's box is its cell: its advance wide, the square high, at
+// x 0 and the square's bottom.
+bool IsCellBox(const BdfGlyph& g, int n) {
+  return g.width == AdvanceOf(g.glyph, n) && g.height == n && g.xoff == 0 && g.yoff == -(n / 8);
+}
+
+// Notes the glyph's box form: one glyph whose box is not its cell makes the
+// font's form SetDots.
+void NoteBoxForm(BdfParse& s, const BdfGlyph& g) { s.allCells = s.allCells && IsCellBox(g, s.size); }
+
 std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::string_view rest, const TextLine& l) {
   BdfGlyph& g = s.glyph;
   if (key == "ENCODING") {
@@ -289,6 +317,10 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     if (code < -1 || code > static_cast<int64_t>(kLastCodePoint))
       return AtLine(l.number, "ENCODING " + NumberText(rest, which, code) + " is not a Unicode code point");
     g.code = code;
+  } else if (key == "DWIDTH") {
+    return ReadAdvance(g, rest, l.number);
+  } else if (key == "SWIDTH") {
+    g.glyph.swidth = std::string(rest);
   } else if (key == "BBX") {
     const auto numbers = Numbers(rest);
     if (!numbers || numbers->size() != 4 || (*numbers)[0] < 0 || (*numbers)[1] < 0)
@@ -321,6 +353,7 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
       return AtLine(l.number, "the glyph has " + std::to_string(s.bitmapRow) + " BITMAP rows, its BBX says " +
                                   std::to_string(g.height));
     g.span.end = l.next;
+    if (g.code >= 0) NoteBoxForm(s, g);
     if (g.code >= 0) s.glyphs.push_back(std::move(g));
     s.part = BdfPart::BetweenGlyphs;
     return std::nullopt;
@@ -356,6 +389,7 @@ std::optional<std::string> BdfLine(BdfParse& s, const TextLine& l) {
         s.glyph = BdfGlyph{};
         s.glyph.startLine = l.number;
         s.glyph.span.start = l.start;
+        s.glyph.glyph.name = std::string(rest);
         s.glyph.glyph.rows.assign(static_cast<size_t>(s.size), std::string(static_cast<size_t>(s.size), '-'));
         s.part = BdfPart::Glyph;
       } else {
@@ -397,6 +431,7 @@ std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
     return "a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not " + std::to_string(digits.size());
   const size_t perRow = digits.size() / 16;
   glyph.code = *code;
+  glyph.advance = static_cast<int>(digits.size() / 4);
   glyph.rows.assign(16, std::string(16, '-'));
   for (size_t k = 0; k < digits.size(); ++k) {
     const int nibble = HexDigit(digits[k]);
@@ -436,6 +471,7 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
   }
   font.family = !s.header.family.empty() ? s.header.family : s.header.xlfdFamily;
   font.size = s.size;
+  font.boxes = s.allCells ? BoxForm::Cells : BoxForm::SetDots;
   font.glyphs.clear();
   font.glyphs.reserve(s.glyphs.size());
   if (spans) spans->clear();

@@ -1,0 +1,209 @@
+// Glyph widths as the file gives them: a half-width or proportional glyph
+// keeps its advance, STARTCHAR name and SWIDTH through a save, its BBX takes
+// the font's form, dots set past the advance widen it with a note, and a hex
+// font's half-width glyphs stay 32 digits.
+#include "app/font_session.h"
+#include "files_test_support.h"
+#include "fonts/font_document.h"
+#include "fonts/font_reader.h"
+#include "fonts/font_writer.h"
+
+namespace {
+
+const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+
+// A glyph block of an 8 x 16 terminal font: every box its 8-dot cell.
+std::string CellBlock(const std::string& name, int code, const std::vector<std::string>& bitmap) {
+  std::string block = "STARTCHAR " + name + "\nENCODING " + std::to_string(code) +
+                      "\nSWIDTH 480 0\nDWIDTH 8 0\nBBX 8 16 0 -2\nBITMAP\n";
+  for (const std::string& row : bitmap) block += row + "\n";
+  return block + "ENDCHAR\n";
+}
+
+const std::vector<std::string> kLetterA = {"00", "00", "10", "28", "44", "82", "82", "FE",
+                                           "82", "82", "82", "82", "00", "00", "00", "00"};
+
+// An 8 x 16 font of another foundry at 75 dots an inch, its glyphs named
+// after what they are.
+std::string TerminalFont() {
+  return "STARTFONT 2.1\nFONT -misc-Term-Medium-R-Normal--16-160-75-75-C-80-ISO10646-1\nSIZE 16 75 75\n"
+         "FONTBOUNDINGBOX 8 16 0 -2\nSTARTPROPERTIES 4\nPIXEL_SIZE 16\nFONT_ASCENT 14\nFONT_DESCENT 2\n"
+         "SPACING \"C\"\nENDPROPERTIES\nCHARS 3\n" +
+         CellBlock("space", 32, std::vector<std::string>(16, "00")) + CellBlock("A", 65, kLetterA) +
+         CellBlock("B", 66, {"00", "00", "F8", "84", "84", "84", "F8", "84", "84", "84", "84", "F8", "00", "00", "00", "00"}) +
+         "ENDFONT\n";
+}
+
+struct FontSession {
+  ScratchDir dir;
+  std::unique_ptr<HeadlessSession> s = StartedSession();
+  Program& p = s->program;
+};
+
+void Open(FontSession& f, const std::string& name) {
+  std::string error;
+  ASSERT_TRUE(OpenFontLeavingPage(*f.s, name, error)) << error;
+}
+
+// Sets the dot at row, column (0-based) of the picked glyph in grid 1.
+void SetDot(Program& p, int row, int column) {
+  std::vector<std::string> rows = GridPicture(p.editor, 1, p.editor.MeshSize);
+  rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = '#';
+  SetPicture(p.editor, 1, rows);
+}
+
+// Saves the picked character; the note the save gives.
+std::string SavedNote(Program& p) {
+  std::string error, note = "unset";
+  EXPECT_TRUE(SaveCharacter(p, error, &note)) << error;
+  return note;
+}
+
+std::string Replaced(std::string text, const std::string& block, const std::string& by) {
+  const size_t at = text.find(block);
+  EXPECT_NE(at, std::string::npos) << block;
+  return at == std::string::npos ? text : text.replace(at, block.size(), by);
+}
+
+TEST(GlyphWidths, TheReaderKeepsEachGlyphsAdvanceNameAndSwidthAndTheFontsBoxForm) {
+  PatternFont font;
+  std::string error;
+  ASSERT_TRUE(ReadBdfFont(TerminalFont(), font, nullptr, error)) << error;
+  EXPECT_EQ(font.boxes, BoxForm::Cells);
+  ASSERT_EQ(font.glyphs.size(), 3u);
+  EXPECT_EQ(font.glyphs[1].name, "A");
+  EXPECT_EQ(font.glyphs[1].advance, 8);
+  EXPECT_EQ(font.glyphs[1].swidth, "480 0");
+  ASSERT_TRUE(ReadBdfFont(FileBytes(kFonts + "foreign.bdf"), font, nullptr, error)) << error;
+  EXPECT_EQ(font.boxes, BoxForm::SetDots);
+  EXPECT_EQ(font.glyphs[0].advance, 6);
+  // This editor's own fonts: every box the full square.
+  PatternFont own;
+  own.family = "own";
+  own.glyphs = {{0xE000, std::vector<std::string>(16, std::string(16, '-'))}};
+  ASSERT_TRUE(ReadBdfFont(BdfText(own), font, nullptr, error)) << error;
+  EXPECT_EQ(font.boxes, BoxForm::Cells);
+  EXPECT_EQ(font.glyphs[0].advance, 16);
+  EXPECT_EQ(font.glyphs[0].name, "uniE000");
+  // Hex: the width its digits give.
+  ASSERT_TRUE(ReadHexFont("0041:" + std::string(32, '0') + "\n4E00:" + std::string(64, '0') + "\n", font, error)) << error;
+  EXPECT_EQ(font.glyphs[0].advance, 8);
+  EXPECT_EQ(font.glyphs[1].advance, 16);
+  // A DWIDTH that is not a width refuses the font with its line.
+  const struct {
+    const char* line;
+    const char* why;
+  } bad[] = {
+      {"DWIDTH x 0", "line 15: DWIDTH needs a width and a height"},
+      {"DWIDTH -8 0", "line 15: DWIDTH -8: a glyph advances 0 to 1023 dots"},
+      {"DWIDTH 99999999999 0", "line 15: DWIDTH 99999999999: a glyph advances 0 to 1023 dots"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(ReadBdfFont(Replaced(TerminalFont(), "DWIDTH 8 0", c.line), font, nullptr, error)) << c.line;
+    EXPECT_EQ(error, c.why);
+  }
+}
+
+// The terminal font's "A" edited within its cell keeps STARTCHAR A, SWIDTH
+// 480, DWIDTH 8 and its 8 x 16 cell, every other byte as it was; a dot past
+// the advance widens the cell, SWIDTH in step, and the save says so.
+TEST(GlyphWidths, AHalfWidthGlyphSavedKeepsItsCellNameAndWidths) {
+  FontSession f;
+  const std::string original = TerminalFont();
+  WriteBytes("term.bdf", original);
+  Open(f, "term.bdf");
+  PickCharacter(f.p, U'A', 1);
+  SetDot(f.p, 0, 0);
+  EXPECT_EQ(SavedNote(f.p), "");
+  std::vector<std::string> edited = kLetterA;
+  edited[0] = "80";
+  const std::string block = CellBlock("A", 65, edited);
+  EXPECT_EQ(FileBytes("term.bdf"), Replaced(original, CellBlock("A", 65, kLetterA), block));
+
+  SetDot(f.p, 0, 11);
+  EXPECT_EQ(SavedNote(f.p), "U+0041 is now 12 dots wide");
+  std::string wide = "STARTCHAR A\nENCODING 65\nSWIDTH 720 0\nDWIDTH 12 0\nBBX 12 16 0 -2\nBITMAP\n8010\n";
+  for (size_t r = 1; r < kLetterA.size(); ++r) wide += kLetterA[r] + "00\n";
+  EXPECT_EQ(FileBytes("term.bdf"), Replaced(original, CellBlock("A", 65, kLetterA), wide + "ENDCHAR\n"));
+  EXPECT_EQ(GlyphOf(f.p.font, U'A')->advance, 12);
+  // Saved again unchanged, it stays 12 wide without a word.
+  EXPECT_EQ(SavedNote(f.p), "");
+  OpenFont reread;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("term.bdf", 16, reread, error)) << error;
+  EXPECT_EQ(reread.font.boxes, BoxForm::Cells);
+  EXPECT_EQ(GlyphOf(reread, U'A')->advance, 12);
+  // A new character takes the square, as the editor has always made them.
+  PickCharacter(f.p, 0xE000, 1);
+  SetDot(f.p, 15, 15);
+  EXPECT_EQ(SavedNote(f.p), "");
+  EXPECT_EQ(GlyphOf(f.p.font, 0xE000)->advance, 16);
+  EXPECT_NE(FileBytes("term.bdf").find("STARTCHAR uniE000\nENCODING 57344\nSWIDTH 1000 0\nDWIDTH 16 0\nBBX 16 16 0 -2\n"),
+            std::string::npos);
+}
+
+// In a font whose boxes hold just their set dots, the saved glyph's box is
+// that of its dots, and a dot below the baseline or past the advance moves
+// or widens it.
+TEST(GlyphWidths, AGlyphOfAProportionalFontGetsTheBoxOfItsSetDots) {
+  FontSession f;
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  const std::string letterA = "STARTCHAR A\nENCODING 65\nSWIDTH 375 0\nDWIDTH 6 0\nBBX 5 7 1 0\nBITMAP\n20\n50\n88\nF8\n88\n88\n88\nENDCHAR\n";
+  WriteBytes("kiri.bdf", original);
+  Open(f, "kiri.bdf");
+  PickCharacter(f.p, U'A', 1);
+  // Row 14 is the first below the baseline (descent 2 of 16).
+  SetDot(f.p, 14, 1);
+  EXPECT_EQ(SavedNote(f.p), "");
+  EXPECT_EQ(FileBytes("kiri.bdf"),
+            Replaced(original, letterA,
+                     "STARTCHAR A\nENCODING 65\nSWIDTH 375 0\nDWIDTH 6 0\nBBX 5 8 1 -1\nBITMAP\n20\n50\n88\nF8\n88\n88\n88\n80\nENDCHAR\n"));
+  SetDot(f.p, 7, 9);
+  EXPECT_EQ(SavedNote(f.p), "U+0041 is now 10 dots wide");
+  EXPECT_EQ(FileBytes("kiri.bdf"),
+            Replaced(original, letterA,
+                     "STARTCHAR A\nENCODING 65\nSWIDTH 625 0\nDWIDTH 10 0\nBBX 9 8 1 -1\nBITMAP\n2080\n5000\n8800\n"
+                     "F800\n8800\n8800\n8800\n8000\nENDCHAR\n"));
+  // Cleared, the glyph has no box at all.
+  SetPicture(f.p.editor, 1, std::vector<std::string>(16, std::string(16, '-')));
+  EXPECT_EQ(SavedNote(f.p), "");
+  EXPECT_EQ(FileBytes("kiri.bdf"),
+            Replaced(original, letterA, "STARTCHAR A\nENCODING 65\nSWIDTH 625 0\nDWIDTH 10 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"));
+}
+
+// A hex font's half-width glyph stays 32 digits while its dots stay in the
+// left half; a dot in the right half makes it 64, with the note.
+TEST(GlyphWidths, AHexHalfWidthGlyphStaysThirtyTwoDigits) {
+  FontSession f;
+  const std::string narrow = "0041:0000000018242442427E424242420000\n", wide = "4E00:" + std::string(64, '0') + "\n";
+  WriteBytes("u.hex", narrow + wide);
+  Open(f, "u.hex");
+  PickCharacter(f.p, U'A', 1);
+  SetDot(f.p, 0, 0);
+  EXPECT_EQ(SavedNote(f.p), "");
+  EXPECT_EQ(FileBytes("u.hex"), "0041:8000000018242442427E424242420000\n" + wide);
+  SetDot(f.p, 0, 8);
+  EXPECT_EQ(SavedNote(f.p), "U+0041 is now 16 dots wide");
+  EXPECT_EQ(FileBytes("u.hex"), "0041:8080000000000000180024002400420042007E00420042004200420000000000\n" + wide);
+  EXPECT_EQ(GlyphOf(f.p.font, U'A')->advance, 16);
+}
+
+// The converter keeps the widths too: hex to hex keeps 8 x 16 glyphs 8
+// wide, a proportional BDF to BDF keeps each glyph's advance and name.
+TEST(GlyphWidths, TheConverterKeepsEachGlyphsWidth) {
+  ScratchDir dir;
+  std::string err;
+  const std::string hex = "0041:0000000018242442427E424242420000\n4E00:" + std::string(60, '0') + "FFFF\n";
+  WriteBytes("in.hex", hex);
+  ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " in.hex out.hex", err), 0) << err;
+  EXPECT_EQ(FileBytes("out.hex"), hex);
+  ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " " + kFonts + "foreign.bdf out.bdf", err), 0) << err;
+  PatternFont font;
+  ASSERT_TRUE(ReadBdfFont(FileBytes("out.bdf"), font, nullptr, err)) << err;
+  ASSERT_EQ(font.glyphs.size(), 4u);
+  EXPECT_EQ(font.glyphs[0].name, "A");
+  EXPECT_EQ(font.glyphs[0].advance, 6);
+  EXPECT_EQ(font.glyphs[1].name, "g");
+}
+
+}  // namespace
