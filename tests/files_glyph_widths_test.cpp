@@ -12,26 +12,13 @@ namespace {
 
 const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
 
-// A glyph block of an 8 x 16 terminal font: every box its 8-dot cell.
-std::string CellBlock(const std::string& name, int code, const std::vector<std::string>& bitmap) {
-  std::string block = "STARTCHAR " + name + "\nENCODING " + std::to_string(code) +
-                      "\nSWIDTH 480 0\nDWIDTH 8 0\nBBX 8 16 0 -2\nBITMAP\n";
+// Sony Fixed 8 x 16's "A" as the file writes it: its cell, 8 x 16.
+const std::vector<std::string> kLetterA = {"00", "10", "28", "28", "28", "44", "44", "44",
+                                           "44", "7C", "82", "82", "82", "C6", "00", "00"};
+std::string LetterA(const std::vector<std::string>& bitmap, const std::string& widths = "SWIDTH 480 0\nDWIDTH 8 0\nBBX 8 16 0 -2") {
+  std::string block = "STARTCHAR A\nENCODING 65\n" + widths + "\nBITMAP\n";
   for (const std::string& row : bitmap) block += row + "\n";
   return block + "ENDCHAR\n";
-}
-
-const std::vector<std::string> kLetterA = {"00", "00", "10", "28", "44", "82", "82", "FE",
-                                           "82", "82", "82", "82", "00", "00", "00", "00"};
-
-// An 8 x 16 font of another foundry at 75 dots an inch, its glyphs named
-// after what they are.
-std::string TerminalFont() {
-  return "STARTFONT 2.1\nFONT -misc-Term-Medium-R-Normal--16-160-75-75-C-80-ISO10646-1\nSIZE 16 75 75\n"
-         "FONTBOUNDINGBOX 8 16 0 -2\nSTARTPROPERTIES 4\nPIXEL_SIZE 16\nFONT_ASCENT 14\nFONT_DESCENT 2\n"
-         "SPACING \"C\"\nENDPROPERTIES\nCHARS 3\n" +
-         CellBlock("space", 32, std::vector<std::string>(16, "00")) + CellBlock("A", 65, kLetterA) +
-         CellBlock("B", 66, {"00", "00", "F8", "84", "84", "84", "F8", "84", "84", "84", "84", "F8", "00", "00", "00", "00"}) +
-         "ENDFONT\n";
 }
 
 struct FontSession {
@@ -68,9 +55,11 @@ std::string Replaced(std::string text, const std::string& block, const std::stri
 TEST(GlyphWidths, TheReaderKeepsEachGlyphsAdvanceNameAndSwidthAndTheFontsBoxForm) {
   PatternFont font;
   std::string error;
-  ASSERT_TRUE(ReadBdfFont(TerminalFont(), font, nullptr, error)) << error;
+  const std::string sony = FileBytes(kFonts + "sony-8x16-excerpt.bdf");
+  ASSERT_TRUE(ReadBdfFont(sony, font, nullptr, error)) << error;
   EXPECT_EQ(font.boxes, BoxForm::Cells);
-  ASSERT_EQ(font.glyphs.size(), 3u);
+  ASSERT_EQ(font.glyphs.size(), 5u);
+  EXPECT_EQ(font.glyphs[0].name, "C040");
   EXPECT_EQ(font.glyphs[1].name, "A");
   EXPECT_EQ(font.glyphs[1].advance, 8);
   EXPECT_EQ(font.glyphs[1].swidth, "480 0");
@@ -94,22 +83,22 @@ TEST(GlyphWidths, TheReaderKeepsEachGlyphsAdvanceNameAndSwidthAndTheFontsBoxForm
     const char* line;
     const char* why;
   } bad[] = {
-      {"DWIDTH x 0", "line 15: DWIDTH needs a width and a height"},
-      {"DWIDTH -8 0", "line 15: DWIDTH -8: a glyph advances 0 to 1023 dots"},
-      {"DWIDTH 99999999999 0", "line 15: DWIDTH 99999999999: a glyph advances 0 to 1023 dots"},
+      {"DWIDTH x 0", "line 36: DWIDTH needs a width and a height"},
+      {"DWIDTH -8 0", "line 36: DWIDTH -8: a glyph advances 0 to 1023 dots"},
+      {"DWIDTH 99999999999 0", "line 36: DWIDTH 99999999999: a glyph advances 0 to 1023 dots"},
   };
   for (const auto& c : bad) {
-    EXPECT_FALSE(ReadBdfFont(Replaced(TerminalFont(), "DWIDTH 8 0", c.line), font, nullptr, error)) << c.line;
+    EXPECT_FALSE(ReadBdfFont(Replaced(sony, "DWIDTH 8 0", c.line), font, nullptr, error)) << c.line;
     EXPECT_EQ(error, c.why);
   }
 }
 
-// The terminal font's "A" edited within its cell keeps STARTCHAR A, SWIDTH
-// 480, DWIDTH 8 and its 8 x 16 cell, every other byte as it was; a dot past
-// the advance widens the cell, SWIDTH in step, and the save says so.
+// Sony Fixed's "A" edited within its cell keeps STARTCHAR A, SWIDTH 480,
+// DWIDTH 8 and its 8 x 16 cell, every other byte as it was; a dot past the
+// advance widens the cell, SWIDTH in step, and the save says so.
 TEST(GlyphWidths, AHalfWidthGlyphSavedKeepsItsCellNameAndWidths) {
   FontSession f;
-  const std::string original = TerminalFont();
+  const std::string original = FileBytes(kFonts + "sony-8x16-excerpt.bdf");
   WriteBytes("term.bdf", original);
   Open(f, "term.bdf");
   PickCharacter(f.p, U'A', 1);
@@ -117,14 +106,14 @@ TEST(GlyphWidths, AHalfWidthGlyphSavedKeepsItsCellNameAndWidths) {
   EXPECT_EQ(SavedNote(f.p), "");
   std::vector<std::string> edited = kLetterA;
   edited[0] = "80";
-  const std::string block = CellBlock("A", 65, edited);
-  EXPECT_EQ(FileBytes("term.bdf"), Replaced(original, CellBlock("A", 65, kLetterA), block));
+  EXPECT_EQ(FileBytes("term.bdf"), Replaced(original, LetterA(kLetterA), LetterA(edited)));
 
   SetDot(f.p, 0, 11);
   EXPECT_EQ(SavedNote(f.p), "U+0041 is now 12 dots wide");
-  std::string wide = "STARTCHAR A\nENCODING 65\nSWIDTH 720 0\nDWIDTH 12 0\nBBX 12 16 0 -2\nBITMAP\n8010\n";
-  for (size_t r = 1; r < kLetterA.size(); ++r) wide += kLetterA[r] + "00\n";
-  EXPECT_EQ(FileBytes("term.bdf"), Replaced(original, CellBlock("A", 65, kLetterA), wide + "ENDCHAR\n"));
+  std::vector<std::string> wide = {"8010"};
+  for (size_t r = 1; r < kLetterA.size(); ++r) wide.push_back(kLetterA[r] + "00");
+  EXPECT_EQ(FileBytes("term.bdf"),
+            Replaced(original, LetterA(kLetterA), LetterA(wide, "SWIDTH 720 0\nDWIDTH 12 0\nBBX 12 16 0 -2")));
   EXPECT_EQ(GlyphOf(f.p.font, U'A')->advance, 12);
   // Saved again unchanged, it stays 12 wide without a word.
   EXPECT_EQ(SavedNote(f.p), "");
@@ -193,10 +182,9 @@ TEST(GlyphWidths, AHexHalfWidthGlyphStaysThirtyTwoDigits) {
 TEST(GlyphWidths, TheConverterKeepsEachGlyphsWidth) {
   ScratchDir dir;
   std::string err;
-  const std::string hex = "0041:0000000018242442427E424242420000\n4E00:" + std::string(60, '0') + "FFFF\n";
-  WriteBytes("in.hex", hex);
-  ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " in.hex out.hex", err), 0) << err;
-  EXPECT_EQ(FileBytes("out.hex"), hex);
+  // Unifont's own lines, half- and full-width, come out as they went in.
+  ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " " + kFonts + "unifont-excerpt.hex out.hex", err), 0) << err;
+  EXPECT_EQ(FileBytes("out.hex"), FileBytes(kFonts + "unifont-excerpt.hex"));
   ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " " + kFonts + "foreign.bdf out.bdf", err), 0) << err;
   PatternFont font;
   ASSERT_TRUE(ReadBdfFont(FileBytes("out.bdf"), font, nullptr, err)) << err;

@@ -281,14 +281,13 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
   ScratchDir dir;
   std::string err;
   ASSERT_EQ(Shell("command -v ots-sanitize >/dev/null", err), 0) << "ots-sanitize is missing (opentype-sanitizer)";
-  WriteBytes("half.hex", "0041:0000000018242442427E424242420000\n4E00:" + std::string(60, '0') + "FFFF\n");
-  const std::string foreign = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/foreign.bdf";
+  const std::string fonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
   const struct {
     std::string input;
     std::map<char32_t, int> advances;  // in pixels at 16
   } cases[] = {
-      {"half.hex", {{U'A', 8}, {0x4E00, 16}}},
-      {foreign, {{U'A', 6}, {U'g', 6}, {0xE001, 16}}},
+      {fonts + "unifont-excerpt.hex", {{U'A', 8}, {U'g', 8}, {0xFF76, 8}, {0x3042, 16}, {0x4E9C, 16}}},
+      {fonts + "foreign.bdf", {{U'A', 6}, {U'g', 6}, {0xE001, 16}}},
   };
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
