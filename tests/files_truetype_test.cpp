@@ -305,7 +305,8 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
     FT_Face face;
     ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
     for (const auto& [code, advance] : c.advances) {
-      const auto glyph = std::find_if(font.glyphs.begin(), font.glyphs.end(), [&](const PatternGlyph& g) { return g.code == code; });
+      const char32_t wanted = code;  // clang 14 does not capture a structured binding
+      const auto glyph = std::find_if(font.glyphs.begin(), font.glyphs.end(), [wanted](const PatternGlyph& g) { return g.code == wanted; });
       ASSERT_NE(glyph, font.glyphs.end());
       for (int scale : {1, 2}) {
         std::string problem;

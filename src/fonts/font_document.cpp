@@ -16,6 +16,7 @@
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/code_sets.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
@@ -365,7 +366,7 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
     PatternGlyph read;
     std::string why;
     const std::string_view block = std::string_view(f.text).substr(file.blockStart, file.blockEnd - file.blockStart);
-    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why)))
+    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why, f.font.codeSet)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
     if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
@@ -495,6 +496,7 @@ bool SaveCharacter(Program& p, std::string& error, std::string* note) {
             std::to_string(p.editor.MeshSize) + "!";
     return false;
   }
+  if (std::string why; !CanEncode(f.font, f.code, why)) return error = ": " + why + "!", false;
   std::string widened;
   const PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(p.editor, n), widened);
   if (note) *note = widened;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/code_points.h"
+#include "fonts/code_sets.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ struct BdfHeader {
   std::string pixelSizeText, sizePixelsText, boxHeightText;
   std::string sizeLine;  // the SIZE line's numbers as written
   std::string family, xlfdFamily;
+  // The code set as the properties name it, and as the XLFD name's last two fields do.
+  std::string registry, encoding, xlfdRegistry, xlfdEncoding;
 };
 
 // The side of the font's square and its text, from the first size the
@@ -227,6 +230,8 @@ struct BdfParse {
   int64_t bitmapRow = 0;
   std::vector<BdfGlyph> glyphs;
   bool allCells = true;  // every glyph with a code so far gives its cell as its BBX
+  CodeMapping codes;     // the font's code set's converters; no set for a Unicode font
+  int64_t unmapped = 0;  // glyphs whose code has no Unicode character
 };
 
 // The square's size once the header is over; the reason when it is not 1..64.
@@ -238,6 +243,39 @@ std::optional<std::string> FixSquare(BdfParse& s, int line) {
   const std::string fits = "; fonts of 1 x 1 to 64 x 64 open";
   if (square.text.empty()) return AtLine(line, "the glyphs of SIZE " + s.header.sizeLine + " are larger than 64 x 64" + fits);
   return AtLine(line, "the font's glyphs are " + square.text + " x " + square.text + fits);
+}
+
+// The registry and encoding fields that end an XLFD name
+// ("-misc-fixed-...-jisx0208.1983-0"); left as they are when it has none.
+void XlfdCodeSet(std::string_view name, std::string& registry, std::string& encoding) {
+  const size_t last = name.rfind('-');
+  if (name.empty() || name.front() != '-' || last == 0 || last == std::string_view::npos) return;
+  const size_t before = name.rfind('-', last - 1);
+  if (before == std::string_view::npos || before == 0) return;
+  registry = std::string(name.substr(before + 1, last - before - 1));
+  encoding = std::string(name.substr(last + 1));
+}
+
+// The font's code set once the header is over: the properties' registry and
+// encoding, else its XLFD name's; the reason when the system cannot convert
+// it.
+std::optional<std::string> FixCodeSet(BdfParse& s, int line) {
+  const bool named = !s.header.registry.empty();
+  const CodeSet* set = named ? FindCodeSet(s.header.registry, s.header.encoding)
+                             : FindCodeSet(s.header.xlfdRegistry, s.header.xlfdEncoding);
+  std::string why;
+  if (set && !OpenCodeMapping(*set, s.codes, why)) return AtLine(line, why);
+  return std::nullopt;
+}
+
+// The code point of a glyph's ENCODING: the code itself in a Unicode font;
+// in a font of another code set its Unicode character's, or -1 (the glyph is
+// not read and stays in the file) for a code without one, counted.
+int64_t CodePointOfEncoding(BdfParse& s, int64_t code) {
+  if (!s.codes.set || code < 0) return code;
+  if (const std::optional<char32_t> unicode = UnicodeOfCode(s.codes, code)) return *unicode;
+  ++s.unmapped;
+  return -1;
 }
 
 std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::string_view rest, int line) {
@@ -257,10 +295,12 @@ std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::st
     s.header.boxHeightText = NumberText(rest, 1, s.header.boxHeight);
   } else if (key == "FONT") {
     s.header.xlfdFamily = XlfdFamily(rest);
+    XlfdCodeSet(rest, s.header.xlfdRegistry, s.header.xlfdEncoding);
   } else if (key == "STARTPROPERTIES") {
     s.part = BdfPart::Properties;
   } else if (key == "CHARS") {
     if (auto why = FixSquare(s, line)) return why;
+    if (auto why = FixCodeSet(s, line)) return why;
     s.part = BdfPart::BetweenGlyphs;
   }
   return std::nullopt;
@@ -276,6 +316,10 @@ std::optional<std::string> PropertyLine(BdfParse& s, std::string_view key, std::
     s.header.pixelSizeText = NumberText(rest, 0, s.header.pixelSize);
   } else if (key == "FAMILY_NAME") {
     s.header.family = Unquoted(rest);
+  } else if (key == "CHARSET_REGISTRY") {
+    s.header.registry = Unquoted(rest);
+  } else if (key == "CHARSET_ENCODING") {
+    s.header.encoding = Unquoted(rest);
   }
   return std::nullopt;
 }
@@ -316,7 +360,7 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     const int64_t code = (*numbers)[which];
     if (code < -1 || code > static_cast<int64_t>(kLastCodePoint))
       return AtLine(l.number, "ENCODING " + NumberText(rest, which, code) + " is not a Unicode code point");
-    g.code = code;
+    g.code = CodePointOfEncoding(s, code);
   } else if (key == "DWIDTH") {
     return ReadAdvance(g, rest, l.number);
   } else if (key == "SWIDTH") {
@@ -472,6 +516,12 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
   font.family = !s.header.family.empty() ? s.header.family : s.header.xlfdFamily;
   font.size = s.size;
   font.boxes = s.allCells ? BoxForm::Cells : BoxForm::SetDots;
+  font.codeSet = s.codes.set ? CodeSetKey(*s.codes.set) : "";
+  font.warnings.clear();
+  if (s.unmapped > 0)
+    font.warnings.push_back(CodeSetTitle(s.codes.set) + " codes without a Unicode character: " +
+                            std::to_string(s.unmapped) + (s.unmapped == 1 ? " glyph" : " glyphs") +
+                            ", kept in the file as they are");
   font.glyphs.clear();
   font.glyphs.reserve(s.glyphs.size());
   if (spans) spans->clear();
@@ -520,10 +570,12 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
   return true;
 }
 
-bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error) {
+bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error,
+                  const std::string& codeSet) {
   BdfParse s;
   s.part = BdfPart::BetweenGlyphs;
   s.size = size;
+  if (const CodeSet* set = CodeSetNamed(codeSet); set && !OpenCodeMapping(*set, s.codes, error)) return false;
   LineReader reader{block};
   if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::BetweenGlyphs || s.glyphs.size() != 1) {

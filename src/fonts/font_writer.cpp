@@ -7,6 +7,7 @@
 
 #include "editor/code_points.h"
 #include "files/pattern_files.h"
+#include "fonts/code_sets.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ std::string BdfGlyphText(const PatternGlyph& glyph, const PatternFont& font) {
   const int advance = AdvanceOf(glyph, font.size);
   std::string out;
   Line(out, "STARTCHAR " + (glyph.name.empty() ? "uni" + HexDigits(glyph.code) : glyph.name));
-  Line(out, "ENCODING " + std::to_string(static_cast<unsigned>(glyph.code)));
+  // A code the font's code set lacks is refused before a save (CanEncode);
+  // written here it would be a glyph without a code, kept but not read.
+  Line(out, "ENCODING " + std::to_string(FontEncodingOf(font, glyph.code).value_or(-1)));
   Line(out, "SWIDTH " + (glyph.swidth.empty() ? SquareSwidth(advance, font.size) : glyph.swidth));
   Line(out, "DWIDTH " + std::to_string(advance) + " 0");
   BoxAndBitmap(out, glyph, font);

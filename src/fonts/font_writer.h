@@ -11,8 +11,9 @@ bool IsFontFamilyName(const std::string& family);
 // The BDF 2.1 text of the font, one line ending in LF each.
 std::string BdfText(const PatternFont& font);
 // One glyph's block of the BDF text, STARTCHAR to ENDCHAR, as the font
-// writes its glyphs: its name (else "uniXXXX"), SWIDTH (else its advance's
-// share of the square), DWIDTH its advance, and a BBX of the font's form.
+// writes its glyphs: its name (else "uniXXXX"), its code in the font's code
+// set, SWIDTH (else its advance's share of the square), DWIDTH its advance,
+// and a BBX of the font's form.
 std::string BdfGlyphText(const PatternGlyph& glyph, const PatternFont& font);
 // One glyph's line of hex text without its line end: "CODE:DIGITS", 32
 // digits (8 x 16) for a glyph that advances 8 and keeps its dots in the left
