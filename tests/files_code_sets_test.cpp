@@ -50,6 +50,7 @@ TEST(CodeSets, EachRegistryPlacesItsCharacterAtItsUnicodeCodePoint) {
       {"JISX0212.1990", "0", 0x3021, U'丂', "JIS X 0212"},
       {"JISX0213.2000", "1", 0x2D21, U'①', "JIS X 0213 plane 1"},
       {"JISX0213.2004", "1", 0x3021, U'亜', "JIS X 0213 plane 1"},
+      {"JISX0213.2000", "1", 0x242B, U'か', "JIS X 0213 plane 1"},  // the converter holds it back for a mark that may follow
       {"JISX0213.2000", "2", 0x2121, U'𠂉', "JIS X 0213 plane 2"},
       {"GB2312.1980", "0", 0x3021, U'啊', "GB 2312"},
       {"GB2312.1980", "1", 0xB0A1, U'啊', "GB 2312"},  // the EUC form, top bits set

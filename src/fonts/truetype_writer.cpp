@@ -174,7 +174,8 @@ FontPlan StartPlan(const PatternFont& font) {
 
 void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
   plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
-  plan.glyphs.back().advance = AdvanceOf(glyph, plan.size) * kUnitsPerDot;
+  // hmtx holds an advance in 16 bits: 1023 dots at most.
+  plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * kUnitsPerDot;
   plan.codes.push_back(glyph.code);
   if (plan.glyphs.back().contours > 0) Extend(plan.box, plan.glyphs.back().box);
 }
