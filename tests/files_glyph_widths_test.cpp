@@ -3,6 +3,7 @@
 // the font's form, dots set past the advance widen it with a note, and a hex
 // font's half-width glyphs stay 32 digits.
 #include "app/font_session.h"
+#include "files/pattern_files.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
 #include "fonts/font_reader.h"
@@ -129,6 +130,19 @@ TEST(GlyphWidths, AHalfWidthGlyphSavedKeepsItsCellNameAndWidths) {
   EXPECT_EQ(GlyphOf(f.p.font, 0xE000)->advance, 16);
   EXPECT_NE(FileBytes("term.bdf").find("STARTCHAR uniE000\nENCODING 57344\nSWIDTH 1000 0\nDWIDTH 16 0\nBBX 16 16 0 -2\n"),
             std::string::npos);
+}
+
+// A new font takes the mesh size at its first save, and so does its first
+// glyph's advance, whatever the mesh was when it was opened.
+TEST(GlyphWidths, ANewFontsFirstGlyphAdvancesTheMeshSize) {
+  FontSession f;
+  Open(f, "fresh.bdf");
+  LoadPattern(f.p, 1, LoadMode::Load, std::vector<std::string>(24, std::string(24, '-')));
+  PickCharacter(f.p, 0xE000, 1);
+  ASSERT_EQ(f.p.editor.MeshSize, 24);
+  SetDot(f.p, 0, 0);
+  EXPECT_EQ(SavedNote(f.p), "");
+  EXPECT_NE(FileBytes("fresh.bdf").find("SWIDTH 1000 0\nDWIDTH 24 0\nBBX 24 24 0 -3\n"), std::string::npos);
 }
 
 // In a font whose boxes hold just their set dots, the saved glyph's box is

@@ -1,7 +1,7 @@
 #include "fonts/font_writer.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 
@@ -64,15 +64,15 @@ std::string SquareSwidth(int advance, int size) {
 }
 
 // A SWIDTH as read, scaled from one advance to another; "" (the square's
-// share) when it does not start with a number or there is no advance to
-// scale from.
+// share) when it does not start with a number of at most 9 digits or there
+// is no advance to scale from.
 std::string ScaledSwidth(const std::string& swidth, int from, int to) {
-  long value = 0;
-  size_t end = 0;
-  while (end < swidth.size() && (std::isdigit(static_cast<unsigned char>(swidth[end])) || (end == 0 && swidth[end] == '-'))) ++end;
-  if (from <= 0 || end == 0 || std::sscanf(swidth.substr(0, end).c_str(), "%ld", &value) != 1) return "";
-  const long scaled = (value * to + from / 2) / from;
-  return std::to_string(scaled) + swidth.substr(end);
+  long long value = 0;
+  const char* end = swidth.data() + swidth.size();
+  const auto [ptr, ec] = std::from_chars(swidth.data(), end, value);
+  if (from <= 0 || ec != std::errc() || ptr - swidth.data() > 10 || (ptr != end && *ptr != ' ' && *ptr != '\t'))
+    return "";
+  return std::to_string((value * to + from / 2) / from) + std::string(ptr, end);
 }
 
 // The glyph's BBX line and BITMAP rows in the font's form.
@@ -177,8 +177,10 @@ std::string HexGlyphLine(const PatternGlyph& glyph, int size) {
 
 PatternGlyph SavedGlyph(const PatternFont& font, bool hex, const PatternGlyph* old, char32_t code,
                         std::vector<std::string> rows, std::string& note) {
+  // The rows are the square: a new font's side follows the mesh until its first save.
+  const int side = static_cast<int>(rows.size());
   PatternGlyph glyph{code, std::move(rows)};
-  glyph.advance = old ? AdvanceOf(*old, font.size) : font.size;
+  glyph.advance = old ? AdvanceOf(*old, font.size) : side;
   if (old) glyph.name = old->name;
   if (old) glyph.swidth = old->swidth;
   note.clear();
@@ -186,7 +188,7 @@ PatternGlyph SavedGlyph(const PatternFont& font, bool hex, const PatternGlyph* o
   // as they were; a dot set further widens it.
   const int reach = DotExtent(glyph.rows), had = old ? std::max(glyph.advance, DotExtent(old->rows)) : glyph.advance;
   if (reach <= had) return glyph;
-  const int widened = hex ? font.size : reach;
+  const int widened = hex ? side : reach;
   glyph.swidth = ScaledSwidth(glyph.swidth, glyph.advance, widened);
   glyph.advance = widened;
   note = CodePointName(code) + " is now " + std::to_string(widened) + " dots wide";
