@@ -7,6 +7,7 @@
 // properties whole, a few glyphs kept (gb16fs's 0x2221 and 0x2222 are codes
 // GB 2312 leaves unassigned).
 #include <cstdio>
+#include <map>
 
 #include "app/font_session.h"
 #include "editor/code_points.h"
@@ -86,12 +87,58 @@ TEST(CodeSets, CodesWithoutUnicodeAreKeptAndCountedOnce) {
   EXPECT_EQ(font.glyphs[0].code, 0x3000u);
   EXPECT_EQ(font.glyphs[1].code, U'啊');
   EXPECT_EQ(font.warnings,
-            std::vector<std::string>{"GB 2312 codes without a Unicode character: 2 glyphs, kept in the file as they are"});
+            std::vector<std::string>{"GB 2312 codes without a Unicode character of their own: 2 glyphs, kept in the file as they are"});
   for (long code : {0x2477L, 0x7F21L}) {
     ASSERT_TRUE(ReadBdfFont(OneGlyphFont("JISX0213.2000", "1", code), font, nullptr, error)) << error;
     EXPECT_TRUE(font.glyphs.empty()) << code;
-    EXPECT_EQ(font.warnings, std::vector<std::string>{"JIS X 0213 plane 1 codes without a Unicode character: 1 glyph, "
-                                                      "kept in the file as they are"});
+    EXPECT_EQ(font.warnings, std::vector<std::string>{"JIS X 0213 plane 1 codes without a Unicode character of their "
+                                                      "own: 1 glyph, kept in the file as they are"});
+  }
+  // Big5 gives 十 (U+5341) two codes: the character's own, 0xA451, and 0xA2CC,
+  // which the converter maps to it too. A font with both opens, 0xA2CC's
+  // glyph kept aside, and so does a GB 2312 font whose "-0" codes are written
+  // with the top bits set (the EUC form, which "-1" names).
+  std::string big5 = OneGlyphFont("BIG5", "0", 0xA451);
+  const size_t glyph = big5.find("STARTCHAR");
+  std::string twin = big5.substr(glyph, big5.find("ENDFONT") - glyph);
+  twin.replace(twin.find(std::to_string(0xA451)), 5, std::to_string(0xA2CC));
+  big5.insert(glyph, twin);
+  big5.replace(big5.find("CHARS 1"), 7, "CHARS 2");
+  ASSERT_TRUE(ReadBdfFont(big5, font, nullptr, error)) << error;
+  ASSERT_EQ(font.glyphs.size(), 1u);
+  EXPECT_EQ(font.glyphs[0].code, U'十');
+  EXPECT_EQ(font.warnings.size(), 1u);
+  ASSERT_TRUE(ReadBdfFont(OneGlyphFont("GB2312.1980", "0", 0xB0A1), font, nullptr, error)) << error;
+  EXPECT_TRUE(font.glyphs.empty());
+  EXPECT_EQ(font.warnings.size(), 1u);
+}
+
+// Over every code of each set: a code that reads has a code point no other
+// code has, which gives the code back, and each set reads its thousands.
+TEST(CodeSets, EveryCodeOfEachSetHasACodePointOfItsOwn) {
+  const struct {
+    const char *registry, *encoding;
+    int least;  // characters the set holds at least
+  } sets[] = {
+      {"JISX0208.1983", "0", 6800}, {"JISX0212.1990", "0", 6000}, {"JISX0213.2000", "1", 8700},
+      {"JISX0213.2000", "2", 2400}, {"GB2312.1980", "0", 7400},   {"GB2312.1980", "1", 7400},
+      {"KSC5601.1987", "0", 8200},  {"KSC5601.1992", "3", 16000}, {"BIG5", "0", 13000},
+  };
+  for (const auto& c : sets) {
+    const CodeSet* set = FindCodeSet(c.registry, c.encoding);
+    ASSERT_NE(set, nullptr) << c.registry;
+    CodeMapping mapping;
+    std::string error;
+    ASSERT_TRUE(OpenCodeMapping(*set, mapping, error)) << error;
+    std::map<char32_t, int64_t> owner;
+    for (int64_t code = 0; code <= 0xFFFF; ++code) {
+      const std::optional<char32_t> unicode = UnicodeOfCode(mapping, code);
+      if (!unicode) continue;
+      const auto [at, fresh] = owner.emplace(*unicode, code);
+      EXPECT_TRUE(fresh) << c.registry << ": " << code << " and " << at->second;
+      EXPECT_EQ(CodeOfUnicode(mapping, *unicode), code) << c.registry << ": " << code;
+    }
+    EXPECT_GE(owner.size(), static_cast<size_t>(c.least)) << c.registry << "-" << c.encoding;
   }
 }
 

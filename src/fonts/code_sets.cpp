@@ -90,9 +90,10 @@ std::optional<std::string> CodeBytesOf(const CodeSet& set, int64_t code) {
     if (first < 0x81 || first > 0xFE || second < 0x40) return std::nullopt;
     return std::string{static_cast<char>(first), static_cast<char>(second)};
   }
-  // Either form of a 94 x 94 code: without the top bits (0x3021) or with
-  // them (0xB0A1).
-  if (!IsRowOrCell(first & 0x7F) || !IsRowOrCell(second & 0x7F) || (first & 0x80) != (second & 0x80))
+  // A 94 x 94 code in the font's form: without the top bits (0x3021) or,
+  // in an EUC font, with them (0xB0A1).
+  const unsigned top = set.highBits ? 0x80 : 0;
+  if ((first & 0x80) != top || (second & 0x80) != top || !IsRowOrCell(first & 0x7F) || !IsRowOrCell(second & 0x7F))
     return std::nullopt;
   std::string bytes{static_cast<char>(first | 0x80), static_cast<char>(second | 0x80)};
   if (set.bytes == CodeBytes::EucPlane) bytes.insert(bytes.begin(), '\x8F');
@@ -148,7 +149,11 @@ bool OpenCodeMapping(const CodeSet& set, CodeMapping& mapping, std::string& erro
   return true;
 }
 
-std::optional<char32_t> UnicodeOfCode(const CodeMapping& mapping, int64_t code) {
+namespace {
+
+// The code point the converter gives a code, whether or not it is the
+// code's own.
+std::optional<char32_t> ConvertedCode(const CodeMapping& mapping, int64_t code) {
   const std::optional<std::string> bytes = CodeBytesOf(*mapping.set, code);
   if (!bytes) return std::nullopt;
   const std::optional<std::string> text = Converted(mapping.toUnicode, *bytes);
@@ -160,14 +165,30 @@ std::optional<char32_t> UnicodeOfCode(const CodeMapping& mapping, int64_t code) 
   return value;
 }
 
-std::optional<int64_t> CodeOfUnicode(const CodeMapping& mapping, char32_t code) {
+// The font's code the converter gives a code point.
+std::optional<int64_t> ConvertedCodePoint(const CodeMapping& mapping, char32_t code) {
   const std::string text{static_cast<char>(code >> 24), static_cast<char>(code >> 16 & 0xFF),
                          static_cast<char>(code >> 8 & 0xFF), static_cast<char>(code & 0xFF)};
   const std::optional<std::string> bytes = Converted(mapping.fromUnicode, text);
   if (!bytes) return std::nullopt;
-  const std::optional<int64_t> fontCode = CodeOfBytes(*mapping.set, *bytes);
-  // Only a code that reads as this code point again: a save is read back.
-  if (!fontCode || UnicodeOfCode(mapping, *fontCode) != code) return std::nullopt;
+  return CodeOfBytes(*mapping.set, *bytes);
+}
+
+}  // namespace
+
+// A code and a code point belong together when each converts to the other:
+// a code the converter gives a code point that another code of the set
+// also has (Big5's two codes of 兀) has none of its own, so no two glyphs of
+// a font meet at one code point and a saved glyph reads back as itself.
+std::optional<char32_t> UnicodeOfCode(const CodeMapping& mapping, int64_t code) {
+  const std::optional<char32_t> unicode = ConvertedCode(mapping, code);
+  if (!unicode || ConvertedCodePoint(mapping, *unicode) != code) return std::nullopt;
+  return unicode;
+}
+
+std::optional<int64_t> CodeOfUnicode(const CodeMapping& mapping, char32_t code) {
+  const std::optional<int64_t> fontCode = ConvertedCodePoint(mapping, code);
+  if (!fontCode || ConvertedCode(mapping, *fontCode) != code) return std::nullopt;
   return fontCode;
 }
 

@@ -41,10 +41,11 @@ struct CodeMapping {
 // has none for it.
 bool OpenCodeMapping(const CodeSet& set, CodeMapping& mapping, std::string& error);
 // The Unicode code point of a font's code, nothing for a code outside the
-// set or one without a single Unicode character.
+// set, one without a single Unicode character, or one whose character the
+// converter gives another code of the set (it has none of its own).
 std::optional<char32_t> UnicodeOfCode(const CodeMapping& mapping, int64_t code);
-// The font's code of a code point, nothing where the set has none (it maps
-// back to the same code point).
+// The font's code of a code point, nothing where the set has none: the
+// inverse of UnicodeOfCode.
 std::optional<int64_t> CodeOfUnicode(const CodeMapping& mapping, char32_t code);
 
 // The ENCODING a glyph of code takes in the font: code itself in a Unicode

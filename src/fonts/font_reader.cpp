@@ -519,7 +519,7 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
   font.codeSet = s.codes.set ? CodeSetKey(*s.codes.set) : "";
   font.warnings.clear();
   if (s.unmapped > 0)
-    font.warnings.push_back(CodeSetTitle(s.codes.set) + " codes without a Unicode character: " +
+    font.warnings.push_back(CodeSetTitle(s.codes.set) + " codes without a Unicode character of their own: " +
                             std::to_string(s.unmapped) + (s.unmapped == 1 ? " glyph" : " glyphs") +
                             ", kept in the file as they are");
   font.glyphs.clear();
