@@ -224,7 +224,7 @@ bool InstallFont(Program& p, const std::string& family, const std::string& ttf, 
                  std::string& error) {
   std::string path;
   if (!InstallTrueType(p.machine, family, ttf, path, error)) return false;
-  report = "installed " + path + ": pick the font \"" + family + "\" in a program\n";
+  report += "installed " + path + ": pick the font \"" + family + "\" in a program\n";
   return true;
 }
 
@@ -244,8 +244,12 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   // The fonts among the inputs are read first: their code points are taken
   // before the patterns without one get theirs.
   std::vector<PatternFont> fonts(options.inputs.size());
-  for (size_t i = 0; i < options.inputs.size(); ++i)
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
     if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
+    // What a font's reading left aside (codes without a Unicode character) is told once.
+    for (const std::string& warning : fonts[i].warnings)
+      report += options.inputs[i] + ": " + warning + ", not in " + options.output + "\n";
+  }
   std::vector<char32_t> codes;
   if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
