@@ -3,6 +3,7 @@
 // the font's form, dots set past the advance widen it with a note, and a hex
 // font's half-width glyphs stay 32 digits.
 #include "app/font_session.h"
+#include "editor/code_points.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
@@ -143,6 +144,27 @@ TEST(GlyphWidths, ANewFontsFirstGlyphAdvancesTheMeshSize) {
   SetDot(f.p, 0, 0);
   EXPECT_EQ(SavedNote(f.p), "");
   EXPECT_NE(FileBytes("fresh.bdf").find("SWIDTH 1000 0\nDWIDTH 24 0\nBBX 24 24 0 -3\n"), std::string::npos);
+}
+
+// Every glyph of the real fonts picked and saved as it is leaves the file
+// byte for byte: its name, widths, code and box as the font wrote them.
+TEST(GlyphWidths, EachGlyphOfARealFontSavedAsItIsLeavesTheFileByteForByte) {
+  for (const char* name : {"sony-8x16-excerpt.bdf", "jiskan16-excerpt.bdf", "gb16fs-excerpt.bdf",
+                           "hanglg16-excerpt.bdf", "unifont-excerpt.hex", "gaiji.bdf"}) {
+    FontSession f;
+    const std::string original = FileBytes(kFonts + name);
+    const std::string copy = std::string("copy") + (std::string(name).ends_with(".hex") ? ".hex" : ".bdf");
+    WriteBytes(copy, original);
+    Open(f, copy);
+    ASSERT_FALSE(f.p.font.font.glyphs.empty()) << name;
+    std::vector<char32_t> codes;
+    for (const PatternGlyph& glyph : f.p.font.font.glyphs) codes.push_back(glyph.code);
+    for (char32_t code : codes) {
+      PickCharacter(f.p, code, 1);
+      EXPECT_EQ(SavedNote(f.p), "") << name << " " << CodePointName(code);
+      EXPECT_EQ(FileBytes(copy), original) << name << " " << CodePointName(code);
+    }
+  }
 }
 
 // In a font whose boxes hold just their set dots, the saved glyph's box is

@@ -37,6 +37,7 @@ constexpr CodeSet kCodeSets[] = {
     {"GB2312.1980", "1", "GB 2312", "EUC-CN", CodeBytes::Euc, true},
     {"KSC5601.1987", "0", "KS C 5601", "EUC-KR", CodeBytes::Euc, false},
     {"KSC5601.1987", "1", "KS C 5601", "EUC-KR", CodeBytes::Euc, true},
+    {"KSC5601.1992", "0", "KS C 5601", "EUC-KR", CodeBytes::Euc, false},
     {"KSC5601.1992", "3", "KS C 5601 (Johab)", "JOHAB", CodeBytes::Direct, false},
     {"BIG5", "0", "Big5", "BIG5", CodeBytes::Direct, false},
 };
