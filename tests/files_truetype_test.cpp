@@ -276,7 +276,7 @@ TEST(TrueTypeFont, AFontOfEmptyGlyphsPassesTheSanitizer) {
 // Each glyph's own advance: a hex font's half-width glyph advances half the
 // em in the TrueType, a proportional BDF's glyphs their DWIDTH, and FreeType
 // draws each dot for dot; the metrics fontTools recomputes agree, and the
-// font says it is not of fixed pitch.
+// font is of fixed pitch only when every glyph has one advance.
 TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
   ScratchDir dir;
   std::string err;
@@ -285,9 +285,13 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
   const struct {
     std::string input;
     std::map<char32_t, int> advances;  // in pixels at 16
+    int notdef;                        // the advance most glyphs have
+    bool fixedPitch;
   } cases[] = {
-      {fonts + "unifont-excerpt.hex", {{U'A', 8}, {U'g', 8}, {0xFF76, 8}, {0x3042, 16}, {0x4E9C, 16}}},
-      {fonts + "foreign.bdf", {{U'A', 6}, {U'g', 6}, {0xE001, 16}}},
+      {fonts + "unifont-excerpt.hex", {{U'A', 8}, {U'g', 8}, {0xFF76, 8}, {0x3042, 16}, {0x4E9C, 16}}, 8, false},
+      {fonts + "foreign.bdf", {{U'A', 6}, {U'g', 6}, {0xE001, 16}}, 6, false},
+      // A terminal font of one width stays of fixed pitch, its .notdef as wide.
+      {fonts + "sony-8x16-excerpt.bdf", {{U'A', 8}, {U'g', 8}, {U'é', 8}}, 8, true},
   };
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -296,7 +300,8 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
     ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " --name 'Widths' " + c.input + " widths.ttf", err), 0) << err;
     EXPECT_EQ(Shell("ots-sanitize widths.ttf >/dev/null", err), 0) << c.input << ": " << err;
     const std::string fields = ShellOutput("/usr/bin/python3 " + reader + " widths.ttf 2>&1");
-    EXPECT_NE(fields.find("fixed pitch 0\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find(c.fixedPitch ? "fixed pitch 1\n" : "fixed pitch 0\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("\nnotdef empty " + std::to_string(64 * c.notdef) + "\n"), std::string::npos) << fields;
     EXPECT_NE(fields.find("recalculated same\n"), std::string::npos) << fields;
     PatternFont font;
     const std::string text = FileBytes(c.input);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -180,7 +181,20 @@ void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
   if (plan.glyphs.back().contours > 0) Extend(plan.box, plan.glyphs.back().box);
 }
 
+// The advance most glyphs have (the em for a font without any): the
+// .notdef's, so a font of one width stays of fixed pitch.
+int CommonAdvance(const FontPlan& plan) {
+  std::map<int, size_t> counts;
+  for (size_t i = 1; i < plan.glyphs.size(); ++i) ++counts[plan.glyphs[i].advance];
+  int common = plan.measures.em;
+  size_t most = 0;
+  for (const auto& [advance, count] : counts)
+    if (count > most) common = advance, most = count;
+  return common;
+}
+
 void FinishPlan(FontPlan& plan) {
+  plan.glyphs[0].advance = CommonAdvance(plan);
   size_t glyf = 0;
   bool any = false;
   for (const GlyphData& g : plan.glyphs) {
