@@ -154,7 +154,7 @@ namespace {
 
 // The code point the converter gives a code, whether or not it is the
 // code's own.
-std::optional<char32_t> ConvertedCode(const CodeMapping& mapping, int64_t code) {
+std::optional<char32_t> CodePointFromConverter(const CodeMapping& mapping, int64_t code) {
   const std::optional<std::string> bytes = CodeBytesOf(*mapping.set, code);
   if (!bytes) return std::nullopt;
   const std::optional<std::string> text = Converted(mapping.toUnicode, *bytes);
@@ -167,7 +167,7 @@ std::optional<char32_t> ConvertedCode(const CodeMapping& mapping, int64_t code) 
 }
 
 // The font's code the converter gives a code point.
-std::optional<int64_t> ConvertedCodePoint(const CodeMapping& mapping, char32_t code) {
+std::optional<int64_t> CodeFromConverter(const CodeMapping& mapping, char32_t code) {
   const std::string text{static_cast<char>(code >> 24), static_cast<char>(code >> 16 & 0xFF),
                          static_cast<char>(code >> 8 & 0xFF), static_cast<char>(code & 0xFF)};
   const std::optional<std::string> bytes = Converted(mapping.fromUnicode, text);
@@ -182,14 +182,14 @@ std::optional<int64_t> ConvertedCodePoint(const CodeMapping& mapping, char32_t c
 // also has (Big5's two codes of 兀) has none of its own, so no two glyphs of
 // a font meet at one code point and a saved glyph reads back as itself.
 std::optional<char32_t> UnicodeOfCode(const CodeMapping& mapping, int64_t code) {
-  const std::optional<char32_t> unicode = ConvertedCode(mapping, code);
-  if (!unicode || ConvertedCodePoint(mapping, *unicode) != code) return std::nullopt;
+  const std::optional<char32_t> unicode = CodePointFromConverter(mapping, code);
+  if (!unicode || CodeFromConverter(mapping, *unicode) != code) return std::nullopt;
   return unicode;
 }
 
 std::optional<int64_t> CodeOfUnicode(const CodeMapping& mapping, char32_t code) {
-  const std::optional<int64_t> fontCode = ConvertedCodePoint(mapping, code);
-  if (!fontCode || ConvertedCode(mapping, *fontCode) != code) return std::nullopt;
+  const std::optional<int64_t> fontCode = CodeFromConverter(mapping, code);
+  if (!fontCode || CodePointFromConverter(mapping, *fontCode) != code) return std::nullopt;
   return fontCode;
 }
 
