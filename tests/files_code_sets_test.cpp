@@ -58,6 +58,8 @@ TEST(CodeSets, EachRegistryPlacesItsCharacterAtItsUnicodeCodePoint) {
       {"KSC5601.1987", "0", 0x3021, U'가', "KS C 5601"},
       {"KSC5601.1992", "3", 0x8861, U'가', "KS C 5601 (Johab)"},
       {"BIG5", "0", 0xA440, U'一', "Big5"},
+      {"JISX0201.1976", "0", 0xB1, U'ｱ', "JIS X 0201"},  // half-width katakana, not Latin-1's ±
+      {"JISX0201.1976", "0", 0x5C, U'¥', "JIS X 0201"},
       {"ISO10646", "1", 0x3021, 0x3021, "Unicode"},  // Unicode fonts as they always were
       {"ISO8859", "1", 0xE9, U'é', "Unicode"},
   };
@@ -123,6 +125,7 @@ TEST(CodeSets, EveryCodeOfEachSetHasACodePointOfItsOwn) {
       {"JISX0208.1983", "0", 6800}, {"JISX0212.1990", "0", 6000}, {"JISX0213.2000", "1", 8700},
       {"JISX0213.2000", "2", 2400}, {"GB2312.1980", "0", 7400},   {"GB2312.1980", "1", 7400},
       {"KSC5601.1987", "0", 8200},  {"KSC5601.1992", "3", 16000}, {"BIG5", "0", 13000},
+      {"JISX0201.1976", "0", 150},
   };
   for (const auto& c : sets) {
     const CodeSet* set = FindCodeSet(c.registry, c.encoding);

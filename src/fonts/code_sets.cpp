@@ -12,6 +12,7 @@ enum class CodeBytes {
   Euc,       // a 94 x 94 code (0x2121..0x7E7E, or with the top bits set): two bytes with the top bits set
   EucPlane,  // the same after 0x8F: the second plane of EUC-JP (JIS X 0212) or of EUC-JISX0213
   Direct,    // the code's two bytes as they are (Big5, Johab)
+  Single,    // the code's one byte (JIS X 0201, whose bytes Shift_JIS holds as they are)
 };
 
 struct CodeSet {
@@ -40,6 +41,7 @@ constexpr CodeSet kCodeSets[] = {
     {"KSC5601.1992", "0", "KS C 5601", "EUC-KR", CodeBytes::Euc, false},
     {"KSC5601.1992", "3", "KS C 5601 (Johab)", "JOHAB", CodeBytes::Direct, false},
     {"BIG5", "0", "Big5", "BIG5", CodeBytes::Direct, false},
+    {"JISX0201.1976", "0", "JIS X 0201", "SHIFT_JIS", CodeBytes::Single, false},
 };
 
 // Code points cross the converter as UTF-32, big-endian, one at a time.
@@ -86,6 +88,7 @@ bool IsRowOrCell(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
 // the set's form.
 std::optional<std::string> CodeBytesOf(const CodeSet& set, int64_t code) {
   if (code < 0 || code > 0xFFFF) return std::nullopt;
+  if (set.bytes == CodeBytes::Single) return code > 0xFF ? std::nullopt : std::optional(std::string(1, static_cast<char>(code)));
   const unsigned first = static_cast<unsigned>(code) >> 8, second = static_cast<unsigned>(code) & 0xFF;
   if (set.bytes == CodeBytes::Direct) {
     if (first < 0x81 || first > 0xFE || second < 0x40) return std::nullopt;
@@ -105,6 +108,7 @@ std::optional<std::string> CodeBytesOf(const CodeSet& set, int64_t code) {
 // part of the converter's code set (ASCII, another plane, half-width kana).
 std::optional<int64_t> CodeOfBytes(const CodeSet& set, const std::string& bytes) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  if (set.bytes == CodeBytes::Single) return bytes.size() == 1 ? std::optional<int64_t>(byte(0)) : std::nullopt;
   if (set.bytes == CodeBytes::Direct) {
     if (bytes.size() != 2 || byte(0) < 0x81) return std::nullopt;
     return byte(0) << 8 | byte(1);

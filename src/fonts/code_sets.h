@@ -1,11 +1,11 @@
 // The code sets of CJK bitmap fonts. A BDF whose CHARSET_REGISTRY and
 // CHARSET_ENCODING (or its XLFD name's last two fields) name JIS X 0208,
-// JIS X 0212, JIS X 0213 (plane 1 or 2), GB 2312, KS C 5601 or Big5 numbers
-// its glyphs in that code set: 亜 is ENCODING 0x3021 in a JIS X 0208 font.
-// The reader places each glyph at its Unicode code point (U+4E9C) through
-// the system's converter (iconv, as EUC-JP, EUC-JISX0213, EUC-CN, EUC-KR,
-// JOHAB or BIG5 bytes), and a save writes the glyph back under the font's own
-// code. Every other font's ENCODING is its Unicode code point, as before.
+// JIS X 0212, JIS X 0213 (plane 1 or 2), GB 2312, KS C 5601, Big5 or JIS X
+// 0201 numbers its glyphs in that code set: 亜 is ENCODING 0x3021 in a JIS X
+// 0208 font. The reader places each glyph at its Unicode code point (U+4E9C)
+// through the system's converter (iconv, as EUC-JP, EUC-JISX0213, EUC-CN,
+// EUC-KR, JOHAB, BIG5 or SHIFT_JIS bytes), and a save writes the glyph back
+// under the font's own code. Every other font's ENCODING is its Unicode code point, as before.
 #pragma once
 #include <cstdint>
 #include <memory>
