@@ -190,7 +190,7 @@ TEST(FontSession, AFontNamedAtStartIsPickedByCodeEditedAndSaved) {
   // Every other byte is the file's.
   std::string expected = FileBytes(kFonts + "foreign.bdf");
   const size_t at = expected.find("STARTCHAR uniE003\n");
-  expected.replace(at, expected.find("ENDFONT") - at, BdfGlyphText(font.glyphs[3], 16));
+  expected.replace(at, expected.find("ENDFONT") - at, BdfGlyphText(font.glyphs[3], font));
   EXPECT_EQ(FileBytes("kiri.bdf"), expected);
 }
 

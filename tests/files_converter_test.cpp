@@ -364,7 +364,10 @@ TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
   PatternFont expected;
   expected.family = "Kiri Gaiji";  // the BDF's FAMILY_NAME: no --name was given
   expected.size = 16;
+  // The font inputs' glyphs keep their names and advances; SWIDTH follows
+  // the output's header.
   expected.glyphs = bdf.glyphs;
+  for (PatternGlyph& glyph : expected.glyphs) glyph.swidth.clear();
   for (const PatternGlyph& glyph : hex.glyphs) expected.glyphs.push_back(glyph);
   // U+E000 is the hex font's, U+E001 and U+E003 the BDF's: the patterns take
   // U+E002 and U+E004.
@@ -380,7 +383,10 @@ TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
   EXPECT_EQ(FileBytes("kiri.ttf"), TrueTypeFont(bdf));
   ASSERT_EQ(Convert({"--size", "24", "--thickness", "40", "plane15.hex", "big.bdf"}).status, 0);
   PatternFont big{"big", 24, {}};
-  for (const PatternGlyph& glyph : hex.glyphs) big.glyphs.push_back({glyph.code, EditorResampled(glyph.rows, 24, 40)});
+  // The half-width glyph's advance is scaled with its dots: 8 of 16 is 12 of 24.
+  for (const PatternGlyph& glyph : hex.glyphs)
+    big.glyphs.push_back({glyph.code, EditorResampled(glyph.rows, 24, 40), glyph.advance * 24 / 16});
+  EXPECT_EQ(big.glyphs[1].advance, 12);
   EXPECT_EQ(FileBytes("big.bdf"), BdfText(big));
 }
 

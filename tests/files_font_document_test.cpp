@@ -42,6 +42,15 @@ PatternGlyph Drawn(char32_t code, int n, int row, int column) {
 
 void DrawIntoGrid1(Program& p, const PatternGlyph& g) { SetPicture(p.editor, 1, g.rows); }
 
+// The foreign font as read: its glyphs' boxes hold their set dots.
+PatternFont ForeignFont() {
+  PatternFont font;
+  std::string error;
+  EXPECT_TRUE(ReadBdfFont(FileBytes(kFonts + "foreign.bdf"), font, nullptr, error)) << error;
+  EXPECT_EQ(font.boxes, BoxForm::SetDots);
+  return font;
+}
+
 std::string Saved(Program& p) {
   std::string error;
   EXPECT_TRUE(SaveCharacter(p, error)) << error;
@@ -69,7 +78,7 @@ TEST(FontDocument, SavingAForeignCharacterReplacesOnlyItsBlock) {
 
   std::string expected = original;
   const size_t start = expected.find("STARTCHAR uniE003\n");
-  expected.replace(start, expected.find("ENDFONT") - start, BdfGlyphText(drawn, 16));
+  expected.replace(start, expected.find("ENDFONT") - start, BdfGlyphText(drawn, ForeignFont()));
   EXPECT_EQ(Saved(f.p), expected);
   EXPECT_FALSE(CharacterChanged(f.p));
   EXPECT_EQ(GlyphOf(f.p.font, 0xE003)->rows, drawn.rows);
@@ -100,7 +109,7 @@ TEST(FontDocument, ANewCodePointGoesInCodeOrderAndCountsInChars) {
     const PatternGlyph drawn = Drawn(c.code, 16, 1, 16);
     DrawIntoGrid1(f.p, drawn);
     std::string expected = ForeignCounting(original, 6);
-    expected.insert(expected.find(c.before), BdfGlyphText(drawn, 16));
+    expected.insert(expected.find(c.before), BdfGlyphText(drawn, ForeignFont()));
     EXPECT_EQ(Saved(f.p), expected) << CodePointName(c.code);
     ASSERT_NE(GlyphOf(f.p.font, c.code), nullptr);
     EXPECT_EQ(f.p.font.font.glyphs.size(), 5u);

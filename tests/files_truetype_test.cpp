@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "files_test_support.h"
 #include "fonts/converter.h"
 #include "fonts/font_install.h"
+#include "fonts/font_reader.h"
 #include "fonts/truetype_writer.h"
 #include "platform/png_codec.h"
 
@@ -103,9 +105,10 @@ std::vector<std::string> Scaled(const std::vector<std::string>& rows, int scale)
 // FreeType's rendering of a glyph at px pixels a square whose baseline is
 // ascent pixels below its top, placed by the bitmap's offsets from the
 // origin: set where the mono bitmap's bit is set, or where the grey coverage
-// is at least half.
+// is at least half. Its advance must be advance pixels (the square's side
+// when not given).
 std::vector<std::string> FreeTypeGlyph(FT_Face face, char32_t code, int px, int ascent, FT_Int32 flags,
-                                       std::string& problem) {
+                                       std::string& problem, int advance = -1) {
   std::vector<std::string> rows = Square(px, '-');
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px)) != 0) return problem = "no size", rows;
   const FT_UInt index = FT_Get_Char_Index(face, code);
@@ -113,7 +116,7 @@ std::vector<std::string> FreeTypeGlyph(FT_Face face, char32_t code, int px, int 
   if (FT_Load_Glyph(face, index, flags | FT_LOAD_RENDER) != 0) return problem = "not loaded", rows;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
-  if (slot->advance.x != px * 64) problem = "advance " + std::to_string(slot->advance.x / 64);
+  if (slot->advance.x != (advance < 0 ? px : advance) * 64) problem = "advance " + std::to_string(slot->advance.x / 64);
   for (unsigned y = 0; y < bitmap.rows; ++y)
     for (unsigned x = 0; x < bitmap.width; ++x) {
       const unsigned char* line = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
@@ -268,6 +271,59 @@ TEST(TrueTypeFont, AFontOfEmptyGlyphsPassesTheSanitizer) {
             "cmap E000 E001\nnotdef empty 1024\n"
             "tables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n" +
                 Fields(16));
+}
+
+// Each glyph's own advance: a hex font's half-width glyph advances half the
+// em in the TrueType, a proportional BDF's glyphs their DWIDTH, and FreeType
+// draws each dot for dot; the metrics fontTools recomputes agree, and the
+// font is of fixed pitch only when every glyph has one advance.
+TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
+  ScratchDir dir;
+  std::string err;
+  ASSERT_EQ(Shell("command -v ots-sanitize >/dev/null", err), 0) << "ots-sanitize is missing (opentype-sanitizer)";
+  const std::string fonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+  const struct {
+    std::string input;
+    std::map<char32_t, int> advances;  // in pixels at 16
+    int notdef;                        // the advance most glyphs have
+    bool fixedPitch;
+  } cases[] = {
+      {fonts + "unifont-excerpt.hex", {{U'A', 8}, {U'g', 8}, {0xFF76, 8}, {0x3042, 16}, {0x4E9C, 16}}, 8, false},
+      {fonts + "foreign.bdf", {{U'A', 6}, {U'g', 6}, {0xE001, 16}}, 6, false},
+      // A terminal font of one width stays of fixed pitch, its .notdef as wide.
+      {fonts + "sony-8x16-excerpt.bdf", {{U'A', 8}, {U'g', 8}, {U'é', 8}}, 8, true},
+  };
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_ttf.py";
+  for (const auto& c : cases) {
+    ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " --name 'Widths' " + c.input + " widths.ttf", err), 0) << err;
+    EXPECT_EQ(Shell("ots-sanitize widths.ttf >/dev/null", err), 0) << c.input << ": " << err;
+    const std::string fields = ShellOutput("/usr/bin/python3 " + reader + " widths.ttf 2>&1");
+    EXPECT_NE(fields.find(c.fixedPitch ? "fixed pitch 1\n" : "fixed pitch 0\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("\nnotdef empty " + std::to_string(64 * c.notdef) + "\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("recalculated same\n"), std::string::npos) << fields;
+    PatternFont font;
+    const std::string text = FileBytes(c.input);
+    ASSERT_TRUE(c.input.ends_with(".hex") ? ReadHexFont(text, font, err) : ReadBdfFont(text, font, nullptr, err)) << err;
+    const std::string ttf = FileBytes("widths.ttf");
+    FT_Face face;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
+    for (const auto& [code, advance] : c.advances) {
+      const char32_t wanted = code;  // clang 14 does not capture a structured binding
+      const auto glyph = std::find_if(font.glyphs.begin(), font.glyphs.end(), [wanted](const PatternGlyph& g) { return g.code == wanted; });
+      ASSERT_NE(glyph, font.glyphs.end());
+      for (int scale : {1, 2}) {
+        std::string problem;
+        EXPECT_EQ(FreeTypeGlyph(face, code, 16 * scale, 14 * scale, FT_LOAD_TARGET_MONO, problem, advance * scale),
+                  Scaled(glyph->rows, scale))
+            << c.input << " U+" << CodeName(code) << " x" << scale;
+        EXPECT_EQ(problem, "") << c.input << " U+" << CodeName(code) << " x" << scale;
+      }
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
 }
 
 // The folder a font is installed into: XDG_DATA_HOME's when it is an

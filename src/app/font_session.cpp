@@ -109,8 +109,8 @@ bool CharacterChanged(const Program& p) {
   return CharacterChanged(p.font, p.editor.Store.grids[0], p.editor.MeshSize);
 }
 
-bool SaveCharacter(Program& p, std::string& error) {
-  return SaveCharacter(p.font, p.editor.Store.grids[0], p.editor.MeshSize, p.services, p.exports, error);
+bool SaveCharacter(Program& p, std::string& error, std::string* note) {
+  return SaveCharacter(p.font, p.editor.Store.grids[0], p.editor.MeshSize, p.services, p.exports, error, note);
 }
 
 bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
@@ -165,9 +165,11 @@ void LeaveCharacterUnasked(Program& p, std::ostream& errors) {
 
 void SaveCharacterKey(Program& p) {
   if (!p.font.open) return Beep(p);
-  std::string error;
-  if (!SaveCharacter(p, error)) return RefuseFile(p, 1, p.font.path, error);
-  ShowSaveMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font));
+  std::string error, widened;
+  if (!SaveCharacter(p, error, &widened)) return RefuseFile(p, 1, p.font.path, error);
+  // A glyph its dots have widened says so after the save.
+  ShowSaveMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font) +
+                         (widened.empty() ? "" : "; " + widened));
 }
 
 std::string ExportsMessage(const Program& p) { return ExportsInProgress(p.exports); }

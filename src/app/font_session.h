@@ -10,7 +10,7 @@
 // The font document's operations on grid 1, the mesh size, the open font,
 // the host's services and the exports (see fonts/font_document.h).
 bool CharacterChanged(const Program& p);
-bool SaveCharacter(Program& p, std::string& error);
+bool SaveCharacter(Program& p, std::string& error, std::string* note = nullptr);
 bool DeleteCharacter(Program& p, char32_t code, std::string& error);
 
 // Puts code's glyph (blank for a free code point) into the grid at the

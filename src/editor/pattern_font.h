@@ -5,15 +5,41 @@
 #include <vector>
 
 // One glyph: its code point and size x size rows of cell symbols, a cell set
-// where IsSetDot holds.
+// where IsSetDot holds, with the width and names its file gives it.
 struct PatternGlyph {
   char32_t code = 0;
   std::vector<std::string> rows;
+  int advance = -1;    // dots from this glyph's origin to the next one's (DWIDTH, a hex line's 8 or 16); -1: the square's side
+  std::string name{};  // the BDF's STARTCHAR name as read; "" for "uniXXXX"
+  std::string swidth{};  // the BDF's SWIDTH numbers as read ("500 0"); "" for the advance's share of the square
 };
+
+// The glyph's advance in dots: its own, or the square's side for a glyph
+// made here without one.
+inline int AdvanceOf(const PatternGlyph& glyph, int size) { return glyph.advance >= 0 ? glyph.advance : size; }
+
+// How a BDF's glyphs give their BBX. Cells: every glyph's box is its advance
+// wide and the square high, at x 0 and the square's bottom ("BBX 16 16 0 -2"
+// in this editor's 16 x 16 fonts, "BBX 8 16 0 -2" for a half-width glyph).
+// SetDots: each box holds just the glyph's set dots, as most other BDF
+// writers make it. A saved glyph takes its font's form.
+enum class BoxForm { Cells, SetDots };
 
 // A font of square glyphs, all of one size, sorted by code point.
 struct PatternFont {
   std::string family;  // the XLFD family name
   int size = 16;
   std::vector<PatternGlyph> glyphs;
+  BoxForm boxes = BoxForm::Cells;
+  // The code set of the file's ENCODING numbers, as its CHARSET_REGISTRY and
+  // CHARSET_ENCODING name it ("JISX0208.1983-0"); "" for Unicode. The glyphs
+  // hold Unicode code points whatever it is (fonts/code_sets.h).
+  std::string codeSet{};
+  // What reading the file kept untouched and tells once, e.g. "3 codes of
+  // JIS X 0208 have no Unicode character (kept in the file)".
+  std::vector<std::string> warnings{};
 };
+
+// Rows of the square the baseline stands above. The square's bottom row is
+// the deepest a glyph reaches below its baseline.
+inline int SquareDescent(const PatternFont& font) { return font.size / 8; }

@@ -169,6 +169,13 @@ PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
   return glyph;
 }
 
+// The copy of a font's glyph at another size keeps its name and its advance,
+// scaled with the dots (its SWIDTH follows the output's own header).
+void KeepWidth(const PatternGlyph& glyph, int size, PatternGlyph& copy, int copySize) {
+  copy.name = glyph.name;
+  copy.advance = (AdvanceOf(glyph, size) * copySize + size / 2) / size;
+}
+
 // The files a font output is, each name with its bytes, all made before any
 // is written: the formats it writes beside OUT, at OUT's stem, then OUT
 // itself; ttf receives the TrueType's bytes when the installed copy
@@ -202,7 +209,7 @@ bool InstallFont(Program& p, const std::string& family, const std::string& ttf, 
                  std::string& error) {
   std::string path, replaced;
   if (!InstallTrueType(p.services, family, ttf, path, replaced, error)) return false;
-  report = "installed " + path + (replaced.empty() ? "" : " in place of " + replaced) + ": pick the font \"" + family +
+  report += "installed " + path + (replaced.empty() ? "" : " in place of " + replaced) + ": pick the font \"" + family +
            "\" in a program\n";
   return true;
 }
@@ -233,8 +240,12 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   // The fonts among the inputs are read first: their code points are taken
   // before the patterns without one get theirs.
   std::vector<PatternFont> fonts(options.inputs.size());
-  for (size_t i = 0; i < options.inputs.size(); ++i)
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
     if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
+    // What a font's reading left aside (codes without a Unicode character) is told once.
+    for (const std::string& warning : fonts[i].warnings)
+      report += options.inputs[i] + ": " + warning + ", not in " + options.output + "\n";
+  }
   font.family = FamilyOf(options, fonts);
   const std::string problem = FamilyNameProblem(font.family);
   if (!problem.empty())
@@ -262,6 +273,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
       UseSize(p.editor, fonts[i].size);
       for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
       font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
+      KeepWidth(glyph, fonts[i].size, font.glyphs.back(), font.size);
       std::vector<std::string>().swap(glyph.rows);
     }
     fonts[i] = PatternFont{};

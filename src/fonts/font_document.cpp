@@ -16,6 +16,7 @@
 #include "files/file_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/code_sets.h"
 #include "fonts/font_exports.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
@@ -171,7 +172,7 @@ size_t GlyphIndex(const OpenFont& f, char32_t code) {
 Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
   const std::string lineEnd = LineEndOf(f.text);
   Splice s;
-  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font.size), lineEnd);
+  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font), lineEnd);
   const size_t k = GlyphIndex(f, glyph.code);
   if (k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code) {
     s.start = f.spans[k].start;
@@ -373,9 +374,9 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
     PatternGlyph read;
     std::string why;
     const std::string_view block = std::string_view(f.text).substr(file.blockStart, file.blockEnd - file.blockStart);
-    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why)))
+    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why, f.font.codeSet)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
-    if (read.code != glyph->code || read.rows != glyph->rows)
+    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
                      " reads otherwise), nothing written!", fail();
   }
@@ -492,7 +493,7 @@ bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize) 
 }
 
 bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices& services, FontExports& exports,
-                   std::string& error) {
+                   std::string& error, std::string* note) {
   if (!f.open || !f.picked) {
     error = ": no character is picked (Ctrl+O shows the characters)!";
     return false;
@@ -503,7 +504,10 @@ bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices
             std::to_string(meshSize) + "!";
     return false;
   }
-  const PatternGlyph glyph{f.code, GridGlyphRows(grid, n)};
+  if (std::string why; !CanEncode(f.font, f.code, why)) return error = ": " + why + "!", false;
+  std::string widened;
+  const PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(grid, n), widened);
+  if (note) *note = widened;
   const FontServices to{services, exports};
   if (f.isNew) {
     PatternFont font = f.font;

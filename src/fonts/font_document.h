@@ -45,9 +45,11 @@ bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize);
 // exports are made there after the save returns, a newer save of the font
 // superseding them, and a failure is kept among the exports' failures;
 // elsewhere they are made before it returns and one that cannot be written
-// is told with ": saved, but ...".
+// is told with ": saved, but ...". The glyph keeps its advance, name and
+// SWIDTH; note, when given, receives what the message line tells of a glyph
+// its dots have widened ("U+0041 is now 12 dots wide"), else "".
 bool SaveCharacter(OpenFont& font, const GridRows& grid, int meshSize, HostServices& services, FontExports& exports,
-                   std::string& error);
+                   std::string& error, std::string* note = nullptr);
 // Removes code's glyph from the font file, then makes the exports as a save
 // does; false with the reason and no file changed.
 bool DeleteCharacter(OpenFont& font, char32_t code, HostServices& services, FontExports& exports,

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/code_points.h"
+#include "fonts/code_sets.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ struct BdfHeader {
   std::string pixelSizeText, sizePixelsText, boxHeightText;
   std::string sizeLine;  // the SIZE line's numbers as written
   std::string family, xlfdFamily;
+  // The code set as the properties name it, and as the XLFD name's last two fields do.
+  std::string registry, encoding, xlfdRegistry, xlfdEncoding;
 };
 
 // The side of the font's square and its text, from the first size the
@@ -226,6 +229,9 @@ struct BdfParse {
   BdfGlyph glyph;
   int64_t bitmapRow = 0;
   std::vector<BdfGlyph> glyphs;
+  bool allCells = true;  // every glyph with a code so far gives its cell as its BBX
+  CodeMapping codes;     // the font's code set's converters; no set for a Unicode font
+  int64_t unmapped = 0;  // glyphs whose code has no Unicode character
 };
 
 // The square's size once the header is over; the reason when it is not 1..64.
@@ -237,6 +243,39 @@ std::optional<std::string> FixSquare(BdfParse& s, int line) {
   const std::string fits = "; fonts of 1 x 1 to 64 x 64 open";
   if (square.text.empty()) return AtLine(line, "the glyphs of SIZE " + s.header.sizeLine + " are larger than 64 x 64" + fits);
   return AtLine(line, "the font's glyphs are " + square.text + " x " + square.text + fits);
+}
+
+// The registry and encoding fields that end an XLFD name
+// ("-misc-fixed-...-jisx0208.1983-0"); left as they are when it has none.
+void XlfdCodeSet(std::string_view name, std::string& registry, std::string& encoding) {
+  const size_t last = name.rfind('-');
+  if (name.empty() || name.front() != '-' || last == 0 || last == std::string_view::npos) return;
+  const size_t before = name.rfind('-', last - 1);
+  if (before == std::string_view::npos || before == 0) return;
+  registry = std::string(name.substr(before + 1, last - before - 1));
+  encoding = std::string(name.substr(last + 1));
+}
+
+// The font's code set once the header is over: the properties' registry and
+// encoding, else its XLFD name's; the reason when the system cannot convert
+// it.
+std::optional<std::string> FixCodeSet(BdfParse& s, int line) {
+  const bool named = !s.header.registry.empty();
+  const CodeSet* set = named ? FindCodeSet(s.header.registry, s.header.encoding)
+                             : FindCodeSet(s.header.xlfdRegistry, s.header.xlfdEncoding);
+  std::string why;
+  if (set && !OpenCodeMapping(*set, s.codes, why)) return AtLine(line, why);
+  return std::nullopt;
+}
+
+// The code point of a glyph's ENCODING: the code itself in a Unicode font;
+// in a font of another code set its Unicode character's, or -1 (the glyph is
+// not read and stays in the file) for a code without one, counted.
+int64_t CodePointOfEncoding(BdfParse& s, int64_t code) {
+  if (!s.codes.set || code < 0) return code;
+  if (const std::optional<char32_t> unicode = UnicodeOfCode(s.codes, code)) return *unicode;
+  ++s.unmapped;
+  return -1;
 }
 
 std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::string_view rest, int line) {
@@ -256,10 +295,12 @@ std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::st
     s.header.boxHeightText = NumberText(rest, 1, s.header.boxHeight);
   } else if (key == "FONT") {
     s.header.xlfdFamily = XlfdFamily(rest);
+    XlfdCodeSet(rest, s.header.xlfdRegistry, s.header.xlfdEncoding);
   } else if (key == "STARTPROPERTIES") {
     s.part = BdfPart::Properties;
   } else if (key == "CHARS") {
     if (auto why = FixSquare(s, line)) return why;
+    if (auto why = FixCodeSet(s, line)) return why;
     s.part = BdfPart::BetweenGlyphs;
   }
   return std::nullopt;
@@ -275,9 +316,40 @@ std::optional<std::string> PropertyLine(BdfParse& s, std::string_view key, std::
     s.header.pixelSizeText = NumberText(rest, 0, s.header.pixelSize);
   } else if (key == "FAMILY_NAME") {
     s.header.family = Unquoted(rest);
+  } else if (key == "CHARSET_REGISTRY") {
+    s.header.registry = Unquoted(rest);
+  } else if (key == "CHARSET_ENCODING") {
+    s.header.encoding = Unquoted(rest);
   }
   return std::nullopt;
 }
+
+// The most dots a glyph's advance may span: its TrueType advance, 64 units
+// a dot, stays within 16 bits.
+constexpr int64_t kLargestAdvance = 1023;
+
+// A DWIDTH line's advance into the glyph (its vertical part is not kept:
+// the glyphs stand in a row); the reason when it is not one.
+std::optional<std::string> ReadAdvance(BdfGlyph& g, std::string_view rest, int line) {
+  const auto numbers = Numbers(rest);
+  if (!numbers || numbers->empty() || numbers->size() > 2) return AtLine(line, "DWIDTH needs a width and a height");
+  const int64_t advance = (*numbers)[0];
+  if (advance < 0 || advance > kLargestAdvance)
+    return AtLine(line, "DWIDTH " + NumberText(rest, 0, advance) + ": a glyph advances 0 to " +
+                            std::to_string(kLargestAdvance) + " dots");
+  g.glyph.advance = static_cast<int>(advance);
+  return std::nullopt;
+}
+
+// Whether the glyph's box is its cell: its advance wide, the square high, at
+// x 0 and the square's bottom.
+bool IsCellBox(const BdfGlyph& g, int n) {
+  return g.width == AdvanceOf(g.glyph, n) && g.height == n && g.xoff == 0 && g.yoff == -(n / 8);
+}
+
+// Notes the glyph's box form: one glyph whose box is not its cell makes the
+// font's form SetDots.
+void NoteBoxForm(BdfParse& s, const BdfGlyph& g) { s.allCells = s.allCells && IsCellBox(g, s.size); }
 
 std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::string_view rest, const TextLine& l) {
   BdfGlyph& g = s.glyph;
@@ -288,7 +360,11 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     const int64_t code = (*numbers)[which];
     if (code < -1 || code > static_cast<int64_t>(kLastCodePoint))
       return AtLine(l.number, "ENCODING " + NumberText(rest, which, code) + " is not a Unicode code point");
-    g.code = code;
+    g.code = CodePointOfEncoding(s, code);
+  } else if (key == "DWIDTH") {
+    return ReadAdvance(g, rest, l.number);
+  } else if (key == "SWIDTH") {
+    g.glyph.swidth = std::string(rest);
   } else if (key == "BBX") {
     const auto numbers = Numbers(rest);
     if (!numbers || numbers->size() != 4 || (*numbers)[0] < 0 || (*numbers)[1] < 0)
@@ -321,6 +397,7 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
       return AtLine(l.number, "the glyph has " + std::to_string(s.bitmapRow) + " BITMAP rows, its BBX says " +
                                   std::to_string(g.height));
     g.span.end = l.next;
+    if (g.code >= 0) NoteBoxForm(s, g);
     if (g.code >= 0) s.glyphs.push_back(std::move(g));
     s.part = BdfPart::BetweenGlyphs;
     return std::nullopt;
@@ -356,6 +433,7 @@ std::optional<std::string> BdfLine(BdfParse& s, const TextLine& l) {
         s.glyph = BdfGlyph{};
         s.glyph.startLine = l.number;
         s.glyph.span.start = l.start;
+        s.glyph.glyph.name = std::string(rest);
         s.glyph.glyph.rows.assign(static_cast<size_t>(s.size), std::string(static_cast<size_t>(s.size), '-'));
         s.part = BdfPart::Glyph;
       } else {
@@ -397,6 +475,7 @@ std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
     return "a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not " + std::to_string(digits.size());
   const size_t perRow = digits.size() / 16;
   glyph.code = *code;
+  glyph.advance = static_cast<int>(digits.size() / 4);
   glyph.rows.assign(16, std::string(16, '-'));
   for (size_t k = 0; k < digits.size(); ++k) {
     const int nibble = HexDigit(digits[k]);
@@ -436,6 +515,13 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
   }
   font.family = !s.header.family.empty() ? s.header.family : s.header.xlfdFamily;
   font.size = s.size;
+  font.boxes = s.allCells ? BoxForm::Cells : BoxForm::SetDots;
+  font.codeSet = s.codes.set ? CodeSetKey(*s.codes.set) : "";
+  font.warnings.clear();
+  if (s.unmapped > 0)
+    font.warnings.push_back(CodeSetTitle(s.codes.set) + " codes without a Unicode character of their own: " +
+                            std::to_string(s.unmapped) + (s.unmapped == 1 ? " glyph" : " glyphs") +
+                            ", kept in the file as they are");
   font.glyphs.clear();
   font.glyphs.reserve(s.glyphs.size());
   if (spans) spans->clear();
@@ -484,10 +570,12 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
   return true;
 }
 
-bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error) {
+bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error,
+                  const std::string& codeSet) {
   BdfParse s;
   s.part = BdfPart::BetweenGlyphs;
   s.size = size;
+  if (const CodeSet* set = CodeSetNamed(codeSet); set && !OpenCodeMapping(*set, s.codes, error)) return false;
   LineReader reader{block};
   if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::BetweenGlyphs || s.glyphs.size() != 1) {

@@ -7,11 +7,16 @@
 // above the bottom of the square, as the BDF writer puts it, and every
 // glyph stands where its BBX (width, height, x and y offset from the origin
 // on the baseline) places it, so a proportional glyph keeps its place. A
-// glyph whose box leaves the square refuses the font. Glyphs without a code
-// point (ENCODING -1 alone) are not read, and stay in the file untouched.
+// glyph whose box leaves the square refuses the font. Each glyph keeps its
+// advance (DWIDTH), STARTCHAR name and SWIDTH, and the font whether every
+// box is its glyph's cell (PatternFont::boxes). Glyphs without a code point
+// (ENCODING -1 alone) are not read, and stay in the file untouched. A font
+// of a CJK code set (fonts/code_sets.h) has its codes placed at their
+// Unicode code points; a code without one is not read either, stays in the
+// file, and is counted in the font's warnings.
 //
 // Hex: "CODE:DIGITS" lines, 64 digits a 16 x 16 glyph and 32 an 8 x 16 one,
-// which stands in the left half of the 16 x 16 square.
+// which stands in the left half of the 16 x 16 square and advances 8.
 //
 // A font that breaks the format is refused with "line N: why".
 #pragma once
@@ -33,6 +38,8 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error,
                  std::vector<GlyphSpan>* spans = nullptr);
 // One glyph's block alone as a font of size x size glyphs reads it (a BDF
 // glyph from STARTCHAR to ENDCHAR, a hex line): a save's splice read back
-// without the rest of the font. False with the reason.
-bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error);
+// without the rest of the font, its ENCODING in the font's code set
+// (PatternFont::codeSet). False with the reason.
+bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error,
+                  const std::string& codeSet = "");
 bool ReadHexGlyph(std::string_view line, PatternGlyph& glyph, std::string& error);

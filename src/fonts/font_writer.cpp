@@ -1,20 +1,27 @@
 #include "fonts/font_writer.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 
 #include "editor/code_points.h"
 #include "files/pattern_files.h"
+#include "fonts/code_sets.h"
 
 namespace {
 
-// A row as hexadecimal bytes, the leftmost dot the top bit of the first byte,
-// padded to whole bytes.
-std::string RowHex(const std::string& row, int size) {
+// Columns from..from + width - 1 of a row as hexadecimal bytes, the leftmost
+// dot the top bit of the first byte, padded to whole bytes; columns past the
+// row's end are unset.
+std::string RowHex(const std::string& row, int width, int from = 0) {
   std::string out;
-  for (int k = 0; k < size; k += 8) {
+  for (int k = 0; k < width; k += 8) {
     unsigned value = 0;
-    for (int b = 0; b < 8; ++b)
-      if (k + b < size && IsSetDot(row[static_cast<size_t>(k + b)])) value |= 0x80u >> b;
+    for (int b = 0; b < 8; ++b) {
+      const size_t column = static_cast<size_t>(from + k + b);
+      if (k + b < width && column < row.size() && IsSetDot(row[column])) value |= 0x80u >> b;
+    }
     char item[4];
     std::snprintf(item, sizeof item, "%02X", value);
     out += item;
@@ -25,6 +32,72 @@ std::string RowHex(const std::string& row, int size) {
 void Line(std::string& out, const std::string& text) {
   out += text;
   out += '\n';
+}
+
+// The columns and rows the set dots of rows cover; empty (right < left) for
+// a glyph without any.
+struct DotBox {
+  int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+  bool empty() const { return right < left; }
+};
+DotBox SetDotBox(const std::vector<std::string>& rows) {
+  DotBox box;
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      if (IsSetDot(rows[r][c])) {
+        box.left = std::min(box.left, static_cast<int>(c));
+        box.right = std::max(box.right, static_cast<int>(c));
+        box.top = std::min(box.top, static_cast<int>(r));
+        box.bottom = std::max(box.bottom, static_cast<int>(r));
+      }
+  return box;
+}
+
+// The columns the set dots reach from the origin: 0 for a glyph without any.
+int DotExtent(const std::vector<std::string>& rows) { return SetDotBox(rows).right + 1; }
+
+// The SWIDTH a glyph's own advance gives in a square of size dots a side
+// (the square is the point size, as BdfText writes it): 1000 for the whole
+// square.
+std::string SquareSwidth(int advance, int size) {
+  return std::to_string((1000 * advance + size / 2) / std::max(size, 1)) + " 0";
+}
+
+// A SWIDTH as read, scaled from one advance to another; "" (the square's
+// share) when it does not start with a number of at most 9 digits or there
+// is no advance to scale from.
+std::string ScaledSwidth(const std::string& swidth, int from, int to) {
+  long long value = 0;
+  const char* end = swidth.data() + swidth.size();
+  const auto [ptr, ec] = std::from_chars(swidth.data(), end, value);
+  if (from <= 0 || ec != std::errc() || ptr - swidth.data() > 10 || (ptr != end && *ptr != ' ' && *ptr != '\t'))
+    return "";
+  return std::to_string((value * to + from / 2) / from) + std::string(ptr, end);
+}
+
+// The glyph's BBX line and BITMAP rows in the font's form.
+void BoxAndBitmap(std::string& out, const PatternGlyph& glyph, const PatternFont& font) {
+  const int n = font.size, descent = SquareDescent(font);
+  const int cell = std::min(AdvanceOf(glyph, n), n);
+  if (font.boxes == BoxForm::Cells && cell > 0) {
+    const int width = cell;
+    Line(out, "BBX " + std::to_string(width) + " " + std::to_string(n) + " 0 " + std::to_string(-descent));
+    Line(out, "BITMAP");
+    for (const std::string& row : glyph.rows) Line(out, RowHex(row, width));
+    return;
+  }
+  const DotBox box = SetDotBox(glyph.rows);
+  if (box.empty()) {
+    Line(out, "BBX 0 0 0 0");
+    Line(out, "BITMAP");
+    return;
+  }
+  const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+  const int yoff = n - descent - 1 - box.bottom;  // the bottom row's height over the baseline
+  Line(out, "BBX " + std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(box.left) + " " +
+                std::to_string(yoff));
+  Line(out, "BITMAP");
+  for (int r = box.top; r <= box.bottom; ++r) Line(out, RowHex(glyph.rows[static_cast<size_t>(r)], width, box.left));
 }
 
 }  // namespace
@@ -74,29 +147,52 @@ std::string BdfText(const PatternFont& font) {
   for (const std::string& property : properties) Line(out, property);
   Line(out, "ENDPROPERTIES");
   Line(out, "CHARS " + std::to_string(font.glyphs.size()));
-  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, n);
+  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, font);
   Line(out, "ENDFONT");
   return out;
 }
 
-std::string BdfGlyphText(const PatternGlyph& glyph, int n) {
-  const std::string size = std::to_string(n);
+std::string BdfGlyphText(const PatternGlyph& glyph, const PatternFont& font) {
+  const int advance = AdvanceOf(glyph, font.size);
   std::string out;
-  Line(out, "STARTCHAR uni" + HexDigits(glyph.code));
-  Line(out, "ENCODING " + std::to_string(static_cast<unsigned>(glyph.code)));
-  Line(out, "SWIDTH 1000 0");
-  Line(out, "DWIDTH " + size + " 0");
-  Line(out, "BBX " + size + " " + size + " 0 " + std::to_string(-(n / 8)));
-  Line(out, "BITMAP");
-  for (const std::string& row : glyph.rows) Line(out, RowHex(row, n));
+  Line(out, "STARTCHAR " + (glyph.name.empty() ? "uni" + HexDigits(glyph.code) : glyph.name));
+  // A code the font's code set lacks is refused before a save (CanEncode);
+  // written here it would be a glyph without a code, kept but not read.
+  Line(out, "ENCODING " + std::to_string(FontEncodingOf(font, glyph.code).value_or(-1)));
+  Line(out, "SWIDTH " + (glyph.swidth.empty() ? SquareSwidth(advance, font.size) : glyph.swidth));
+  Line(out, "DWIDTH " + std::to_string(advance) + " 0");
+  BoxAndBitmap(out, glyph, font);
   Line(out, "ENDCHAR");
   return out;
 }
 
 std::string HexGlyphLine(const PatternGlyph& glyph, int size) {
+  // Half width (32 digits) while the glyph advances 8 and its dots stay in
+  // the left half.
+  const int width = AdvanceOf(glyph, size) <= 8 && DotExtent(glyph.rows) <= 8 ? 8 : size;
   std::string line = HexDigits(glyph.code) + ":";
-  for (const std::string& row : glyph.rows) line += RowHex(row, size);
+  for (const std::string& row : glyph.rows) line += RowHex(row, width);
   return line;
+}
+
+PatternGlyph SavedGlyph(const PatternFont& font, bool hex, const PatternGlyph* old, char32_t code,
+                        std::vector<std::string> rows, std::string& note) {
+  // The rows are the square: a new font's side follows the mesh until its first save.
+  const int side = static_cast<int>(rows.size());
+  PatternGlyph glyph{code, std::move(rows)};
+  glyph.advance = old ? AdvanceOf(*old, font.size) : side;
+  if (old) glyph.name = old->name;
+  if (old) glyph.swidth = old->swidth;
+  note.clear();
+  // Dots the glyph had past its advance (an overhang, a combining mark) stay
+  // as they were; a dot set further widens it.
+  const int reach = DotExtent(glyph.rows), had = old ? std::max(glyph.advance, DotExtent(old->rows)) : glyph.advance;
+  if (reach <= had) return glyph;
+  const int widened = hex ? side : reach;
+  glyph.swidth = ScaledSwidth(glyph.swidth, glyph.advance, widened);
+  glyph.advance = widened;
+  note = CodePointName(code) + " is now " + std::to_string(widened) + " dots wide";
+  return glyph;
 }
 
 std::string HexText(const PatternFont& font) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,7 @@ struct GlyphData {
   std::string bytes;  // empty for a glyph without contours
   Box box;
   int points = 0, contours = 0;
+  int advance = 0;  // in font units: the glyph's own advance
 };
 
 // The font's vertical measures in font units: the em is the glyph's square,
@@ -173,17 +175,33 @@ FontPlan StartPlan(const PatternFont& font) {
   plan.glyphs.reserve(font.glyphs.size() + 1);
   plan.codes.reserve(font.glyphs.size() + 1);
   plan.glyphs.emplace_back();
+  plan.glyphs.back().advance = plan.measures.em;
   plan.codes.push_back(0);
   return plan;
 }
 
 void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
   plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
+  // hmtx holds an advance in 16 bits: 1023 dots at most.
+  plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * kUnitsPerDot;
   plan.codes.push_back(glyph.code);
   if (plan.glyphs.back().contours > 0) Extend(plan.box, plan.glyphs.back().box);
 }
 
+// The advance most glyphs have (the em for a font without any): the
+// .notdef's, so a font of one width stays of fixed pitch.
+int CommonAdvance(const FontPlan& plan) {
+  std::map<int, size_t> counts;
+  for (size_t i = 1; i < plan.glyphs.size(); ++i) ++counts[plan.glyphs[i].advance];
+  int common = plan.measures.em;
+  size_t most = 0;
+  for (const auto& [advance, count] : counts)
+    if (count > most) common = advance, most = count;
+  return common;
+}
+
 void FinishPlan(FontPlan& plan) {
+  plan.glyphs[0].advance = CommonAdvance(plan);
   size_t glyf = 0;
   bool any = false;
   for (const GlyphData& g : plan.glyphs) {
@@ -209,7 +227,34 @@ void FinishPlan(FontPlan& plan) {
   plan.longOffsets = glyf / 2 > 0xFFFF;
 }
 
-int Advance(const FontPlan& plan) { return plan.measures.em; }
+// The widest advance of the glyphs.
+int LargestAdvance(const FontPlan& plan) {
+  int largest = 0;
+  for (const GlyphData& g : plan.glyphs) largest = std::max(largest, g.advance);
+  return largest;
+}
+
+// The average of the advances that are not 0, as OS/2 gives it.
+int AverageAdvance(const FontPlan& plan) {
+  long sum = 0, count = 0;
+  for (const GlyphData& g : plan.glyphs)
+    if (g.advance > 0) sum += g.advance, ++count;
+  return count == 0 ? 0 : static_cast<int>((sum + count / 2) / count);
+}
+
+bool FixedPitch(const FontPlan& plan) {
+  for (const GlyphData& g : plan.glyphs)
+    if (g.advance != plan.glyphs[0].advance) return false;
+  return true;
+}
+
+// The glyphs hmtx gives an advance of their own: up to the last whose
+// advance differs from the glyph's after it (the rest take the last one's).
+size_t AdvancesWritten(const FontPlan& plan) {
+  size_t count = plan.glyphs.size();
+  while (count > 1 && plan.glyphs[count - 2].advance == plan.glyphs[count - 1].advance) --count;
+  return count;
+}
 // Whether the glyph covers anything (the point of an empty font's .notdef does not).
 bool HasOutline(const GlyphData& glyph) { return glyph.box.xMax > glyph.box.xMin; }
 
@@ -247,9 +292,9 @@ struct Bearings {
 };
 
 // Where a glyph's outline lies along one axis of its advance: its leading
-// bearing and where it ends, both from the advance's start.
+// bearing and where it ends, both from the advance's start, and the advance.
 struct Span {
-  int lead = 0, extent = 0;
+  int lead = 0, extent = 0, advance = 0;
 };
 
 // The bearings of every glyph with an outline; all zero when there is none.
@@ -259,7 +304,7 @@ Bearings BearingsOf(const FontPlan& plan, Span (*spanOf)(const FontPlan&, const 
     if (g.contours == 0) continue;  // every glyph with a contour, an empty font's one-point .notdef too
     const Span span = spanOf(plan, g);
     b.minLead = std::min(b.minLead, span.lead);
-    b.minTrail = std::min(b.minTrail, Advance(plan) - span.extent);
+    b.minTrail = std::min(b.minTrail, span.advance - span.extent);
     b.maxExtent = std::max(b.maxExtent, span.extent);
   }
   return b.maxExtent == INT_MIN ? Bearings{} : b;
@@ -273,6 +318,7 @@ struct MetricsHeader {
   int ascent = 0, descent = 0, advanceMax = 0;
   Bearings bearings;
   int caretRise = 0, caretRun = 0;
+  size_t advances = 1;  // the glyphs with an advance of their own in the metrics table
 };
 
 std::string MetricsHeaderTable(const MetricsHeader& h) {
@@ -290,14 +336,16 @@ std::string MetricsHeaderTable(const MetricsHeader& h) {
   I16(t, 0);  // caret offset
   Zeros(t, 8);
   I16(t, 0);  // metric data format
-  U16(t, 1);  // one advance for all, then side bearings alone
+  U16(t, static_cast<unsigned>(h.advances));  // then side bearings alone
   return t;
 }
 
 std::string HheaTable(const FontPlan& plan) {
-  const Bearings b = BearingsOf(plan, [](const FontPlan&, const GlyphData& g) { return Span{g.box.xMin, g.box.xMax}; });
+  const Bearings b =
+      BearingsOf(plan, [](const FontPlan&, const GlyphData& g) { return Span{g.box.xMin, g.box.xMax, g.advance}; });
   // Ascent and descent from the baseline; the caret upright.
-  return MetricsHeaderTable({0x00010000, plan.measures.ascender, plan.measures.descender, Advance(plan), b, 1, 0});
+  return MetricsHeaderTable({0x00010000, plan.measures.ascender, plan.measures.descender, LargestAdvance(plan), b, 1,
+                             0, AdvancesWritten(plan)});
 }
 
 // The prep program: dropout control on at every size (PUSHW 511, SCANCTRL,
@@ -359,7 +407,7 @@ std::string Os2Table(const FontPlan& plan) {
   const int em = m.em;
   std::string t;
   U16(t, 4);
-  I16(t, Advance(plan));  // average advance: every glyph has the one
+  I16(t, AverageAdvance(plan));
   U16(t, 400);            // weight: regular
   U16(t, 5);              // width: medium
   U16(t, 0);              // fsType 0: installable, so documents may embed the glyphs
@@ -394,11 +442,14 @@ std::string Os2Table(const FontPlan& plan) {
   return t;
 }
 
+// Each glyph's advance (the last ones' once) and left side bearing.
 std::string HmtxTable(const FontPlan& plan) {
   std::string t;
-  U16(t, static_cast<unsigned>(Advance(plan)));
-  I16(t, 0);
-  for (size_t i = 1; i < plan.glyphs.size(); ++i) I16(t, HasOutline(plan.glyphs[i]) ? plan.glyphs[i].box.xMin : 0);
+  const size_t advances = AdvancesWritten(plan);
+  for (size_t i = 0; i < plan.glyphs.size(); ++i) {
+    if (i < advances) U16(t, static_cast<unsigned>(plan.glyphs[i].advance));
+    I16(t, i > 0 && HasOutline(plan.glyphs[i]) ? plan.glyphs[i].box.xMin : 0);
+  }
   return t;
 }
 
@@ -561,7 +612,7 @@ std::string PostTable(const FontPlan& plan) {
   U32(t, 0);                                     // italic angle
   I16(t, plan.measures.descender / 2);           // underline halfway down the descent
   I16(t, kUnitsPerDot);                          // one row of dots thick
-  U32(t, 1);                                     // fixed pitch
+  U32(t, FixedPitch(plan) ? 1 : 0);
   Zeros(t, 16);
   U16(t, static_cast<unsigned>(plan.glyphs.size()));
   U16(t, 0);  // .notdef, the first standard Macintosh name
@@ -593,15 +644,15 @@ int TopBearing(const FontPlan& plan, const GlyphData& g) {
 std::string VheaTable(const FontPlan& plan) {
   const Bearings b = BearingsOf(plan, [](const FontPlan& p, const GlyphData& g) {
     const int top = TopBearing(p, g);
-    return Span{top, top + g.box.yMax - g.box.yMin};
+    return Span{top, top + g.box.yMax - g.box.yMin, p.measures.em};
   });
   // From the vertical centre line to either edge of the square; the caret across the column.
-  return MetricsHeaderTable({0x00011000, plan.measures.em / 2, -plan.measures.em / 2, Advance(plan), b, 0, 1});
+  return MetricsHeaderTable({0x00011000, plan.measures.em / 2, -plan.measures.em / 2, plan.measures.em, b, 0, 1});
 }
 
 std::string VmtxTable(const FontPlan& plan) {
   std::string t;
-  U16(t, static_cast<unsigned>(Advance(plan)));
+  U16(t, static_cast<unsigned>(plan.measures.em));
   I16(t, 0);
   for (size_t i = 1; i < plan.glyphs.size(); ++i) I16(t, TopBearing(plan, plan.glyphs[i]));
   return t;
