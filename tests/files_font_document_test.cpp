@@ -8,12 +8,15 @@
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"
+#include "fonts/family_name.h"
 #include "fonts/font_document.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
 #include "fonts/web_font.h"
+#include "hosts/convert_command_line.h"
+#include "hosts/desktop_services.h"
 
 namespace {
 
@@ -329,6 +332,60 @@ TEST(FontDocument, TheExportsThatExistFollowEverySave) {
   DrawIntoGrid1(f.p, Drawn(0xE002, 16, 4, 4));
   Saved(f.p);
   EXPECT_FALSE(std::filesystem::exists("kiri.ttf"));
+}
+
+// The family the converter gave the exports (--name, --install) is read back
+// from them and kept by a later save, and that family's installed copy is
+// the one refreshed; with no TrueType beside the font the CSS tells it.
+TEST(FontDocument, TheExportsKeepTheFamilyTheyWereMadeWith) {
+  for (const bool withTrueType : {true, false}) {
+    SCOPED_TRACE(withTrueType ? "TrueType beside the font" : "CSS alone");
+    FontSession f;
+    DataHome home((f.dir.path / "data").string());
+    f.p.services.rescanFonts = [](const std::string&) { return true; };
+    WriteBytes("kiri.bdf", FileBytes(kFonts + "foreign.bdf"));
+    {
+      auto converter = std::make_unique<Program>();
+      converter->services = DesktopServices(kDefaultReferenceFont);
+      std::ostringstream out, err;
+      ASSERT_EQ(ConvertMain(*converter, {"--name", "My Gaiji", "--install", "kiri.bdf", "kiri.css"}, out, err), 0)
+          << err.str();
+    }
+    if (!withTrueType) std::filesystem::remove("kiri.ttf");
+    const std::string mine = InstalledFontPath(UserFontFolder(), "My Gaiji");
+    ASSERT_TRUE(std::filesystem::exists(mine));
+    const std::string before = FileBytes(mine);
+    Open(f, "kiri.bdf");
+    EXPECT_EQ(f.p.font.font.family, "Kiri Gaiji");
+    PickCharacter(f.p, 0xE002, 1);
+    DrawIntoGrid1(f.p, Drawn(0xE002, 16, 3, 3));
+    Saved(f.p);
+    EXPECT_NE(FileBytes("kiri.css").find("font-family: \"My Gaiji\""), std::string::npos) << FileBytes("kiri.css");
+    if (withTrueType) {
+      EXPECT_EQ(TrueTypeFamilyName(FileBytes("kiri.ttf")), "My Gaiji");
+    }
+    EXPECT_NE(FileBytes(mine), before);
+    EXPECT_EQ(TrueTypeFamilyName(FileBytes(mine)), "My Gaiji");
+    EXPECT_FALSE(std::filesystem::exists(InstalledFontPath(UserFontFolder(), "Kiri Gaiji")));
+  }
+}
+
+// A noncharacter is refused before any file is written when a TrueType
+// follows the font; without one the BDF takes it.
+TEST(FontDocument, ANoncharacterIsRefusedWhereATrueTypeFollows) {
+  FontSession f;
+  const std::string original = FileBytes(kFonts + "foreign.bdf");
+  WriteBytes("kiri.bdf", original);
+  WriteBytes("kiri.ttf", "old");
+  Open(f, "kiri.bdf");
+  PickCharacter(f.p, 0xFFFE, 1);
+  DrawIntoGrid1(f.p, Drawn(0xFFFE, 16, 3, 3));
+  std::string error;
+  EXPECT_FALSE(SaveCharacter(f.p, error));
+  EXPECT_EQ(error, ": U+FFFE is a noncharacter, which its TrueType cannot map, nothing written!");
+  EXPECT_EQ(FileBytes("kiri.bdf"), original);
+  std::filesystem::remove("kiri.ttf");
+  EXPECT_TRUE(SaveCharacter(f.p, error)) << error;
 }
 
 TEST(FontDocument, AWoff2ThatCannotBeMadeStopsTheSaveBeforeAnyFile) {

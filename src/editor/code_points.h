@@ -23,6 +23,9 @@ constexpr bool IsPrivateUse(char32_t code) {
 }
 
 // A code point a character can have: at most U+10FFFF and no surrogate.
+// The code points Unicode keeps for programs' own use, never a character:
+// U+FDD0..U+FDEF and the last two of every plane (U+FFFE, U+FFFF, ...).
+constexpr bool IsNoncharacter(char32_t code) { return InRange(code, {0xFDD0, 0xFDEF}) || (code & 0xFFFE) == 0xFFFE; }
 constexpr bool IsScalarValue(char32_t code) { return code <= kLastCodePoint && !InRange(code, {0xD800, 0xDFFF}); }
 
 // The code in capital hexadecimal digits, at least the given number of them

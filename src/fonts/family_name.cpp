@@ -1,6 +1,7 @@
 #include "fonts/family_name.h"
 
 #include <cstdint>
+#include <fstream>
 
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
@@ -78,6 +79,32 @@ int Preference(unsigned platform, unsigned encoding, unsigned language) {
   return 0;
 }
 
+// The family a name table holds, by Preference; "" for none.
+std::string FamilyOfNameTable(std::string_view name) {
+  if (name.size() < 6) return "";
+  const size_t count = GetU16(name, 2), storage = GetU16(name, 4);
+  int best = 0;
+  std::string family;
+  for (size_t i = 0; i < count && 6 + 12 * i + 12 <= name.size(); ++i) {
+    const size_t record = 6 + 12 * i;
+    const unsigned platform = GetU16(name, record), encoding = GetU16(name, record + 2);
+    const unsigned language = GetU16(name, record + 4), id = GetU16(name, record + 6);
+    const size_t length = GetU16(name, record + 8), offset = storage + GetU16(name, record + 10);
+    const int preference = Preference(platform, encoding, language);
+    if (id != 1 || preference <= best || offset > name.size() || length > name.size() - offset) continue;
+    const std::string_view text = name.substr(offset, length);
+    if (platform == 1) {
+      // Macintosh Roman: its ASCII half as it is, the rest as U+FFFD.
+      family.clear();
+      for (char c : text) AppendUtf8(family, static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : 0xFFFD);
+    } else {
+      family = FromUtf16(text);
+    }
+    best = preference;
+  }
+  return family;
+}
+
 }  // namespace
 
 std::string FamilyNameProblem(const std::string& family) {
@@ -110,26 +137,26 @@ std::string FamilyOfFont(std::string_view own, std::string_view stem) {
 
 std::string TrueTypeFamilyName(std::string_view bytes) {
   std::string_view name;
-  if (!FindTable(bytes, "name", name) || name.size() < 6) return "";
-  const size_t count = GetU16(name, 2), storage = GetU16(name, 4);
-  int best = 0;
-  std::string family;
-  for (size_t i = 0; i < count && 6 + 12 * i + 12 <= name.size(); ++i) {
-    const size_t record = 6 + 12 * i;
-    const unsigned platform = GetU16(name, record), encoding = GetU16(name, record + 2);
-    const unsigned language = GetU16(name, record + 4), id = GetU16(name, record + 6);
-    const size_t length = GetU16(name, record + 8), offset = storage + GetU16(name, record + 10);
-    const int preference = Preference(platform, encoding, language);
-    if (id != 1 || preference <= best || offset > name.size() || length > name.size() - offset) continue;
-    const std::string_view text = name.substr(offset, length);
-    if (platform == 1) {
-      // Macintosh Roman: its ASCII half as it is, the rest as U+FFFD.
-      family.clear();
-      for (char c : text) AppendUtf8(family, static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : 0xFFFD);
-    } else {
-      family = FromUtf16(text);
-    }
-    best = preference;
+  return FindTable(bytes, "name", name) ? FamilyOfNameTable(name) : "";
+}
+
+std::string TrueTypeFamilyOfFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string head(12, '\0');
+  if (!file.read(head.data(), 12)) return "";
+  const uint32_t version = GetU32(head, 0);
+  if (version != 0x00010000 && version != 0x74727565) return "";
+  std::string directory(16 * static_cast<size_t>(GetU16(head, 4)), '\0');
+  if (!file.read(directory.data(), static_cast<std::streamsize>(directory.size()))) return "";
+  for (size_t entry = 0; entry + 16 <= directory.size(); entry += 16) {
+    if (std::string_view(directory).substr(entry, 4) != "name") continue;
+    const uint32_t length = GetU32(directory, entry + 12);
+    // A name table holds at most 64 KB of strings beside its records.
+    if (length > (1u << 20)) return "";
+    std::string name(length, '\0');
+    file.seekg(GetU32(directory, entry + 8));
+    if (!file.read(name.data(), length)) return "";
+    return FamilyOfNameTable(name);
   }
-  return family;
+  return "";
 }

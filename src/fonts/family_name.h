@@ -27,3 +27,7 @@ std::string FamilyOfFont(std::string_view own, std::string_view stem);
 // platform's, else the Macintosh's in ASCII), as UTF-8; "" when the bytes
 // are no TrueType font or hold no family name.
 std::string TrueTypeFamilyName(std::string_view bytes);
+// The same from a TrueType file, reading its table directory and name table
+// alone (a large font's outlines are not read); "" when the file cannot be
+// read or holds no family name.
+std::string TrueTypeFamilyOfFile(const std::string& path);

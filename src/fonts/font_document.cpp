@@ -17,6 +17,7 @@
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "fonts/code_sets.h"
+#include "fonts/family_name.h"
 #include "fonts/font_exports.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
@@ -30,13 +31,12 @@ namespace {
 // 64 x 64 glyphs is about 7 MB of BDF.
 constexpr uintmax_t kLargestFontFile = 64u << 20;
 
-// A family name made from the file's stem: characters an XLFD name cannot
-// hold become "_".
-std::string FamilyOfStem(const std::string& path) {
-  std::string family = std::filesystem::path(path).stem().string();
-  for (char& c : family)
-    if (!IsFontFamilyName(std::string(1, c))) c = '_';
-  return family.empty() ? "gaiji" : family;
+// The document's family, as the converter names a font: its own name (the
+// BDF's FAMILY_NAME) made valid, else the file's stem made valid, else
+// "gaiji".
+std::string DocumentFamily(const std::string& own, const std::string& path) {
+  const std::string family = FamilyOfFont(own, std::filesystem::path(path).stem().string());
+  return FamilyNameProblem(family).empty() ? family : "gaiji";
 }
 
 std::vector<std::string> BlankSquare(int n) {
@@ -191,11 +191,26 @@ bool Exists(const std::string& path) { return InspectFile(path).kind == FileKind
 // "" for each that is not there.
 struct ExportTargets {
   std::string ttf, woff2, css, installed;
+  std::string family;  // the family the exports were made with, which they keep
   std::string folder;  // the installed copy's
   std::string stem;    // the file names' stem, which the CSS names
   bool trueType() const { return !ttf.empty() || !woff2.empty() || !installed.empty(); }
   bool any() const { return trueType() || !css.empty(); }
 };
+
+// The family the exports beside the font were made with (tesserka-convert
+// --name, or another family than the font's own), read back from the
+// TrueType, else from the CSS; the font's family when neither names a valid
+// one. Every later save keeps it, and refreshes that family's installed copy.
+std::string ExportedFamily(const ExportTargets& t, const std::string& family) {
+  std::string kept;
+  if (!t.ttf.empty()) kept = TrueTypeFamilyOfFile(t.ttf);
+  if (kept.empty() && !t.css.empty()) {
+    std::string css;
+    if (ReadFileBytes(t.css, 1u << 20, css)) kept = FontFaceFamily(css);
+  }
+  return !kept.empty() && FamilyNameProblem(kept).empty() ? kept : family;
+}
 
 ExportTargets TargetsOf(const std::string& path, const std::string& family) {
   const std::filesystem::path stem = std::filesystem::path(path).replace_extension();
@@ -207,8 +222,9 @@ ExportTargets TargetsOf(const std::string& path, const std::string& family) {
   t.ttf = beside(".ttf");
   t.woff2 = beside(".woff2");
   t.css = beside(".css");
+  t.family = ExportedFamily(t, family);
   t.folder = UserFontFolder();
-  const std::string installed = InstalledFontPath(t.folder, family);
+  const std::string installed = InstalledFontPath(t.folder, t.family);
   if (!t.folder.empty() && Exists(installed)) t.installed = installed;
   t.stem = stem.filename().string();
   return t;
@@ -248,7 +264,6 @@ struct ExportPlan {
   // save's job writes again anyway.
   std::string path;
   bool hex = false;
-  std::string family;
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
   std::function<bool(const std::string& folder)> rescan;
 };
@@ -265,11 +280,12 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   if (!(plan.hex ? ReadHexFont(text, font, why) : ReadBdfFont(text, font, nullptr, why)))
     return error = ": saved, but it does not read for its exports (" + why + ")!", false;
   text = {};
-  font.family = plan.family;
+  font.family = plan.targets.family;
   const std::string css = t.css.empty() ? "" : FontFaceCss(font, t.stem);
   // The rows go as the outlines are made: the two are not held at once.
+  const std::string problem = t.trueType() ? TrueTypeProblem(font) : "";
+  if (!problem.empty()) return error = ": saved, but its TrueType cannot be made (" + problem + ")!", false;
   const std::string ttf = t.trueType() ? TakeTrueTypeFont(std::move(font)) : "";
-  if (t.trueType() && ttf.empty()) return error = ": saved, but its TrueType cannot hold so many characters!", false;
   const auto written = [&error](const std::string& name, const std::string& bytes) {
     errno = 0;
     if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + ": " + WriteFailureReason() + "!", false;
@@ -288,7 +304,7 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   if (!t.css.empty() && !written(t.css, css)) return false;
   std::string installed;
   if (!t.installed.empty() && !superseded) {
-    if (!InstallTrueTypeInto(t.folder, plan.rescan, plan.family, ttf, installed, why))
+    if (!InstallTrueTypeInto(t.folder, plan.rescan, t.family, ttf, installed, why))
       return error = ": saved, but the installed copy was not refreshed (" + why + ")!", false;
     DropCachedFile(installed);
   }
@@ -296,10 +312,15 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
 }
 
 // What stops a save before any file is written: an export that cannot be
-// made here or cannot hold the font.
-bool ExportsCanBeMade(const HostServices& services, const ExportTargets& t, size_t glyphs, std::string& error) {
+// made here or cannot hold the font (code, when not 0, the character the
+// save puts in).
+bool ExportsCanBeMade(const HostServices& services, const ExportTargets& t, size_t glyphs, char32_t code,
+                      std::string& error) {
   if (t.trueType() && glyphs > kMaxTrueTypeGlyphs)
     return error = ": its TrueType cannot hold so many characters, nothing written!", false;
+  if (t.trueType() && IsNoncharacter(code))
+    return error = ": " + CodePointName(code) + " is a noncharacter, which its TrueType cannot map, nothing written!",
+           false;
   if (!t.woff2.empty() && !HasWoff2(services))
     return error = ": " + t.woff2 + " cannot be made here (no WOFF2 compressor), nothing written!", false;
   return true;
@@ -327,7 +348,7 @@ bool StartExports(const FontServices& to, const OpenFont& f, ExportTargets targe
   if (!targets.any()) return true;
   std::string doing = ExportsDoing(targets);
   auto plan = std::make_shared<const ExportPlan>(
-      ExportPlan{std::move(targets), f.path, f.hex, f.font.family, to.services.woff2, to.services.rescanFonts});
+      ExportPlan{std::move(targets), f.path, f.hex, to.services.woff2, to.services.rescanFonts});
   return StartExport(to.exports, to.services, f.path, std::move(doing),
                      [plan](const std::atomic<bool>& superseded, std::string& why) {
                        return RunExports(*plan, superseded, why);
@@ -347,7 +368,7 @@ bool WriteWholeFont(const FontServices& to, OpenFont& f, const std::string& text
                           : ReadBdfFont(text, written.font, &written.spans, why);
   if (!read) return error = ": the font would not read back (" + why + "), nothing written!", false;
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
-  if (!ExportsCanBeMade(to.services, targets, written.font.glyphs.size(), error)) return false;
+  if (!ExportsCanBeMade(to.services, targets, written.font.glyphs.size(), f.code, error)) return false;
   if (!WriteFontBytes(f.path, text, error)) return false;
   written.font.family = f.font.family;
   f.font = std::move(written.font);
@@ -382,7 +403,7 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
   }
   const size_t glyphs = static_cast<size_t>(static_cast<std::ptrdiff_t>(f.font.glyphs.size()) + s.countChange);
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
-  if (!ExportsCanBeMade(to.services, targets, glyphs, error)) return fail();
+  if (!ExportsCanBeMade(to.services, targets, glyphs, glyph ? glyph->code : 0, error)) return fail();
   if (!WriteFontBytes(f.path, f.text, error)) return fail();
   const auto at = static_cast<std::ptrdiff_t>(k);
   if (!glyph) {
@@ -435,7 +456,7 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
   if (file.kind == FileKind::Absent && !f.hex) {
     f.isNew = true;
     f.font.size = meshSize;
-    f.font.family = FamilyOfStem(path);
+    f.font.family = DocumentFamily("", path);
     font = std::move(f);
     return true;
   }
@@ -458,7 +479,7 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
     error = ": " + why;
     return false;
   }
-  if (f.font.family.empty() || !IsFontFamilyName(f.font.family)) f.font.family = FamilyOfStem(path);
+  f.font.family = DocumentFamily(f.font.family, path);
   font = std::move(f);
   return true;
 }

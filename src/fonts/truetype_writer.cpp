@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kUnitsPerDot = 64;
 
-// The code points Unicode keeps for programs' own use, never a character:
-// U+FDD0..U+FDEF and the last two of every plane (U+FFFE, U+FFFF, ...).
-constexpr bool IsNoncharacter(char32_t code) { return InRange(code, {0xFDD0, 0xFDEF}) || (code & 0xFFFE) == 0xFFFE; }
 constexpr uint32_t kNoDate = 2082844800;
 
 // The number forms of the sfnt tables, stored big-endian (platform/big_endian);

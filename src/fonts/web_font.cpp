@@ -71,6 +71,29 @@ std::string UnicodeRange(const PatternFont& font) {
   return out;
 }
 
+std::string FontFaceFamily(std::string_view css) {
+  constexpr std::string_view kKey = "font-family: \"";
+  const size_t start = css.find(kKey);
+  if (start == std::string_view::npos) return "";
+  std::string family;
+  for (size_t at = start + kKey.size(); at < css.size(); ++at) {
+    const char c = css[at];
+    if (c == '"') return family;
+    if (c != '\\') {
+      family += c;
+      continue;
+    }
+    // CssString's escapes: \" and \\, and "<" as \3C followed by a space.
+    if (css.substr(at + 1, 3) == "3C ") {
+      family += '<';
+      at += 3;
+    } else if (at + 1 < css.size()) {
+      family += css[++at];
+    }
+  }
+  return "";
+}
+
 std::string FontFaceCss(const PatternFont& font, const std::string& stem) {
   std::string out = "@font-face {\n";
   out += "  font-family: " + CssString(font.family) + ";\n";

@@ -2,6 +2,7 @@
 // shows every glyph.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "editor/pattern_font.h"
 
@@ -11,6 +12,9 @@ std::string UnicodeRange(const PatternFont& font);
 // (beside the CSS file) as its sources and the glyphs' code points as its
 // range.
 std::string FontFaceCss(const PatternFont& font, const std::string& stem);
+// The family the first @font-face rule of a CSS text names, as FontFaceCss
+// quotes it; "" when it names none.
+std::string FontFaceFamily(std::string_view css);
 // An HTML page that loads stem.css and shows each glyph beside its code
 // point, at N and at 4N pixels (one and four pixels a dot).
 std::string SpecimenHtml(const PatternFont& font, const std::string& stem);
