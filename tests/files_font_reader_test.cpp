@@ -206,24 +206,31 @@ TEST(FontReader, BrokenOrUnfitBdfFontsAreRefusedWithTheirLine) {
   }
 }
 
-TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBox) {
+TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBoxAndTheBaselineFromTheFont) {
   const std::string glyphs = "CHARS 1\nSTARTCHAR x\nENCODING 57344\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
   const struct {
     std::string header;
-    int size;
+    int size, descent;
   } cases[] = {
-      {"SIZE 12 75 75\nFONTBOUNDINGBOX 20 20 0 0\nSTARTPROPERTIES 1\nPIXEL_SIZE 24\nENDPROPERTIES\n", 24},
-      {"SIZE 24 72 72\nFONTBOUNDINGBOX 20 20 0 0\n", 24},
-      {"SIZE 12 75 150\nFONTBOUNDINGBOX 20 20 0 0\n", 25},
-      {"FONTBOUNDINGBOX 30 32 0 0\n", 32},
+      {"SIZE 12 75 75\nFONTBOUNDINGBOX 20 20 0 0\nSTARTPROPERTIES 1\nPIXEL_SIZE 24\nENDPROPERTIES\n", 24, 0},
+      {"SIZE 24 72 72\nFONTBOUNDINGBOX 20 20 0 0\n", 24, 0},
+      {"SIZE 12 75 150\nFONTBOUNDINGBOX 20 20 0 0\n", 25, 0},
+      {"FONTBOUNDINGBOX 30 32 0 0\n", 32, 0},
+      // FONT_DESCENT before the bounding box; without either an eighth of the
+      // square, as this editor's own fonts have it.
+      {"FONTBOUNDINGBOX 24 24 0 -2\n", 24, 2},
+      {"FONTBOUNDINGBOX 20 20 0 -3\nSTARTPROPERTIES 2\nFONT_ASCENT 16\nFONT_DESCENT 4\nENDPROPERTIES\n", 20, 4},
+      {"SIZE 24 72 72\n", 24, 3},
+      {"SIZE 14 72 72\nFONTBOUNDINGBOX 14 14 0 -2\n", 14, 2},
   };
   for (const auto& c : cases) {
     PatternFont font;
     std::string error;
     ASSERT_TRUE(ReadBdfFont("STARTFONT 2.1\n" + c.header + glyphs, font, nullptr, error)) << error;
     EXPECT_EQ(font.size, c.size) << c.header;
-    // The dot sits on the baseline, an eighth of the square above the bottom.
-    EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.size / 8 - 1)][0], '#') << c.header;
+    EXPECT_EQ(font.descent, c.descent) << c.header;
+    // The dot sits on the baseline, the font's descent above the bottom.
+    EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.descent - 1)][0], '#') << c.header;
   }
 }
 

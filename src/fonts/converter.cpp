@@ -221,7 +221,15 @@ bool InstallFont(Program& p, const std::string& family, const std::string& ttf, 
   return true;
 }
 
-bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error, std::string& report) {
+// The descent of a font of size glyphs made from one of from's size: kept,
+// or scaled with the glyphs.
+int ScaledDescent(const PatternFont& from, int size) {
+  if (size == from.size) return from.descent;
+  return (FontDescent(from) * size + from.size / 2) / from.size;
+}
+
+bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std::string& error, std::string& report,
+                 std::vector<std::string>* warnings) {
   PatternFont font;
   font.family = options.family;
   if (font.family.empty()) {
@@ -238,7 +246,11 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
   // before the patterns without one get theirs.
   std::vector<PatternFont> fonts(options.inputs.size());
   for (size_t i = 0; i < options.inputs.size(); ++i)
-    if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
+    if (IsFontFileName(options.inputs[i])) {
+      if (!ReadFontInput(options.inputs[i], fonts[i], error)) return false;
+      if (warnings)
+        for (const std::string& warning : fonts[i].warnings) warnings->push_back(options.inputs[i] + ": " + warning);
+    }
   std::vector<char32_t> codes;
   if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
@@ -247,6 +259,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, OutputKind kind, std
     if (!isFont && !ReadInput(p, name, error)) return false;
     if (i == 0) {
       font.size = options.size != 0 ? options.size : isFont ? fonts[i].size : p.editor.MeshSize;
+      if (isFont) font.descent = ScaledDescent(fonts[i], font.size);
       if (kind == OutputKind::Hex && font.size != 16)
         return error = name + ": a hex font takes 16 x 16 glyphs only (use --size 16)", false;
     }
@@ -320,7 +333,8 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
   return {};
 }
 
-bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report) {
+bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report,
+             std::vector<std::string>* warnings) {
   if (options.uninstalling) {
     std::string path;
     if (!UninstallTrueType(p.machine, options.uninstall, path, error)) return false;
@@ -330,5 +344,5 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
   p.editor.Thickness = static_cast<float>(options.thickness);
   SetThicknessWeights(p.editor);
   const OutputKind kind = KindOf(options.output);
-  return IsFont(kind) ? ConvertFont(p, options, kind, error, report) : ConvertOne(p, options, kind, error);
+  return IsFont(kind) ? ConvertFont(p, options, kind, error, report, warnings) : ConvertOne(p, options, kind, error);
 }

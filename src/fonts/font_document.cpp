@@ -170,7 +170,7 @@ size_t GlyphIndex(const OpenFont& f, char32_t code) {
 Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
   const std::string lineEnd = LineEndOf(f.text);
   Splice s;
-  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font.size), lineEnd);
+  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font.size, f.font.descent), lineEnd);
   const size_t k = GlyphIndex(f, glyph.code);
   if (k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code) {
     s.start = f.spans[k].start;
@@ -365,7 +365,7 @@ bool WriteSplice(Machine& m, OpenFont& f, const Splice& s, size_t k, const Patte
     PatternGlyph read;
     std::string why;
     const std::string_view block = std::string_view(f.text).substr(file.blockStart, file.blockEnd - file.blockStart);
-    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why)))
+    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why, f.font.descent)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
     if (read.code != glyph->code || read.rows != glyph->rows)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +

@@ -38,12 +38,13 @@ bool IsFontFamilyName(const std::string& family) {
 
 // A font of N x N cells at 72 dots an inch: N pixels are N points, so the
 // point size is 10 N decipoints and every glyph's scalable width is 1000.
-// The baseline sits an eighth of the height above the bottom, as in the
-// 16-dot Unifont (ascent 14, descent 2).
+// The baseline sits the font's descent above the bottom: for this editor's
+// own fonts an eighth of the height, as in the 16-dot Unifont (ascent 14,
+// descent 2).
 std::string BdfText(const PatternFont& font) {
   const int n = font.size;
   const std::string size = std::to_string(n), decipoints = std::to_string(10 * n);
-  const int descent = n / 8, ascent = n - descent;
+  const int descent = FontDescent(font), ascent = n - descent;
   const std::string box = size + " " + size + " 0 " + std::to_string(-descent);
   const std::string xlfd = "-tesserka-" + font.family + "-medium-r-normal--" + size + "-" + decipoints +
                            "-72-72-c-" + decipoints + "-iso10646-1";
@@ -74,19 +75,19 @@ std::string BdfText(const PatternFont& font) {
   for (const std::string& property : properties) Line(out, property);
   Line(out, "ENDPROPERTIES");
   Line(out, "CHARS " + std::to_string(font.glyphs.size()));
-  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, n);
+  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, n, descent);
   Line(out, "ENDFONT");
   return out;
 }
 
-std::string BdfGlyphText(const PatternGlyph& glyph, int n) {
+std::string BdfGlyphText(const PatternGlyph& glyph, int n, int descent) {
   const std::string size = std::to_string(n);
   std::string out;
   Line(out, "STARTCHAR uni" + HexDigits(glyph.code));
   Line(out, "ENCODING " + std::to_string(static_cast<unsigned>(glyph.code)));
   Line(out, "SWIDTH 1000 0");
   Line(out, "DWIDTH " + size + " 0");
-  Line(out, "BBX " + size + " " + size + " 0 " + std::to_string(-(n / 8)));
+  Line(out, "BBX " + size + " " + size + " 0 " + std::to_string(-FontDescent(n, descent)));
   Line(out, "BITMAP");
   for (const std::string& row : glyph.rows) Line(out, RowHex(row, n));
   Line(out, "ENDCHAR");

@@ -11,8 +11,9 @@ bool IsFontFamilyName(const std::string& family);
 // The BDF 2.1 text of the font, one line ending in LF each.
 std::string BdfText(const PatternFont& font);
 // One glyph's block of the BDF text, STARTCHAR to ENDCHAR, in a font of
-// size x size glyphs.
-std::string BdfGlyphText(const PatternGlyph& glyph, int size);
+// size x size glyphs with descent rows below the baseline (-1: an eighth of
+// the size, FontDescent).
+std::string BdfGlyphText(const PatternGlyph& glyph, int size, int descent = -1);
 // One glyph's line of hex text without its line end: "CODE:DIGITS".
 std::string HexGlyphLine(const PatternGlyph& glyph, int size);
 // The hex text of a font of 16 x 16 glyphs: "CODE:64 hex digits" a line.
