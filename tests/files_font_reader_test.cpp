@@ -209,6 +209,14 @@ TEST(FontReader, BrokenOrUnfitBdfFontsAreRefusedWithTheirLine) {
   }
 }
 
+// A font of 16 pixels whose box is 17 high, its one glyph's top row given.
+std::string TallBoxFont(const std::string& top) {
+  std::string text = "STARTFONT 2.1\nFONTBOUNDINGBOX 16 17 0 -2\nSTARTPROPERTIES 1\nPIXEL_SIZE 16\nENDPROPERTIES\nCHARS 1\n"
+                     "STARTCHAR x\nENCODING 57344\nBBX 16 17 0 -2\nBITMAP\n" + top + "\n";
+  for (int r = 1; r < 17; ++r) text += "8001\n";
+  return text + "ENDCHAR\nENDFONT\n";
+}
+
 // Odd input has one clear outcome each: read (a byte order mark, CR line
 // ends, a box beyond int that holds no dots), read with a warning naming the
 // line (glyphs without a code point kept in the file, rows longer than their
@@ -230,6 +238,7 @@ TEST(FontReader, OddInputIsReadToldOrRefusedNeverPassedOverInSilence) {
     Outcome outcome;
     std::vector<std::string> told;  // the warnings, or the refusal
     std::vector<char32_t> codes;    // of the font read
+    std::vector<std::string> rows;  // of its one glyph, when it is not the foreign font
   } cases[] = {
       {"a byte order mark", "\xEF\xBB\xBF" + foreign, Read, {ornament}, {U'A', U'g', 0xE001, 0xE003}},
       {"CR line ends", crOnly, Read, {ornament}, {U'A', U'g', 0xE001, 0xE003}},
@@ -264,6 +273,14 @@ TEST(FontReader, OddInputIsReadToldOrRefusedNeverPassedOverInSilence) {
        {U'A', U'g', 0xE001, 0xE003}},
       {"a box at the largest int64_t", ForeignWith(e003, "BBX 1 1 9223372036854775807 0\nBITMAP\n80"), Refused,
        {"line 85: the glyph of U+E003 (BBX 1 1 9223372036854775807 0) does not fit the font's square of 16 x 16"}, {}},
+      // A font box taller than the pixel size (jksp24's 24 x 25 at 24 pixels):
+      // a glyph of that box opens while its dots stay in the square.
+      {"a font box taller than the square", TallBoxFont("0000"), Read, {}, {0xE000},
+       std::vector<std::string>(16, "#--------------#")},
+      {"a dot above the square in the font's box", TallBoxFont("0100"), Refused,
+       {"line 11: the glyph of U+E000 (BBX 16 17 0 -2) has dots outside the font's square of 16 x 16 (its "
+        "FONTBOUNDINGBOX 16 17 0 -2 is larger)"},
+       {}},
       {"a box without width", ForeignWith(e003, "BBX 0 3 0 -2\nBITMAP\n00\nFF\n00"), Read,
        {ornament, "line 86: 3 BITMAP rows with more digits than the glyph's width: the dots beyond it are not read, and "
                   "saving that glyph drops them"},
@@ -282,6 +299,12 @@ TEST(FontReader, OddInputIsReadToldOrRefusedNeverPassedOverInSilence) {
       continue;
     }
     EXPECT_EQ(font.warnings, c.told) << c.what;
+    if (!c.rows.empty()) {
+      ASSERT_EQ(font.glyphs.size(), 1u) << c.what;
+      EXPECT_EQ(font.glyphs[0].code, c.codes[0]) << c.what;
+      EXPECT_EQ(font.glyphs[0].rows, c.rows) << c.what;
+      continue;
+    }
     std::vector<char32_t> codes;
     for (const PatternGlyph& g : font.glyphs) {
       codes.push_back(g.code);

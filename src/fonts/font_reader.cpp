@@ -158,6 +158,8 @@ struct BdfHeader {
   // on, and whether it was given.
   bool hasDescent = false, hasBox = false;
   int64_t descent = 0, boxDescent = 0;
+  int64_t box[4] = {};  // the FONTBOUNDINGBOX: width, height, x and y offset
+  std::string boxText;  // its numbers as written
   std::string descentText, boxDescentText;
   int descentLine = 0, boxLine = 0;
   int64_t charsCount = -1;  // what the CHARS line says, -1 when it is no count
@@ -190,10 +192,21 @@ struct BdfGlyph {
 };
 
 // The font's square: size x size dots, the baseline descent rows above its
-// bottom, the origin at its left edge.
+// bottom, the origin at its left edge; and the font's bounding box, which
+// may reach beyond it (24 x 25 in a font of 24 pixels), from the origin:
+// left and bottom edges in, right and top ones out.
 struct Square {
   int size = 0, descent = 0;
+  int64_t boxLeft = 0, boxRight = 0, boxBottom = 0, boxTop = 0;
+  std::string boxText;  // "" when the font gives no box
 };
+
+// A box the font's own holds: a glyph of it may reach beyond the square
+// with blank rows and columns.
+bool BoxInsideFontBox(const BdfGlyph& g, const Square& q) {
+  return g.xoff >= q.boxLeft && g.xoff + g.width <= q.boxRight && g.yoff >= q.boxBottom &&
+         g.yoff + g.height <= q.boxTop;
+}
 
 // The square's row of the glyph box's top row (negative above the square).
 int64_t BoxTop(const BdfGlyph& g, const Square& q) { return q.size - q.descent - g.yoff - g.height; }
@@ -211,6 +224,34 @@ std::string BoxOutsideSquare(const BdfGlyph& g, const Square& q) {
          ") does not fit the font's square of " + size + " x " + size;
 }
 
+// Why a glyph within the font's box cannot be read: a dot of it lies
+// outside the square.
+std::string DotOutsideSquare(const BdfGlyph& g, const Square& q) {
+  const std::string size = std::to_string(q.size);
+  return "the glyph of " + CodePointName(static_cast<char32_t>(g.code)) + " (BBX " + std::string(g.boxText) +
+         ") has dots outside the font's square of " + size + " x " + size +
+         (q.boxText.empty() ? "" : " (its FONTBOUNDINGBOX " + q.boxText + " is larger)");
+}
+
+// Places row r of the glyph's box (from its top) in the square's rows dot by
+// dot, for a box that reaches beyond the square within the font's box: its
+// dots out there must be blank.
+std::optional<std::string> PlaceRowByDots(std::string_view row, const BdfGlyph& g, const Square& q, int64_t r,
+                                          std::vector<std::string>& rows) {
+  const int64_t y = BoxTop(g, q) + r;
+  const bool rowInside = y >= 0 && y < q.size;
+  for (int64_t k = 0; k * 4 < g.width; ++k) {
+    const int nibble = HexDigit(row[static_cast<size_t>(k)]);
+    for (int64_t b = 0; b < 4 && k * 4 + b < g.width; ++b) {
+      if ((nibble & (8 >> b)) == 0) continue;
+      const int64_t x = g.xoff + k * 4 + b;
+      if (!rowInside || x < 0 || x >= q.size) return DotOutsideSquare(g, q);
+      rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    }
+  }
+  return std::nullopt;
+}
+
 // BITMAP rows with more digits than their glyph's width: how many, the
 // first one's line, and whether a set dot stood in the digits left out.
 struct LongRows {
@@ -225,8 +266,8 @@ void NoteLongRow(std::string_view extra, int line, LongRows& rows) {
 }
 
 // Decodes row r of the glyph's BITMAP (from its top) into the square's rows
-// at its place (the box inside the square); the reason when the row is not
-// hexadecimal of the box's width.
+// at its place; the reason when the row is not hexadecimal of the box's
+// width, or sets a dot outside the square.
 std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, const Square& q, int64_t r,
                                            std::vector<std::string>& rows, const TextLine& l, LongRows& longRows) {
   row = TrimBlanks(row);
@@ -240,6 +281,7 @@ std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph&
   if (row.size() > digits) NoteLongRow(row.substr(digits), l.number, longRows);
   // A box without width has no dots, wherever its rows stand.
   if (g.width == 0) return std::nullopt;
+  if (!BoxInsideSquare(g, q)) return PlaceRowByDots(row, g, q, r, rows);
   char* out = rows[static_cast<size_t>(BoxTop(g, q) + r)].data() + g.xoff;
   const size_t width = static_cast<size_t>(g.width);
   // Whole nibbles first, then the cells of the last one that fall inside the
@@ -285,6 +327,13 @@ struct BdfParse {
 std::optional<std::string> FixBaseline(BdfParse& s) {
   const BdfHeader& h = s.header;
   const int n = s.square.size;
+  if (h.hasBox) {
+    s.square.boxLeft = h.box[2];
+    s.square.boxRight = h.box[2] + h.box[0];
+    s.square.boxBottom = h.box[3];
+    s.square.boxTop = h.box[3] + h.box[1];
+    s.square.boxText = h.boxText;
+  }
   if (!h.hasDescent && !h.hasBox) {
     s.square.descent = FontDescent(n, -1);
     return std::nullopt;
@@ -336,6 +385,8 @@ std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::st
     s.header.boxHeight = (*numbers)[1];
     s.header.boxHeightText = NumberText(rest, 1, s.header.boxHeight);
     s.header.hasBox = true;
+    std::copy(numbers->begin(), numbers->end(), s.header.box);
+    s.header.boxText = std::string(rest);
     s.header.boxDescent = -(*numbers)[3];
     s.header.boxDescentText = NumberText(rest, 3, (*numbers)[3]);
     s.header.boxLine = line;
@@ -401,7 +452,8 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     g.boxText = rest;
   } else if (key == "BITMAP") {
     if (!g.hasBox) return AtLine(l.number, "BITMAP comes before the glyph's BBX");
-    if (g.code >= 0 && !BoxInsideSquare(g, s.square)) return AtLine(l.number, BoxOutsideSquare(g, s.square));
+    if (g.code >= 0 && !BoxInsideSquare(g, s.square) && !BoxInsideFontBox(g, s.square))
+      return AtLine(l.number, BoxOutsideSquare(g, s.square));
     s.part = BdfPart::Bitmap;
     s.bitmapRow = 0;
   } else if (key == "ENDCHAR") {
@@ -622,7 +674,9 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
 bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error, int descent) {
   BdfParse s;
   s.part = BdfPart::BetweenGlyphs;
-  s.square = {size, FontDescent(size, descent)};
+  // Alone, a block may reach beyond the square wherever its dots stay in it.
+  s.square = {size, FontDescent(size, descent), kSmallestNumber * 2, kLargestNumber * 2, kSmallestNumber * 2,
+              kLargestNumber * 2, ""};
   LineReader reader{block};
   if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::BetweenGlyphs || s.glyphs.size() != 1) {

@@ -8,8 +8,9 @@
 // its FONTBOUNDINGBOX's (the y offset negated), else N / 8 as this editor's
 // own fonts have it. Every glyph stands where its BBX (width, height, x and
 // y offset from the origin on the baseline) places it, so a proportional
-// glyph keeps its place; a glyph whose box leaves the square refuses the
-// font.
+// glyph keeps its place. A glyph whose box leaves the square refuses the
+// font, unless the box lies within the font's FONTBOUNDINGBOX (24 x 25 in a
+// font of 24 pixels) and its dots beyond the square are all blank.
 //
 // Hex: "CODE:DIGITS" lines, 64 digits a 16 x 16 glyph and 32 an 8 x 16 one,
 // which stands in the left half of the 16 x 16 square; the baseline 2 rows
