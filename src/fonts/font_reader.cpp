@@ -28,21 +28,34 @@ struct LineReader {
   std::string_view text;
   size_t position = 0;
   int number = 0;
+  // The next LF at or after position (npos: none), once looked for: a file
+  // of CR line ends is searched for one once, not once a line.
+  bool lfFound = false;
+  size_t lf = 0;
 };
 
-// A line ends in LF, CR LF or CR alone (as old Mac OS files do).
+// A line ends in LF, CR LF or CR alone (as old Mac OS files do). The LF is
+// looked for first and the CR only within the line, both by memchr: a 64 MB
+// font's lines are found at the speed of one scan.
 bool NextLine(LineReader& reader, TextLine& line) {
   const std::string_view text = reader.text;
   if (reader.position >= text.size()) return false;
-  const size_t end = text.find_first_of("\r\n", reader.position);
-  const size_t stop = end == std::string_view::npos ? text.size() : end;
+  if (!reader.lfFound || (reader.lf != std::string_view::npos && reader.lf < reader.position)) {
+    reader.lf = text.find('\n', reader.position);
+    reader.lfFound = true;
+  }
+  const size_t lf = reader.lf;
+  size_t stop = lf == std::string_view::npos ? text.size() : lf;
+  size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+  if (const void* cr = std::memchr(text.data() + reader.position, '\r', stop - reader.position)) {
+    stop = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+    if (stop + 1 != lf) next = stop + 1;
+  }
   line.start = reader.position;
   line.text = text.substr(reader.position, stop - reader.position);
   line.number = ++reader.number;
-  line.next = end == std::string_view::npos ? text.size()
-              : text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                   : end + 1;
-  reader.position = line.next;
+  line.next = next;
+  reader.position = next;
   return true;
 }
 
