@@ -133,6 +133,18 @@ TEST(FontReader, HexFontsOfBothWidthsReadIntoTheSixteenSquare) {
                                              {10, 0, "-#----#-"}, {11, 0, "-#----#-"}, {12, 0, "-#----#-"},
                                              {13, 0, "-#----#-"}}));
   for (size_t k = 0; k < written.glyphs.size(); ++k) EXPECT_EQ(read.glyphs[k + 1].rows, written.glyphs[k].rows);
+  EXPECT_EQ(read.descent, 2) << "Unifont's baseline";
+  // A byte order mark and CR line ends (alone or with LF) read the same glyphs.
+  std::string cr = text;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string mixed = text;
+  mixed.replace(mixed.find('\n'), 1, "\r\n");
+  for (const std::string& other : {"\xEF\xBB\xBF" + text, cr, mixed}) {
+    PatternFont again;
+    ASSERT_TRUE(ReadHexFont(other, again, error)) << error;
+    ASSERT_EQ(again.glyphs.size(), read.glyphs.size());
+    for (size_t k = 0; k < read.glyphs.size(); ++k) EXPECT_EQ(again.glyphs[k].rows, read.glyphs[k].rows);
+  }
 }
 
 // The foreign font with one line replaced by another (or removed, when the
