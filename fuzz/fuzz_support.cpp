@@ -112,3 +112,34 @@ Program& FreshEditor(int meshSize, int slot) {
   p = StartedEditor(meshSize);  // assignment keeps the buffers: no allocation per input
   return p;
 }
+
+std::string CheckPatternFont(const PatternFont& font) {
+  const int n = font.size;
+  if (n < 1 || n > 64) return "a font of size " + std::to_string(n);
+  if (font.descent < 0 || font.descent > n) return "a descent of " + std::to_string(font.descent) + " in a font of " + std::to_string(n);
+  for (size_t k = 0; k < font.glyphs.size(); ++k) {
+    const PatternGlyph& g = font.glyphs[k];
+    if (g.code > 0x10FFFF) return "glyph " + std::to_string(k) + " beyond U+10FFFF";
+    if (k > 0 && g.code <= font.glyphs[k - 1].code) return "glyph " + std::to_string(k) + " out of code order";
+    if (g.rows.size() != static_cast<size_t>(n)) return "glyph " + std::to_string(k) + " has " + std::to_string(g.rows.size()) + " rows";
+    for (const std::string& row : g.rows)
+      if (row.size() != static_cast<size_t>(n) || row.find_first_not_of("#-") != std::string::npos)
+        return "glyph " + std::to_string(k) + " has a row that is not " + std::to_string(n) + " of \"#\" and \"-\"";
+  }
+  for (const std::string& warning : font.warnings)
+    if (warning.rfind("line ", 0) != 0) return "a warning without its line: " + warning;
+  return "";
+}
+
+std::string CheckRefusal(const PatternFont& font, const std::string& error) {
+  if (error.rfind("line ", 0) != 0) return "a refusal without its line: " + error;
+  if (font.family != "untouched" || !font.glyphs.empty()) return "a refused font changed the record";
+  return "";
+}
+
+bool SameGlyphs(const std::vector<PatternGlyph>& a, const std::vector<PatternGlyph>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k].code != b[k].code || a[k].rows != b[k].rows) return false;
+  return true;
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/pattern_font.h"
 #include "editor/program.h"
 
 // The bytes as a pattern file, loaded and merged into a grid at each of the
@@ -22,6 +23,16 @@ std::string ScoresFuzz(const uint8_t* data, size_t size);
 // The bytes as file names for a listing and a sequence of keys and clicks
 // given to the name editor on it.
 std::string NameEditorFuzz(const uint8_t* data, size_t size);
+// The bytes as a BDF font: read, each glyph's block read alone, written and
+// read back.
+std::string BdfFontFuzz(const uint8_t* data, size_t size);
+// The bytes as a hex font: read, each glyph's line read alone, written and
+// read back.
+std::string HexFontFuzz(const uint8_t* data, size_t size);
+// A few bytes that choose a character and a dot, then a BDF or hex font
+// file: opened as the document, the character picked, the dot turned over,
+// saved, read back and made a TrueType.
+std::string FontDocumentFuzz(const uint8_t* data, size_t size);
 
 // Shared checks and set-up of the targets.
 
@@ -46,6 +57,15 @@ struct InDirectory {
   explicit InDirectory(const std::filesystem::path& path);
   ~InDirectory();
 };
+// A font as the readers give it: size 1..64, descent 0..size, glyphs in
+// strictly rising code order up to U+10FFFF, each size rows of size "#" or
+// "-", every warning naming its line; "" when that holds.
+std::string CheckPatternFont(const PatternFont& font);
+// A reader's refusal: a reason naming its line, the font as it was (its
+// family "untouched", no glyphs); "" when that holds.
+std::string CheckRefusal(const PatternFont& font, const std::string& error);
+// The same codes with the same rows, in the same order.
+bool SameGlyphs(const std::vector<PatternGlyph>& a, const std::vector<PatternGlyph>& b);
 // Reads the bytes at the front of the input, in order; zero when used up.
 struct FuzzInput {
   const uint8_t* data;

@@ -244,9 +244,10 @@ TEST(CodeSets, TheConvertersOutputsAreInUnicode) {
   ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " " + kFonts + "hanglg16-excerpt.bdf ks.ttf", err), 0) << err;
   EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " ks.ttf 2>&1 | head -n 1"), "cmap 3000 AC00\n");
   // What a font's reading left aside is told.
-  EXPECT_EQ(ShellOutput(std::string(TESSERKA_CONVERT) + " " + kFonts + "gb16fs-excerpt.bdf gb.ttf"),
-            kFonts + "gb16fs-excerpt.bdf: GB 2312 codes without a Unicode character of their own: 2 glyphs, kept in the "
-                     "file as they are, not in gb.ttf\n");
+  EXPECT_EQ(ShellOutput(std::string(TESSERKA_CONVERT) + " " + kFonts + "gb16fs-excerpt.bdf gb.ttf 2>&1"),
+            "tesserka-convert: warning: " + kFonts +
+                "gb16fs-excerpt.bdf: GB 2312 codes without a Unicode character of their own: 2 glyphs, kept in the "
+                "file as they are\n");
   ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " " + kFonts + "jiskan16-excerpt.bdf out.bdf", err), 0) << err;
   PatternFont font;
   ASSERT_TRUE(ReadBdfFont(FileBytes("out.bdf"), font, nullptr, err)) << err;

@@ -389,6 +389,44 @@ TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
   EXPECT_EQ(big.glyphs[1].advance, 12);
   EXPECT_EQ(FileBytes("big.bdf"), BdfText(big));
 }
+// A font input's own baseline is the output's (scaled with --size), and
+// what the reader let pass is told on standard error, the conversion done.
+TEST(ConverterFont, AFontInputKeepsItsBaselineAndItsWarningsAreTold) {
+  ScratchDir dir;
+  const std::string fonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+  const struct {
+    std::vector<std::string> args;
+    int size, descent;
+    const char* box;
+  } cases[] = {
+      {{fonts + "k20m-excerpt.bdf", "k20m.bdf"}, 20, 3, "FONTBOUNDINGBOX 20 20 0 -3\n"},
+      {{"--size", "40", fonts + "k20m-excerpt.bdf", "k20m.bdf"}, 40, 6, "FONTBOUNDINGBOX 40 40 0 -6\n"},
+      {{fonts + "gaiji.bdf", "gaiji.bdf"}, 16, 2, "FONTBOUNDINGBOX 16 16 0 -2\n"},
+  };
+  for (const auto& c : cases) {
+    const ConvertRun run = Convert(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string text = FileBytes(c.args.back());
+    EXPECT_NE(text.find(c.box), std::string::npos) << c.box;
+    PatternFont font;
+    std::string error;
+    ASSERT_TRUE(ReadBdfFont(text, font, nullptr, error)) << error;
+    EXPECT_EQ(font.size, c.size);
+    EXPECT_EQ(font.descent, c.descent);
+  }
+  std::string counted = FileBytes(fonts + "foreign.bdf");
+  counted.replace(counted.find("CHARS 5\n"), 8, "CHARS 7\n");
+  WriteBytes("kiri.bdf", counted);
+  const ConvertRun run = Convert({"kiri.bdf", "out.bdf"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "tesserka-convert: warning: kiri.bdf: line 70: 1 glyph without a code point (no ENCODING, or ENCODING -1) "
+            "is kept in the file untouched but not read\n"
+            "tesserka-convert: warning: kiri.bdf: line 18: CHARS says 7, the font holds 5 glyphs\n");
+  EXPECT_TRUE(std::filesystem::exists("out.bdf"));
+}
+
 
 TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
   ScratchDir dir;

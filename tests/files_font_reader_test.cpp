@@ -1,13 +1,16 @@
 // Reading BDF and hex fonts: a foreign BDF's glyphs where its metrics put
-// them, the spans of their blocks, the editor's own fonts read back, and the
-// fonts refused with their line.
+// them, the spans of their blocks, the editor's own fonts read back, the
+// fonts refused with their line, odd input's outcomes, and real fonts
+// opened and a glyph of each saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/font_session.h"
+#include "files_test_support.h"
+#include "fonts/font_document.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
-#include "test_support.h"
 
 namespace {
 
@@ -130,6 +133,18 @@ TEST(FontReader, HexFontsOfBothWidthsReadIntoTheSixteenSquare) {
                                              {10, 0, "-#----#-"}, {11, 0, "-#----#-"}, {12, 0, "-#----#-"},
                                              {13, 0, "-#----#-"}}));
   for (size_t k = 0; k < written.glyphs.size(); ++k) EXPECT_EQ(read.glyphs[k + 1].rows, written.glyphs[k].rows);
+  EXPECT_EQ(read.descent, 2) << "Unifont's baseline";
+  // A byte order mark and CR line ends (alone or with LF) read the same glyphs.
+  std::string cr = text;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string mixed = text;
+  mixed.replace(mixed.find('\n'), 1, "\r\n");
+  for (const std::string& other : {"\xEF\xBB\xBF" + text, cr, mixed}) {
+    PatternFont again;
+    ASSERT_TRUE(ReadHexFont(other, again, error)) << error;
+    ASSERT_EQ(again.glyphs.size(), read.glyphs.size());
+    for (size_t k = 0; k < read.glyphs.size(); ++k) EXPECT_EQ(again.glyphs[k].rows, read.glyphs[k].rows);
+  }
 }
 
 // The foreign font with one line replaced by another (or removed, when the
@@ -206,24 +221,140 @@ TEST(FontReader, BrokenOrUnfitBdfFontsAreRefusedWithTheirLine) {
   }
 }
 
-TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBox) {
+// A font of 16 pixels whose box is 17 high, its one glyph's top row given.
+std::string TallBoxFont(const std::string& top) {
+  std::string text = "STARTFONT 2.1\nFONTBOUNDINGBOX 16 17 0 -2\nSTARTPROPERTIES 1\nPIXEL_SIZE 16\nENDPROPERTIES\nCHARS 1\n"
+                     "STARTCHAR x\nENCODING 57344\nBBX 16 17 0 -2\nBITMAP\n" + top + "\n";
+  for (int r = 1; r < 17; ++r) text += "8001\n";
+  return text + "ENDCHAR\nENDFONT\n";
+}
+
+// Odd input has one clear outcome each: read (a byte order mark, CR line
+// ends, a box beyond int that holds no dots), read with a warning naming the
+// line (glyphs without a code point kept in the file, rows longer than their
+// glyph, a CHARS line that does not count the glyphs), or refused with the
+// line. The rows of the font read are the foreign font's own unless said.
+TEST(FontReader, OddInputIsReadToldOrRefusedNeverPassedOverInSilence) {
+  const std::string foreign = FileBytes(kFonts + "foreign.bdf");
+  std::string crOnly = foreign;
+  std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+  const std::string ornament =
+      "line 70: 1 glyph without a code point (no ENCODING, or ENCODING -1) is kept in the file untouched but not read";
+  const std::string withoutG =
+      "line 57: 2 glyphs without a code point (no ENCODING, or ENCODING -1) are kept in the file untouched but not read";
+  const std::string e003 = "BBX 9 2 7 12\nBITMAP\nFF80\n8080";
+  enum Outcome { Read, Refused };
+  const struct {
+    const char* what;
+    std::string text;
+    Outcome outcome;
+    std::vector<std::string> told;  // the warnings, or the refusal
+    std::vector<char32_t> codes;    // of the font read
+    std::vector<std::string> rows = {};  // of its one glyph, when it is not the foreign font
+  } cases[] = {
+      {"a byte order mark", "\xEF\xBB\xBF" + foreign, Read, {ornament}, {U'A', U'g', 0xE001, 0xE003}},
+      {"CR line ends", crOnly, Read, {ornament}, {U'A', U'g', 0xE001, 0xE003}},
+      {"no ENCODING", ForeignWith("ENCODING 103", ""), Read, {withoutG}, {U'A', 0xE001, 0xE003}},
+      {"a misspelled ENCODING", ForeignWith("ENCODING 103", "ENCODNG 103"), Read, {withoutG}, {U'A', 0xE001, 0xE003}},
+      {"two ENCODING lines", ForeignWith("ENCODING 103", "ENCODING 103\nENCODING 104"), Refused,
+       {"line 59: a second ENCODING in the glyph of line 57 (the first on line 58)"}, {}},
+      {"a row padded with blank digits", ForeignWith("FF80", "FF800000"), Read,
+       {ornament, "line 86: 1 BITMAP row with more digits than the glyph's width: the extra digits are blank and not read"},
+       {U'A', U'g', 0xE001, 0xE003}},
+      {"a row of a megabyte", ForeignWith("FF80", "FF80" + std::string(1 << 20, '0')), Read,
+       {ornament, "line 86: 1 BITMAP row with more digits than the glyph's width: the extra digits are blank and not read"},
+       {U'A', U'g', 0xE001, 0xE003}},
+      {"rows with dots beyond the width", ForeignWith("FF80\n8080", "FF80FF\n8080FF"), Read,
+       {ornament, "line 86: 2 BITMAP rows with more digits than the glyph's width: the dots beyond it are not read, and "
+                  "saving that glyph drops them"},
+       {U'A', U'g', 0xE001, 0xE003}},
+      {"a wrong CHARS count", ForeignWith("CHARS 5", "CHARS 7"), Read,
+       {ornament, "line 18: CHARS says 7, the font holds 5 glyphs"}, {U'A', U'g', 0xE001, 0xE003}},
+      {"a CHARS line without a count", ForeignWith("CHARS 5", "CHARS five"), Read,
+       {ornament, "line 18: CHARS says five, the font holds 5 glyphs"}, {U'A', U'g', 0xE001, 0xE003}},
+      {"a negative PIXEL_SIZE", ForeignWith("PIXEL_SIZE 16", "PIXEL_SIZE -5"), Refused,
+       {"line 11: PIXEL_SIZE -5 is out of range: fonts of 1 x 1 to 64 x 64 open"}, {}},
+      {"a baseline above the square", ForeignWith("FONT_DESCENT 2", "FONT_DESCENT 40"), Refused,
+       {"line 15: FONT_DESCENT 40 puts the baseline outside the font's square of 16 x 16"}, {}},
+      {"a baseline below the square", ForeignWith("FONT_DESCENT 2", "FONT_DESCENT -99999999999999999999"), Refused,
+       {"line 15: FONT_DESCENT -99999999999999999999 puts the baseline outside the font's square of 16 x 16"}, {}},
+      // The boxes that ended the converter, the editor and a drop with a
+      // segmentation fault, and one without width.
+      {"a box a trillion rows up", ForeignWith(e003, "BBX 0 1 0 1000000000000\nBITMAP\n00"), Read,
+       {ornament, "line 86: 1 BITMAP row with more digits than the glyph's width: the extra digits are blank and not read"},
+       {U'A', U'g', 0xE001, 0xE003}},
+      {"a box at the largest int64_t", ForeignWith(e003, "BBX 1 1 9223372036854775807 0\nBITMAP\n80"), Refused,
+       {"line 85: the glyph of U+E003 (BBX 1 1 9223372036854775807 0) does not fit the font's square of 16 x 16"}, {}},
+      // A font box taller than the pixel size (jksp24's 24 x 25 at 24 pixels):
+      // a glyph of that box opens while its dots stay in the square.
+      {"a font box taller than the square", TallBoxFont("0000"), Read, {}, {0xE000},
+       std::vector<std::string>(16, "#--------------#")},
+      {"a dot above the square in the font's box", TallBoxFont("0100"), Refused,
+       {"line 11: the glyph of U+E000 (BBX 16 17 0 -2) has dots outside the font's square of 16 x 16 (its "
+        "FONTBOUNDINGBOX 16 17 0 -2 is larger)"},
+       {}},
+      {"a box without width", ForeignWith(e003, "BBX 0 3 0 -2\nBITMAP\n00\nFF\n00"), Read,
+       {ornament, "line 86: 3 BITMAP rows with more digits than the glyph's width: the dots beyond it are not read, and "
+                  "saving that glyph drops them"},
+       {U'A', U'g', 0xE001, 0xE003}},
+  };
+  const PatternFont plain = ReadForeign();
+  for (const auto& c : cases) {
+    PatternFont font;
+    font.family = "untouched";
+    std::string error;
+    const bool read = ReadBdfFont(c.text, font, nullptr, error);
+    ASSERT_EQ(read, c.outcome == Read) << c.what << ": " << error;
+    if (!read) {
+      EXPECT_EQ(std::vector<std::string>{error}, c.told) << c.what;
+      EXPECT_EQ(font.family, "untouched") << c.what;
+      continue;
+    }
+    EXPECT_EQ(font.warnings, c.told) << c.what;
+    if (!c.rows.empty()) {
+      ASSERT_EQ(font.glyphs.size(), 1u) << c.what;
+      EXPECT_EQ(font.glyphs[0].code, c.codes[0]) << c.what;
+      EXPECT_EQ(font.glyphs[0].rows, c.rows) << c.what;
+      continue;
+    }
+    std::vector<char32_t> codes;
+    for (const PatternGlyph& g : font.glyphs) {
+      codes.push_back(g.code);
+      const PatternGlyph* same = nullptr;
+      for (const PatternGlyph& h : plain.glyphs) same = h.code == g.code ? &h : same;
+      ASSERT_NE(same, nullptr) << c.what;
+      if (g.code != 0xE003 || c.text.find("BBX 9 2 7 12") != std::string::npos) EXPECT_EQ(g.rows, same->rows) << c.what;
+      else EXPECT_EQ(g.rows, Blank(16)) << c.what;
+    }
+    EXPECT_EQ(codes, c.codes) << c.what;
+  }
+}
+
+TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBoxAndTheBaselineFromTheFont) {
   const std::string glyphs = "CHARS 1\nSTARTCHAR x\nENCODING 57344\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
   const struct {
     std::string header;
-    int size;
+    int size, descent;
   } cases[] = {
-      {"SIZE 12 75 75\nFONTBOUNDINGBOX 20 20 0 0\nSTARTPROPERTIES 1\nPIXEL_SIZE 24\nENDPROPERTIES\n", 24},
-      {"SIZE 24 72 72\nFONTBOUNDINGBOX 20 20 0 0\n", 24},
-      {"SIZE 12 75 150\nFONTBOUNDINGBOX 20 20 0 0\n", 25},
-      {"FONTBOUNDINGBOX 30 32 0 0\n", 32},
+      {"SIZE 12 75 75\nFONTBOUNDINGBOX 20 20 0 0\nSTARTPROPERTIES 1\nPIXEL_SIZE 24\nENDPROPERTIES\n", 24, 0},
+      {"SIZE 24 72 72\nFONTBOUNDINGBOX 20 20 0 0\n", 24, 0},
+      {"SIZE 12 75 150\nFONTBOUNDINGBOX 20 20 0 0\n", 25, 0},
+      {"FONTBOUNDINGBOX 30 32 0 0\n", 32, 0},
+      // FONT_DESCENT before the bounding box; without either an eighth of the
+      // square, as this editor's own fonts have it.
+      {"FONTBOUNDINGBOX 24 24 0 -2\n", 24, 2},
+      {"FONTBOUNDINGBOX 20 20 0 -3\nSTARTPROPERTIES 2\nFONT_ASCENT 16\nFONT_DESCENT 4\nENDPROPERTIES\n", 20, 4},
+      {"SIZE 24 72 72\n", 24, 3},
+      {"SIZE 14 72 72\nFONTBOUNDINGBOX 14 14 0 -2\n", 14, 2},
   };
   for (const auto& c : cases) {
     PatternFont font;
     std::string error;
     ASSERT_TRUE(ReadBdfFont("STARTFONT 2.1\n" + c.header + glyphs, font, nullptr, error)) << error;
     EXPECT_EQ(font.size, c.size) << c.header;
-    // The dot sits on the baseline, an eighth of the square above the bottom.
-    EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.size / 8 - 1)][0], '#') << c.header;
+    EXPECT_EQ(font.descent, c.descent) << c.header;
+    // The dot sits on the baseline, the font's descent above the bottom.
+    EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.descent - 1)][0], '#') << c.header;
   }
 }
 
@@ -258,6 +389,55 @@ TEST(FontReader, BrokenHexFontsAreRefusedWithTheirLine) {
     EXPECT_FALSE(ReadHexFont(c.text, font, error)) << c.error;
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(font.glyphs.empty());
+  }
+}
+
+// Each real font opens on its own baseline, without a warning; a glyph of it
+// saved (one dot turned over) changes the file in that glyph's block alone,
+// which reads back as drawn, and the font read again is the record.
+TEST(FontReader, RealFontsOpenAndASavedGlyphChangesOnlyItsBlock) {
+  for (const RealFontFixture& fixture : RealFontFixtures()) {
+    ScratchDir dir;
+    auto session = StartedSession();
+    Program& p = session->program;
+    const std::string file = fixture.file, original = FileBytes(kFonts + file);
+    WriteBytes(file, original);
+    std::string error;
+    ASSERT_TRUE(OpenFontLeavingPage(*session, file, error)) << file << error;
+    const OpenFont& f = p.font;
+    EXPECT_EQ(f.font.size, fixture.size) << file;
+    EXPECT_EQ(f.font.descent, fixture.descent) << file;
+    EXPECT_EQ(f.font.warnings, std::vector<std::string>{}) << file;
+    ASSERT_EQ(f.font.glyphs.size(), fixture.glyphs) << file;
+    // The third glyph in code order, whatever code the font's code set gives it.
+    const size_t k = 2;
+    const char32_t code = f.font.glyphs[k].code;
+    ASSERT_EQ(f.spans.size(), fixture.glyphs) << file;
+    const GlyphSpan span = f.spans[k];
+    PickCharacter(p, code, 1);
+    std::vector<std::string> drawn = f.font.glyphs[k].rows;
+    drawn[1][1] = drawn[1][1] == '#' ? '-' : '#';
+    SetPicture(p.editor, 1, drawn);
+    ASSERT_TRUE(SaveCharacter(p, error)) << file << error;
+    const std::string saved = FileBytes(file);
+    const size_t tail = original.size() - span.end;
+    ASSERT_GE(saved.size(), span.start + tail) << file;
+    EXPECT_EQ(saved.substr(0, span.start), original.substr(0, span.start)) << file;
+    EXPECT_EQ(saved.substr(saved.size() - tail), original.substr(span.end)) << file;
+    const std::string_view block = std::string_view(saved).substr(span.start, saved.size() - tail - span.start);
+    PatternGlyph read;
+    ASSERT_TRUE(f.hex ? ReadHexGlyph(block, read, error) : ReadBdfGlyph(block, fixture.size, read, error, fixture.descent, f.font.codeSet))
+        << file << error;
+    EXPECT_EQ(read.code, code) << file;
+    EXPECT_EQ(read.rows, drawn) << file;
+    OpenFont reread;
+    ASSERT_TRUE(ReadFontFile(file, fixture.size, reread, error)) << file << error;
+    ASSERT_EQ(reread.font.glyphs.size(), fixture.glyphs) << file;
+    for (size_t g = 0; g < fixture.glyphs; ++g) {
+      EXPECT_EQ(reread.font.glyphs[g].code, f.font.glyphs[g].code) << file;
+      EXPECT_EQ(reread.font.glyphs[g].rows, g == k ? drawn : f.font.glyphs[g].rows) << file << " glyph " << g;
+    }
+    EXPECT_EQ(reread.font.descent, fixture.descent) << file;
   }
 }
 

@@ -150,7 +150,8 @@ TEST(GlyphWidths, ANewFontsFirstGlyphAdvancesTheMeshSize) {
 // byte for byte: its name, widths, code and box as the font wrote them.
 TEST(GlyphWidths, EachGlyphOfARealFontSavedAsItIsLeavesTheFileByteForByte) {
   for (const char* name : {"sony-8x16-excerpt.bdf", "jiskan16-excerpt.bdf", "gb16fs-excerpt.bdf",
-                           "hanglg16-excerpt.bdf", "unifont-excerpt.hex", "gaiji.bdf"}) {
+                           "hanglg16-excerpt.bdf", "k14-excerpt.bdf", "k20m-excerpt.bdf", "efont-f24-excerpt.bdf",
+                           "misc-6x13-excerpt.bdf", "unifont-excerpt.hex", "gaiji.bdf"}) {
     FontSession f;
     const std::string original = FileBytes(kFonts + name);
     const std::string copy = std::string("copy") + (std::string(name).ends_with(".hex") ? ".hex" : ".bdf");

@@ -130,3 +130,23 @@ inline std::vector<std::string> PngDots(const std::string& file, int maxSide = k
   }
   return rows;
 }
+
+// The excerpts of real fonts in tests/data/fonts (pcf2bdf's BDF of Debian's
+// X11 fonts, a Unifont hex excerpt; their headers and properties as the
+// fonts have them, a few glyphs each): the square and baseline each has.
+struct RealFontFixture {
+  const char* file;
+  int size, descent;
+  size_t glyphs;
+};
+inline const std::vector<RealFontFixture>& RealFontFixtures() {
+  static const std::vector<RealFontFixture> fixtures = {
+      {"k14-excerpt.bdf", 14, 2, 5},         // JIS X 0208, refused before at N / 8
+      {"k20m-excerpt.bdf", 20, 3, 5},        // JIS X 0208, descent 3
+      {"efont-f24-excerpt.bdf", 24, 2, 4},   // descent 2 at 24
+      {"sony-8x16-excerpt.bdf", 16, 2, 5},   // 8 dots wide in a 16-dot square
+      {"misc-6x13-excerpt.bdf", 13, 2, 4},   // 13 dots, glyphs not in code order
+      {"unifont-excerpt.hex", 16, 2, 9},     // half- and full-width hex glyphs
+  };
+  return fixtures;
+}

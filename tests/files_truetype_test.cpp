@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 
+#include "files/file_kinds.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "fonts/converter.h"
@@ -248,6 +249,40 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     EXPECT_EQ(FT_Get_Char_Index(face, 'A'), 0u);
     ASSERT_EQ(FT_Load_Glyph(face, 0, FT_LOAD_RENDER), 0);
     EXPECT_EQ(face->glyph->bitmap.width * face->glyph->bitmap.rows, 0u) << at;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+}
+
+// Each real font converted: OpenType Sanitizer passes it, nothing is said on
+// standard error, and FreeType draws every glyph dot for dot on the font's
+// own baseline (its ascent below the top of the square).
+TEST(TrueTypeFont, RealFontsConvertDotForDotOnTheirBaseline) {
+  ScratchDir dir;
+  std::string err;
+  ASSERT_EQ(Shell("command -v ots-sanitize >/dev/null", err), 0) << "ots-sanitize is missing (opentype-sanitizer)";
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  for (const RealFontFixture& fixture : RealFontFixtures()) {
+    const std::string file = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/" + fixture.file;
+    ASSERT_EQ(Shell(std::string(TESSERKA_CONVERT) + " --name Real " + file + " real.ttf", err), 0) << fixture.file << err;
+    EXPECT_EQ(err, "") << fixture.file;
+    EXPECT_EQ(Shell("ots-sanitize real.ttf >/dev/null", err), 0) << fixture.file << ": " << err;
+    PatternFont font;
+    const std::string text = FileBytes(file);
+    ASSERT_TRUE(IsHexFontName(file) ? ReadHexFont(text, font, err) : ReadBdfFont(text, font, nullptr, err)) << err;
+    const std::string ttf = FileBytes("real.ttf");
+    FT_Face face;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
+    const int n = fixture.size;
+    for (const PatternGlyph& glyph : font.glyphs) {
+      std::string problem;
+      EXPECT_EQ(FreeTypeGlyph(face, glyph.code, n, n - fixture.descent, FT_LOAD_TARGET_MONO, problem), glyph.rows)
+          << fixture.file << " U+" << CodeName(glyph.code);
+      // The advance is each glyph's own business (its width); the dots
+      // stand within the square.
+      EXPECT_TRUE(problem.empty() || problem.rfind("advance", 0) == 0) << fixture.file << ": " << problem;
+    }
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);

@@ -49,7 +49,9 @@ TEST_P(FuzzReplay, EveryKeptInputKeepsTheInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::Values(Replay{"loader", LoaderFuzz}, Replay{"name_editor", NameEditorFuzz},
-                                           Replay{"scores", ScoresFuzz}, Replay{"png", PngFuzz}),
+                                           Replay{"scores", ScoresFuzz}, Replay{"png", PngFuzz},
+                                           Replay{"bdf_font", BdfFontFuzz}, Replay{"hex_font", HexFontFuzz},
+                                           Replay{"font_document", FontDocumentFuzz}),
                          [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,15 +31,21 @@ struct PatternFont {
   int size = 16;
   std::vector<PatternGlyph> glyphs;
   BoxForm boxes = BoxForm::Cells;
+  // Rows of the square below the baseline, 0..size; -1 for this editor's
+  // own fonts' baseline, an eighth of the size (FontDescent).
+  int descent = -1;
   // The code set of the file's ENCODING numbers, as its CHARSET_REGISTRY and
   // CHARSET_ENCODING name it ("JISX0208.1983-0"); "" for Unicode. The glyphs
   // hold Unicode code points whatever it is (fonts/code_sets.h).
   std::string codeSet{};
-  // What reading the file kept untouched and tells once, e.g. "3 codes of
-  // JIS X 0208 have no Unicode character (kept in the file)".
+  // What reading the file noticed and let pass (glyphs kept in the file but
+  // not read, codes without a Unicode character, a wrong count), one
+  // sentence each, for the user to be told.
   std::vector<std::string> warnings{};
 };
 
-// Rows of the square the baseline stands above. The square's bottom row is
-// the deepest a glyph reaches below its baseline.
-inline int SquareDescent(const PatternFont& font) { return font.size / 8; }
+// The rows below the baseline of a font of size x size glyphs with the
+// descent given (-1: an eighth of the size, as this editor writes its fonts).
+// The square's bottom row is the deepest a glyph reaches below its baseline.
+inline int FontDescent(int size, int descent) { return descent >= 0 ? descent : size / 8; }
+inline int FontDescent(const PatternFont& font) { return FontDescent(font.size, font.descent); }

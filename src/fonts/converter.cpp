@@ -230,8 +230,15 @@ std::string SizeRule(const FormatRow& format) {
   return "a " + std::string(format.extensions[0].substr(1)) + " font takes " + n + " x " + n + " glyphs only";
 }
 
+// The descent of a font of size glyphs made from one of from's size: kept,
+// or scaled with the glyphs.
+int ScaledDescent(const PatternFont& from, int size) {
+  if (size == from.size) return from.descent;
+  return (FontDescent(from) * size + from.size / 2) / from.size;
+}
+
 bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& format, std::string& error,
-                 std::string& report) {
+                 std::string& report, std::vector<std::string>* warnings) {
   PatternFont font;
   if (NeedsWoff2(format) && !HasWoff2(p.services)) return error = options.output + ": WOFF2 is not supported here", false;
   if (options.install && !HasFontRescan(p.services)) return error = "--install: fonts cannot be installed here", false;
@@ -240,12 +247,13 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   // The fonts among the inputs are read first: their code points are taken
   // before the patterns without one get theirs.
   std::vector<PatternFont> fonts(options.inputs.size());
-  for (size_t i = 0; i < options.inputs.size(); ++i) {
-    if (IsFontFileName(options.inputs[i]) && !ReadFontInput(options.inputs[i], fonts[i], error)) return false;
-    // What a font's reading left aside (codes without a Unicode character) is told once.
-    for (const std::string& warning : fonts[i].warnings)
-      report += options.inputs[i] + ": " + warning + ", not in " + options.output + "\n";
-  }
+  for (size_t i = 0; i < options.inputs.size(); ++i)
+    if (IsFontFileName(options.inputs[i])) {
+      if (!ReadFontInput(options.inputs[i], fonts[i], error)) return false;
+      // What a font's reading let pass or left aside is told once.
+      if (warnings)
+        for (const std::string& warning : fonts[i].warnings) warnings->push_back(options.inputs[i] + ": " + warning);
+    }
   font.family = FamilyOf(options, fonts);
   const std::string problem = FamilyNameProblem(font.family);
   if (!problem.empty())
@@ -260,6 +268,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
     if (!isFont && !ReadInput(p, name, error)) return false;
     if (i == 0) {
       font.size = options.size != 0 ? options.size : isFont ? fonts[i].size : p.editor.MeshSize;
+      if (isFont) font.descent = ScaledDescent(fonts[i], font.size);
       if (format.glyphSize != 0 && font.size != format.glyphSize)
         return error = name + ": " + SizeRule(format) + " (use --size " + std::to_string(format.glyphSize) + ")", false;
     }
@@ -350,7 +359,8 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
   return {};
 }
 
-bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report) {
+bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report,
+             std::vector<std::string>* warnings) {
   if (options.uninstalling) {
     std::string path;
     if (!UninstallTrueType(p.services, options.uninstall, path, error)) return false;
@@ -362,5 +372,6 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
   const FormatRow* format = OutputFormatOf(options.output);
   if (format == nullptr)
     return error = options.output + ": unknown output format (" + ConverterExtensions(ConverterOutput::None) + ")", false;
-  return IsFont(format) ? ConvertFont(p, options, *format, error, report) : ConvertOne(p, options, *format, error);
+  return IsFont(format) ? ConvertFont(p, options, *format, error, report, warnings)
+                        : ConvertOne(p, options, *format, error);
 }

@@ -38,5 +38,8 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
 void PrepareConverter(Program& p);
 // Carries out the conversion; false with a message naming the file and the
 // reason, in which case nothing has been written. What it did that the user
-// needs to know (an installed font's file and family) goes to report.
-bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report);
+// needs to know (an installed font's file and family) goes to report; what
+// it let pass in a font it read (the reader's warnings, "FILE: line N:
+// what"), when warnings is given, to warnings.
+bool Convert(Program& p, const ConvertOptions& options, std::string& error, std::string& report,
+             std::vector<std::string>* warnings = nullptr);

@@ -54,10 +54,11 @@ std::vector<std::string> GridGlyphRows(const GridRows& grid, int n) {
   return rows;
 }
 
-// The line end the file uses: CR LF when its first line ends so.
+// The line end the file uses: its first line's, LF, CR LF or CR alone.
 std::string LineEndOf(const std::string& text) {
-  const size_t end = text.find('\n');
-  return end != std::string::npos && end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
+  const size_t end = text.find_first_of("\r\n");
+  if (end == std::string::npos || text[end] == '\n') return "\n";
+  return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
 std::string WithLineEnd(const std::string& lfText, const std::string& lineEnd) {
@@ -69,7 +70,7 @@ std::string WithLineEnd(const std::string& lfText, const std::string& lineEnd) {
 
 // Where the line holding position at starts.
 size_t LineStart(const std::string& text, size_t at) {
-  const size_t before = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  const size_t before = at == 0 ? std::string::npos : text.find_last_of("\r\n", at - 1);
   return before == std::string::npos ? 0 : before + 1;
 }
 
@@ -101,7 +102,7 @@ void TakeBack(std::string& text, const TextEdit& edit) { text.replace(edit.at, e
 std::optional<TextEdit> ChangeCharsCount(std::string& text, int delta) {
   size_t at = 0;
   while (at < text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size());
+    const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
     const size_t word = text.find_first_not_of(" \t", at);
     if (word < end && text.compare(word, 9, "STARTCHAR") == 0) return std::nullopt;
     if (word < end && text.compare(word, 5, "CHARS") == 0 && word + 5 < end &&
@@ -139,7 +140,7 @@ SplicedFile SpliceText(std::string& text, bool hex, const Splice& s) {
   SplicedFile out;
   std::string bytes = s.bytes;
   // A hex file whose last line has no line end gets one before a new last line.
-  if (s.start == text.size() && !text.empty() && text.back() != '\n') {
+  if (s.start == text.size() && !text.empty() && text.back() != '\n' && text.back() != '\r') {
     const std::string lineEnd = LineEndOf(text);
     bytes.insert(0, lineEnd);
     out.lineEndAdded = lineEnd.size();
@@ -395,7 +396,8 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
     PatternGlyph read;
     std::string why;
     const std::string_view block = std::string_view(f.text).substr(file.blockStart, file.blockEnd - file.blockStart);
-    if (!(f.hex ? ReadHexGlyph(block, read, why) : ReadBdfGlyph(block, f.font.size, read, why, f.font.codeSet)))
+    if (!(f.hex ? ReadHexGlyph(block, read, why)
+                : ReadBdfGlyph(block, f.font.size, read, why, f.font.descent, f.font.codeSet)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
     if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +

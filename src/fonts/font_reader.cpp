@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kLargestSquare = 64;
+// A hex font's glyphs stand on Unifont's baseline, 2 rows above the bottom.
+constexpr int kHexDescent = 2;
 
 // One line of the text: its bytes without the line end, its 1-based number
 // and where the next line starts.
@@ -27,19 +29,42 @@ struct LineReader {
   std::string_view text;
   size_t position = 0;
   int number = 0;
+  // The next LF at or after position (npos: none), once looked for: a file
+  // of CR line ends is searched for one once, not once a line.
+  bool lfFound = false;
+  size_t lf = 0;
 };
 
+// A line ends in LF, CR LF or CR alone (as old Mac OS files do). The LF is
+// looked for first and the CR only within the line, both by memchr: a 64 MB
+// font's lines are found at the speed of one scan.
 bool NextLine(LineReader& reader, TextLine& line) {
-  if (reader.position >= reader.text.size()) return false;
-  const size_t end = reader.text.find('\n', reader.position);
-  const size_t stop = end == std::string_view::npos ? reader.text.size() : end;
+  const std::string_view text = reader.text;
+  if (reader.position >= text.size()) return false;
+  if (!reader.lfFound || (reader.lf != std::string_view::npos && reader.lf < reader.position)) {
+    reader.lf = text.find('\n', reader.position);
+    reader.lfFound = true;
+  }
+  const size_t lf = reader.lf;
+  size_t stop = lf == std::string_view::npos ? text.size() : lf;
+  size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+  if (const void* cr = std::memchr(text.data() + reader.position, '\r', stop - reader.position)) {
+    stop = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+    if (stop + 1 != lf) next = stop + 1;
+  }
   line.start = reader.position;
-  line.text = reader.text.substr(reader.position, stop - reader.position);
-  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+  line.text = text.substr(reader.position, stop - reader.position);
   line.number = ++reader.number;
-  line.next = end == std::string_view::npos ? reader.text.size() : end + 1;
-  reader.position = line.next;
+  line.next = next;
+  reader.position = next;
   return true;
+}
+
+// A reader of the text from its first line, past a UTF-8 byte order mark
+// that some editors put at the start.
+LineReader ReaderOf(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return {text, text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0};
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -144,6 +169,18 @@ struct BdfHeader {
   std::string family, xlfdFamily;
   // The code set as the properties name it, and as the XLFD name's last two fields do.
   std::string registry, encoding, xlfdRegistry, xlfdEncoding;
+  // The rows below the baseline: FONT_DESCENT's, else the FONTBOUNDINGBOX's
+  // (its y offset negated); each with its text for a message, the line it is
+  // on, and whether it was given.
+  bool hasDescent = false, hasBox = false;
+  int64_t descent = 0, boxDescent = 0;
+  int64_t box[4] = {};  // the FONTBOUNDINGBOX: width, height, x and y offset
+  std::string boxText;  // its numbers as written
+  std::string descentText, boxDescentText;
+  int descentLine = 0, boxLine = 0;
+  int64_t charsCount = -1;  // what the CHARS line says, -1 when it is no count
+  std::string charsText;
+  int charsLine = 0;
 };
 
 // The side of the font's square and its text, from the first size the
@@ -161,6 +198,8 @@ SquareSide SquareSize(const BdfHeader& header) {
 // One glyph as read: its code, where it stands and its dots.
 struct BdfGlyph {
   int64_t code = -1;
+  int encodingLine = 0;  // 0 until its ENCODING line
+  bool unmapped = false;  // its code has no Unicode character in the font's code set
   bool hasBox = false;
   int64_t width = 0, height = 0, xoff = 0, yoff = 0;
   std::string_view boxText;  // the BBX line's numbers as written
@@ -169,21 +208,85 @@ struct BdfGlyph {
   PatternGlyph glyph;
 };
 
-// Places the glyph's box in the square; the reason when it does not fit.
-std::optional<std::string> BoxOutsideSquare(const BdfGlyph& g, int n) {
-  if (g.width == 0 || g.height == 0) return std::nullopt;
-  const int64_t descent = n / 8;
-  const int64_t top = n - descent - g.yoff - g.height;
-  if (g.xoff >= 0 && g.xoff + g.width <= n && top >= 0 && top + g.height <= n) return std::nullopt;
-  const std::string size = std::to_string(n);
+// The font's square: size x size dots, the baseline descent rows above its
+// bottom, the origin at its left edge; and the font's bounding box, which
+// may reach beyond it (24 x 25 in a font of 24 pixels), from the origin:
+// left and bottom edges in, right and top ones out.
+struct Square {
+  int size = 0, descent = 0;
+  int64_t boxLeft = 0, boxRight = 0, boxBottom = 0, boxTop = 0;
+  std::string boxText;  // "" when the font gives no box
+};
+
+// A box the font's own holds: a glyph of it may reach beyond the square
+// with blank rows and columns.
+bool BoxInsideFontBox(const BdfGlyph& g, const Square& q) {
+  return g.xoff >= q.boxLeft && g.xoff + g.width <= q.boxRight && g.yoff >= q.boxBottom &&
+         g.yoff + g.height <= q.boxTop;
+}
+
+// The square's row of the glyph box's top row (negative above the square).
+int64_t BoxTop(const BdfGlyph& g, const Square& q) { return q.size - q.descent - g.yoff - g.height; }
+
+bool BoxInsideSquare(const BdfGlyph& g, const Square& q) {
+  const int64_t top = BoxTop(g, q);
+  return g.width == 0 || g.height == 0 ||
+         (g.xoff >= 0 && g.xoff + g.width <= q.size && top >= 0 && top + g.height <= q.size);
+}
+
+// Why a glyph cannot be read: its box leaves the square.
+std::string BoxOutsideSquare(const BdfGlyph& g, const Square& q) {
+  const std::string size = std::to_string(q.size);
   return "the glyph of " + CodePointName(static_cast<char32_t>(g.code)) + " (BBX " + std::string(g.boxText) +
          ") does not fit the font's square of " + size + " x " + size;
 }
 
-// Decodes one BITMAP row into the glyph's rows at its place; the reason when
-// the row is not hexadecimal of the box's width.
-std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, int n, int64_t r,
-                                           std::vector<std::string>& rows) {
+// Why a glyph within the font's box cannot be read: a dot of it lies
+// outside the square.
+std::string DotOutsideSquare(const BdfGlyph& g, const Square& q) {
+  const std::string size = std::to_string(q.size);
+  return "the glyph of " + CodePointName(static_cast<char32_t>(g.code)) + " (BBX " + std::string(g.boxText) +
+         ") has dots outside the font's square of " + size + " x " + size +
+         (q.boxText.empty() ? "" : " (its FONTBOUNDINGBOX " + q.boxText + " is larger)");
+}
+
+// Places row r of the glyph's box (from its top) in the square's rows dot by
+// dot, for a box that reaches beyond the square within the font's box: its
+// dots out there must be blank.
+std::optional<std::string> PlaceRowByDots(std::string_view row, const BdfGlyph& g, const Square& q, int64_t r,
+                                          std::vector<std::string>& rows) {
+  const int64_t y = BoxTop(g, q) + r;
+  const bool rowInside = y >= 0 && y < q.size;
+  for (int64_t k = 0; k * 4 < g.width; ++k) {
+    const int nibble = HexDigit(row[static_cast<size_t>(k)]);
+    for (int64_t b = 0; b < 4 && k * 4 + b < g.width; ++b) {
+      if ((nibble & (8 >> b)) == 0) continue;
+      const int64_t x = g.xoff + k * 4 + b;
+      if (!rowInside || x < 0 || x >= q.size) return DotOutsideSquare(g, q);
+      rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    }
+  }
+  return std::nullopt;
+}
+
+// BITMAP rows with more digits than their glyph's width: how many, the
+// first one's line, and whether a set dot stood in the digits left out.
+struct LongRows {
+  int count = 0, firstLine = 0;
+  bool setDots = false;
+};
+
+// A row longer than the box's width: the digits beyond it are not read.
+void NoteLongRow(std::string_view extra, int line, LongRows& rows) {
+  if (rows.count++ == 0) rows.firstLine = line;
+  rows.setDots = rows.setDots || extra.find_first_not_of('0') != std::string_view::npos;
+}
+
+// Decodes row r of the glyph's BITMAP (from its top) into the square's rows
+// at its place; the reason when the row is not hexadecimal of the box's
+// width, or sets a dot outside the square.
+std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, const Square& q, int64_t r,
+                                           std::vector<std::string>& rows, const TextLine& l, LongRows& longRows) {
   row = TrimBlanks(row);
   const size_t digits = static_cast<size_t>((g.width + 7) / 8 * 2);
   if (row.size() < digits) return "a BITMAP row of " + std::to_string(g.width) + " dots needs " +
@@ -192,10 +295,11 @@ std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph&
                                                 "#---", "#--#", "#-#-", "#-##", "##--", "##-#", "###-", "####"};
   for (size_t k = 0; k < row.size(); ++k)
     if (HexDigit(row[k]) < 0) return "a BITMAP row holds \"" + std::string(1, row[k]) + "\", not a hexadecimal digit";
+  if (row.size() > digits) NoteLongRow(row.substr(digits), l.number, longRows);
   // A box without width has no dots, wherever its rows stand.
   if (g.width == 0) return std::nullopt;
-  const int64_t top = n - n / 8 - g.yoff - g.height;
-  char* out = rows[static_cast<size_t>(top + r)].data() + g.xoff;
+  if (!BoxInsideSquare(g, q)) return PlaceRowByDots(row, g, q, r, rows);
+  char* out = rows[static_cast<size_t>(BoxTop(g, q) + r)].data() + g.xoff;
   const size_t width = static_cast<size_t>(g.width);
   // Whole nibbles first, then the cells of the last one that fall inside the
   // box's width.
@@ -225,21 +329,52 @@ enum class BdfPart { Before, Header, Properties, BetweenGlyphs, Glyph, Bitmap, E
 struct BdfParse {
   BdfPart part = BdfPart::Before;
   BdfHeader header;
-  int size = 0;
+  Square square;
   BdfGlyph glyph;
   int64_t bitmapRow = 0;
   std::vector<BdfGlyph> glyphs;
   bool allCells = true;  // every glyph with a code so far gives its cell as its BBX
   CodeMapping codes;     // the font's code set's converters; no set for a Unicode font
   int64_t unmapped = 0;  // glyphs whose code has no Unicode character
+  int blocks = 0;                          // STARTCHAR blocks, read or not
+  int uncoded = 0, firstUncodedLine = 0;   // blocks without a code point, kept in the file
+  LongRows longRows;
 };
 
-// The square's size once the header is over; the reason when it is not 1..64.
+// The square's baseline once its size is known: FONT_DESCENT's, else the
+// FONTBOUNDINGBOX's, else an eighth of the size; the reason when it does not
+// lie within the square.
+std::optional<std::string> FixBaseline(BdfParse& s) {
+  const BdfHeader& h = s.header;
+  const int n = s.square.size;
+  if (h.hasBox) {
+    s.square.boxLeft = h.box[2];
+    s.square.boxRight = h.box[2] + h.box[0];
+    s.square.boxBottom = h.box[3];
+    s.square.boxTop = h.box[3] + h.box[1];
+    s.square.boxText = h.boxText;
+  }
+  if (!h.hasDescent && !h.hasBox) {
+    s.square.descent = FontDescent(n, -1);
+    return std::nullopt;
+  }
+  const int64_t descent = h.hasDescent ? h.descent : h.boxDescent;
+  if (descent >= 0 && descent <= n) {
+    s.square.descent = static_cast<int>(descent);
+    return std::nullopt;
+  }
+  const std::string given = h.hasDescent ? "FONT_DESCENT " + h.descentText : "the FONTBOUNDINGBOX's y offset " + h.boxDescentText;
+  return AtLine(h.hasDescent ? h.descentLine : h.boxLine,
+                given + " puts the baseline outside the font's square of " + std::to_string(n) + " x " + std::to_string(n));
+}
+
+// The square's size and baseline once the header is over; the reason when
+// the size is not 1..64 or the baseline not within it.
 std::optional<std::string> FixSquare(BdfParse& s, int line) {
   const SquareSide square = SquareSize(s.header);
-  s.size = static_cast<int>(std::min<int64_t>(square.side, kLargestSquare + 1));
-  if (s.size >= 1 && s.size <= kLargestSquare) return std::nullopt;
-  if (s.size == 0) return AtLine(line, "the font gives no size (PIXEL_SIZE, SIZE or FONTBOUNDINGBOX)");
+  s.square.size = static_cast<int>(std::min<int64_t>(square.side, kLargestSquare + 1));
+  if (s.square.size >= 1 && s.square.size <= kLargestSquare) return FixBaseline(s);
+  if (s.square.size == 0) return AtLine(line, "the font gives no size (PIXEL_SIZE, SIZE or FONTBOUNDINGBOX)");
   const std::string fits = "; fonts of 1 x 1 to 64 x 64 open";
   if (square.text.empty()) return AtLine(line, "the glyphs of SIZE " + s.header.sizeLine + " are larger than 64 x 64" + fits);
   return AtLine(line, "the font's glyphs are " + square.text + " x " + square.text + fits);
@@ -278,6 +413,15 @@ int64_t CodePointOfEncoding(BdfParse& s, int64_t code) {
   return -1;
 }
 
+// What the CHARS line says: a count, or -1 (told in a warning once the
+// glyphs are counted).
+void ReadCharsCount(BdfHeader& h, std::string_view rest, int line) {
+  const auto numbers = Numbers(rest);
+  h.charsCount = numbers && numbers->size() == 1 && (*numbers)[0] >= 0 ? (*numbers)[0] : -1;
+  h.charsText = std::string(rest);
+  h.charsLine = line;
+}
+
 std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::string_view rest, int line) {
   if (key == "SIZE") {
     const auto numbers = Numbers(rest);
@@ -293,12 +437,19 @@ std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::st
       return AtLine(line, "FONTBOUNDINGBOX needs a width, a height and two offsets");
     s.header.boxHeight = (*numbers)[1];
     s.header.boxHeightText = NumberText(rest, 1, s.header.boxHeight);
+    s.header.hasBox = true;
+    std::copy(numbers->begin(), numbers->end(), s.header.box);
+    s.header.boxText = std::string(rest);
+    s.header.boxDescent = -(*numbers)[3];
+    s.header.boxDescentText = NumberText(rest, 3, (*numbers)[3]);
+    s.header.boxLine = line;
   } else if (key == "FONT") {
     s.header.xlfdFamily = XlfdFamily(rest);
     XlfdCodeSet(rest, s.header.xlfdRegistry, s.header.xlfdEncoding);
   } else if (key == "STARTPROPERTIES") {
     s.part = BdfPart::Properties;
   } else if (key == "CHARS") {
+    ReadCharsCount(s.header, rest, line);
     if (auto why = FixSquare(s, line)) return why;
     if (auto why = FixCodeSet(s, line)) return why;
     s.part = BdfPart::BetweenGlyphs;
@@ -311,9 +462,19 @@ std::optional<std::string> PropertyLine(BdfParse& s, std::string_view key, std::
     s.part = BdfPart::Header;
   } else if (key == "PIXEL_SIZE") {
     const auto numbers = Numbers(rest);
-    if (!numbers || numbers->size() != 1 || (*numbers)[0] < 0) return AtLine(line, "PIXEL_SIZE needs a number");
+    if (!numbers || numbers->size() != 1) return AtLine(line, "PIXEL_SIZE needs a number");
+    if ((*numbers)[0] < 0)
+      return AtLine(line, "PIXEL_SIZE " + NumberText(rest, 0, (*numbers)[0]) +
+                              " is out of range: fonts of 1 x 1 to 64 x 64 open");
     s.header.pixelSize = (*numbers)[0];
     s.header.pixelSizeText = NumberText(rest, 0, s.header.pixelSize);
+  } else if (key == "FONT_DESCENT") {
+    const auto numbers = Numbers(rest);
+    if (!numbers || numbers->size() != 1) return AtLine(line, "FONT_DESCENT needs a number");
+    s.header.hasDescent = true;
+    s.header.descent = (*numbers)[0];
+    s.header.descentText = NumberText(rest, 0, s.header.descent);
+    s.header.descentLine = line;
   } else if (key == "FAMILY_NAME") {
     s.header.family = Unquoted(rest);
   } else if (key == "CHARSET_REGISTRY") {
@@ -343,17 +504,22 @@ std::optional<std::string> ReadAdvance(BdfGlyph& g, std::string_view rest, int l
 
 // Whether the glyph's box is its cell: its advance wide, the square high, at
 // x 0 and the square's bottom.
-bool IsCellBox(const BdfGlyph& g, int n) {
-  return g.width == AdvanceOf(g.glyph, n) && g.height == n && g.xoff == 0 && g.yoff == -(n / 8);
+bool IsCellBox(const BdfGlyph& g, const Square& square) {
+  const int n = square.size;
+  return g.width == AdvanceOf(g.glyph, n) && g.height == n && g.xoff == 0 && g.yoff == -square.descent;
 }
 
 // Notes the glyph's box form: one glyph whose box is not its cell makes the
 // font's form SetDots.
-void NoteBoxForm(BdfParse& s, const BdfGlyph& g) { s.allCells = s.allCells && IsCellBox(g, s.size); }
+void NoteBoxForm(BdfParse& s, const BdfGlyph& g) { s.allCells = s.allCells && IsCellBox(g, s.square); }
 
 std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::string_view rest, const TextLine& l) {
   BdfGlyph& g = s.glyph;
   if (key == "ENCODING") {
+    if (g.encodingLine != 0)
+      return AtLine(l.number, "a second ENCODING in the glyph of line " + std::to_string(g.startLine) +
+                                  " (the first on line " + std::to_string(g.encodingLine) + ")");
+    g.encodingLine = l.number;
     const auto numbers = Numbers(rest);
     if (!numbers || numbers->empty() || numbers->size() > 2) return AtLine(l.number, "ENCODING needs a number");
     const size_t which = (*numbers)[0] == -1 && numbers->size() == 2 ? 1 : 0;
@@ -361,6 +527,7 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     if (code < -1 || code > static_cast<int64_t>(kLastCodePoint))
       return AtLine(l.number, "ENCODING " + NumberText(rest, which, code) + " is not a Unicode code point");
     g.code = CodePointOfEncoding(s, code);
+    g.unmapped = code >= 0 && g.code < 0;
   } else if (key == "DWIDTH") {
     return ReadAdvance(g, rest, l.number);
   } else if (key == "SWIDTH") {
@@ -377,8 +544,8 @@ std::optional<std::string> GlyphLine(BdfParse& s, std::string_view key, std::str
     g.boxText = rest;
   } else if (key == "BITMAP") {
     if (!g.hasBox) return AtLine(l.number, "BITMAP comes before the glyph's BBX");
-    if (g.code >= 0)
-      if (auto why = BoxOutsideSquare(g, s.size)) return AtLine(l.number, *why);
+    if (g.code >= 0 && !BoxInsideSquare(g, s.square) && !BoxInsideFontBox(g, s.square))
+      return AtLine(l.number, BoxOutsideSquare(g, s.square));
     s.part = BdfPart::Bitmap;
     s.bitmapRow = 0;
   } else if (key == "ENDCHAR") {
@@ -397,8 +564,12 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
       return AtLine(l.number, "the glyph has " + std::to_string(s.bitmapRow) + " BITMAP rows, its BBX says " +
                                   std::to_string(g.height));
     g.span.end = l.next;
-    if (g.code >= 0) NoteBoxForm(s, g);
-    if (g.code >= 0) s.glyphs.push_back(std::move(g));
+    if (g.code >= 0) {
+      NoteBoxForm(s, g);
+      s.glyphs.push_back(std::move(g));
+    } else if (!g.unmapped && s.uncoded++ == 0) {
+      s.firstUncodedLine = g.startLine;
+    }
     s.part = BdfPart::BetweenGlyphs;
     return std::nullopt;
   }
@@ -408,7 +579,8 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
   if (s.bitmapRow >= g.height)
     return AtLine(l.number, "more BITMAP rows than the BBX height " + std::to_string(g.height) + " (no ENDCHAR)");
   if (g.code >= 0)
-    if (auto why = DecodeBitmapRow(l.text, g, s.size, s.bitmapRow, g.glyph.rows)) return AtLine(l.number, *why);
+    if (auto why = DecodeBitmapRow(l.text, g, s.square, s.bitmapRow, g.glyph.rows, l, s.longRows))
+      return AtLine(l.number, *why);
   ++s.bitmapRow;
   return std::nullopt;
 }
@@ -434,7 +606,9 @@ std::optional<std::string> BdfLine(BdfParse& s, const TextLine& l) {
         s.glyph.startLine = l.number;
         s.glyph.span.start = l.start;
         s.glyph.glyph.name = std::string(rest);
-        s.glyph.glyph.rows.assign(static_cast<size_t>(s.size), std::string(static_cast<size_t>(s.size), '-'));
+        const size_t n = static_cast<size_t>(s.square.size);
+        s.glyph.glyph.rows.assign(n, std::string(n, '-'));
+        ++s.blocks;
         s.part = BdfPart::Glyph;
       } else {
         return AtLine(l.number, "\"" + std::string(key) + "\" where STARTCHAR or ENDFONT belongs");
@@ -487,6 +661,31 @@ std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
   return std::nullopt;
 }
 
+// "1 glyph", "2 glyphs".
+std::string Counted(int count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// What the parse let pass, for the user: glyphs kept but not read, rows
+// longer than their glyph, a CHARS line that does not count the glyphs.
+std::vector<std::string> BdfWarnings(const BdfParse& s) {
+  std::vector<std::string> warnings;
+  if (s.uncoded > 0)
+    warnings.push_back(AtLine(s.firstUncodedLine, Counted(s.uncoded, "glyph") +
+                                                      " without a code point (no ENCODING, or ENCODING -1) " +
+                                                      (s.uncoded == 1 ? "is" : "are") +
+                                                      " kept in the file untouched but not read"));
+  if (s.longRows.count > 0)
+    warnings.push_back(AtLine(s.longRows.firstLine,
+                              Counted(s.longRows.count, "BITMAP row") + " with more digits than the glyph's width: " +
+                                  (s.longRows.setDots ? "the dots beyond it are not read, and saving that glyph drops them"
+                                                      : "the extra digits are blank and not read")));
+  if (s.header.charsCount != s.blocks)
+    warnings.push_back(AtLine(s.header.charsLine, "CHARS says " + s.header.charsText + ", the font holds " +
+                                                      Counted(s.blocks, "glyph")));
+  return warnings;
+}
+
 // Every line the reader holds through the parse; false with the first
 // line's refusal.
 bool ReadBdfLines(BdfParse& s, LineReader& reader, std::string& error) {
@@ -503,7 +702,7 @@ bool ReadBdfLines(BdfParse& s, LineReader& reader, std::string& error) {
 
 bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error) {
   BdfParse s;
-  LineReader reader{text};
+  LineReader reader = ReaderOf(text);
   if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::Ended) {
     error = AtLine(reader.number + 1, std::string(UnfinishedPart(s.part)));
@@ -514,10 +713,11 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
     return false;
   }
   font.family = !s.header.family.empty() ? s.header.family : s.header.xlfdFamily;
-  font.size = s.size;
+  font.size = s.square.size;
+  font.descent = s.square.descent;
   font.boxes = s.allCells ? BoxForm::Cells : BoxForm::SetDots;
   font.codeSet = s.codes.set ? CodeSetKey(*s.codes.set) : "";
-  font.warnings.clear();
+  font.warnings = BdfWarnings(s);
   if (s.unmapped > 0)
     font.warnings.push_back(CodeSetTitle(s.codes.set) + " codes without a Unicode character of their own: " +
                             std::to_string(s.unmapped) + (s.unmapped == 1 ? " glyph" : " glyphs") +
@@ -537,7 +737,7 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
   std::vector<PatternGlyph> glyphs;
   std::vector<int> lineOf;
   std::vector<GlyphSpan> lineSpans;
-  LineReader reader{text};
+  LineReader reader = ReaderOf(text);
   TextLine line;
   while (NextLine(reader, line)) {
     if (TrimBlanks(line.text).empty()) continue;
@@ -560,6 +760,8 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
       return false;
     }
   font.size = 16;
+  font.descent = kHexDescent;
+  font.warnings.clear();
   font.glyphs.clear();
   font.glyphs.reserve(glyphs.size());
   if (spans) spans->clear();
@@ -570,11 +772,13 @@ bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, s
   return true;
 }
 
-bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error,
+bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::string& error, int descent,
                   const std::string& codeSet) {
   BdfParse s;
   s.part = BdfPart::BetweenGlyphs;
-  s.size = size;
+  // Alone, a block may reach beyond the square wherever its dots stay in it.
+  s.square = {size, FontDescent(size, descent), kSmallestNumber * 2, kLargestNumber * 2, kSmallestNumber * 2,
+              kLargestNumber * 2, ""};
   if (const CodeSet* set = CodeSetNamed(codeSet); set && !OpenCodeMapping(*set, s.codes, error)) return false;
   LineReader reader{block};
   if (!ReadBdfLines(s, reader, error)) return false;

@@ -77,7 +77,7 @@ std::string ScaledSwidth(const std::string& swidth, int from, int to) {
 
 // The glyph's BBX line and BITMAP rows in the font's form.
 void BoxAndBitmap(std::string& out, const PatternGlyph& glyph, const PatternFont& font) {
-  const int n = font.size, descent = SquareDescent(font);
+  const int n = font.size, descent = FontDescent(font);
   const int cell = std::min(AdvanceOf(glyph, n), n);
   if (font.boxes == BoxForm::Cells && cell > 0) {
     const int width = cell;
@@ -111,12 +111,13 @@ bool IsFontFamilyName(const std::string& family) {
 
 // A font of N x N cells at 72 dots an inch: N pixels are N points, so the
 // point size is 10 N decipoints and every glyph's scalable width is 1000.
-// The baseline sits an eighth of the height above the bottom, as in the
-// 16-dot Unifont (ascent 14, descent 2).
+// The baseline sits the font's descent above the bottom: for this editor's
+// own fonts an eighth of the height, as in the 16-dot Unifont (ascent 14,
+// descent 2).
 std::string BdfText(const PatternFont& font) {
   const int n = font.size;
   const std::string size = std::to_string(n), decipoints = std::to_string(10 * n);
-  const int descent = n / 8, ascent = n - descent;
+  const int descent = FontDescent(font), ascent = n - descent;
   const std::string box = size + " " + size + " 0 " + std::to_string(-descent);
   const std::string xlfd = "-tesserka-" + font.family + "-medium-r-normal--" + size + "-" + decipoints +
                            "-72-72-c-" + decipoints + "-iso10646-1";
@@ -147,7 +148,12 @@ std::string BdfText(const PatternFont& font) {
   for (const std::string& property : properties) Line(out, property);
   Line(out, "ENDPROPERTIES");
   Line(out, "CHARS " + std::to_string(font.glyphs.size()));
-  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, font);
+  // The text is a Unicode font whatever code set the glyphs were read in.
+  PatternFont unicode;
+  unicode.size = font.size;
+  unicode.descent = font.descent;
+  unicode.boxes = font.boxes;
+  for (const PatternGlyph& glyph : font.glyphs) out += BdfGlyphText(glyph, unicode);
   Line(out, "ENDFONT");
   return out;
 }

@@ -66,13 +66,12 @@ struct GlyphData {
 };
 
 // The font's vertical measures in font units: the em is the glyph's square,
-// the baseline an eighth of it above the bottom, as in the BDF.
+// the baseline the font's descent above the bottom, as in the BDF.
 struct Measures {
   int em = 0, ascender = 0, descender = 0;  // descender below the baseline: negative
 };
 
-Measures MeasuresOf(int size) {
-  const int descent = size / 8;
+Measures MeasuresOf(int size, int descent) {
   return {size * kUnitsPerDot, (size - descent) * kUnitsPerDot, -descent * kUnitsPerDot};
 }
 
@@ -168,7 +167,7 @@ FontPlan StartPlan(const PatternFont& font) {
   FontPlan plan;
   plan.size = font.size;
   plan.family = font.family;
-  plan.measures = MeasuresOf(font.size);
+  plan.measures = MeasuresOf(font.size, FontDescent(font));
   plan.glyphs.reserve(font.glyphs.size() + 1);
   plan.codes.reserve(font.glyphs.size() + 1);
   plan.glyphs.emplace_back();

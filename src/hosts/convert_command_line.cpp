@@ -103,7 +103,10 @@ int ConvertMain(Program& p, const std::vector<std::string>& args, std::ostream& 
   if (!wrong.empty()) return CommandLineError(rules, wrong, err);
   PrepareConverter(p);
   std::string error, report;
-  if (!Convert(p, options, error, report)) {
+  std::vector<std::string> warnings;
+  const bool done = Convert(p, options, error, report, &warnings);
+  for (const std::string& warning : warnings) err << "tesserka-convert: warning: " << warning << "\n";
+  if (!done) {
     err << "tesserka-convert: " << error << "\n";
     return kStatusFailed;
   }
