@@ -4,14 +4,30 @@
 #include <string>
 #include <vector>
 
+// What a character is, as its glyph's block in a BDF font records it (COMMENT
+// lines after its BBX): the readings it is typed by in an input method
+// (hiragana, katakana or ASCII; "COMMENT reading がいじ", one line each), a
+// description ("COMMENT about 口+世", Aozora Bunko's form where one fits) and
+// the standard character it stands for ("COMMENT same-as U+546D", or an
+// ideographic variation sequence "U+9089 U+E0103"). All UTF-8; empty when
+// the block records nothing.
+struct CharacterRecord {
+  std::vector<std::string> readings{};
+  std::string about{};
+  std::string sameAs{};
+  bool operator==(const CharacterRecord&) const = default;
+};
+
 // One glyph: its code point and size x size rows of cell symbols, a cell set
-// where IsSetDot holds, with the width and names its file gives it.
+// where IsSetDot holds, with the width and names its file gives it and what
+// it records of the character.
 struct PatternGlyph {
   char32_t code = 0;
   std::vector<std::string> rows;
   int advance = -1;    // dots from this glyph's origin to the next one's (DWIDTH, a hex line's 8 or 16); -1: the square's side
   std::string name{};  // the BDF's STARTCHAR name as read; "" for "uniXXXX"
   std::string swidth{};  // the BDF's SWIDTH numbers as read ("500 0"); "" for the advance's share of the square
+  CharacterRecord record{};
 };
 
 // The glyph's advance in dots: its own, or the square's side for a glyph
