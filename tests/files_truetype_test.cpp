@@ -277,11 +277,12 @@ TEST(TrueTypeFont, RealFontsConvertDotForDotOnTheirBaseline) {
     const int n = fixture.size;
     for (const PatternGlyph& glyph : font.glyphs) {
       std::string problem;
-      EXPECT_EQ(FreeTypeGlyph(face, glyph.code, n, n - fixture.descent, FT_LOAD_TARGET_MONO, problem), glyph.rows)
+      // Each glyph advances its own width (DWIDTH, a hex glyph's 8 or 16).
+      EXPECT_EQ(FreeTypeGlyph(face, glyph.code, n, n - fixture.descent, FT_LOAD_TARGET_MONO, problem,
+                              AdvanceOf(glyph, n)),
+                glyph.rows)
           << fixture.file << " U+" << CodeName(glyph.code);
-      // The advance is each glyph's own business (its width); the dots
-      // stand within the square.
-      EXPECT_TRUE(problem.empty() || problem.rfind("advance", 0) == 0) << fixture.file << ": " << problem;
+      EXPECT_EQ(problem, "") << fixture.file << " U+" << CodeName(glyph.code);
     }
     FT_Done_Face(face);
   }
