@@ -174,10 +174,10 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
          std::filesystem::remove("kiri.ttf");
          std::filesystem::create_directory("kiri.ttf");
        },
-       ": saved, but kiri.ttf: Is a directory!"},
+       ": saved, but kiri.ttf: Is a directory, no export written!"},
       {"the encoder refuses", false,
        [](BackgroundSave& f) { f.p.services.woff2 = [](const std::string&, std::string&) { return false; }; },
-       ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!"},
+       ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font), no export written!"},
       {"the rescan fails", false,
        [](BackgroundSave& f) { f.p.services.rescanFonts = [](const std::string&) { return false; }; },
        ": saved, but the installed copy was not refreshed (FOLDER: fontconfig could not rescan the folder)!"},
@@ -224,7 +224,10 @@ TEST(BackgroundExports, TheProgramsEndWaitsForTheJobs) {
   worker.Serve(s->program.services);
   testing::internal::CaptureStderr();
   RunHeadless(*s, {"kiri.bdf"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // Only what reading the font let pass, at start-up.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tesserka: kiri.bdf: line 70: 1 glyph without a code point (no ENCODING, or ENCODING -1) is kept in the "
+            "file untouched but not read\n");
   EXPECT_EQ(worker.last, 2);  // each save started a job, both still waiting at the end
   EXPECT_TRUE(worker.waiting.empty());
   OpenFont read;
@@ -245,7 +248,8 @@ TEST(BackgroundExports, TheEditorLoopTellsTheJobsEndOnTheMessageLine) {
     Colour colour;
   } cases[] = {
       {"written", false, "U+E003 saved into kiri.bdf", Colour::White},
-      {"refused", true, "kiri.bdf: saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!",
+      {"refused", true,
+       "kiri.bdf: saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font), no export written!",
        Colour::Red},
   };
   for (const auto& c : cases) {
