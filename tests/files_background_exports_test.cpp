@@ -201,6 +201,29 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
   }
 }
 
+// The TrueType, the WOFF2 and the CSS are replaced all or none: one that
+// cannot be written (a folder in its place) leaves the others as they were,
+// the installed copy is not refreshed, and the failure is told.
+TEST(BackgroundExports, AnExportThatCannotBeWrittenLeavesEveryOtherAsItWas) {
+  for (const std::string broken : kExports) {
+    BackgroundSave f;
+    f.SaveWithCell(5);
+    std::filesystem::remove(broken);
+    std::filesystem::create_directory(broken);
+    f.worker.RunUpTo(1);
+    FinishExports(f.p, false);
+    ASSERT_TRUE(ShowExportFailure(f.p)) << broken;
+    EXPECT_EQ(f.p.message.text, "kiri.bdf: saved, but " + broken + ": Is a directory, no export written!");
+    for (const std::string name : kExports)
+      if (name != broken) {
+        EXPECT_EQ(FileBytes(name), "old") << broken << " broken, " << name;
+      }
+    EXPECT_EQ(FileBytes(f.installed), "old") << broken;
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"data", "kiri.bdf", "kiri.css", "kiri.ttf", "kiri.woff2"}))
+        << "no temporary file stays beside the font";
+  }
+}
+
 TEST(BackgroundExports, ASupersededJobsFailureIsNotTold) {
   BackgroundSave f;
   f.p.services.woff2 = [](const std::string&, std::string&) { return false; };
