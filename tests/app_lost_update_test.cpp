@@ -9,6 +9,7 @@
 #include "editor/code_points.h"
 #include "editor/message_line.h"
 #include "editor/pattern_store.h"
+#include "files/pattern_files.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
 #include "fonts/font_reader.h"
@@ -129,6 +130,21 @@ TEST(LostUpdate, OurOwnSavesAndATouchAskNothing) {
   ASSERT_TRUE(DeleteCharacter(p, 0xE001, error)) << error;
   EXPECT_FALSE(Holds(CodesIn("kiri.bdf"), 0xE001));
   EXPECT_TRUE(Holds(CodesIn("kiri.bdf"), 0xE010));
+}
+
+// A save refused for its own reason (a grid at another size) says that
+// reason without asking about the file first.
+TEST(LostUpdate, ASaveRefusedAnywayAsksNothing) {
+  ScratchDir dir;
+  auto s = DrawnSession("");  // a question would poll past the script's end
+  Program& p = s->program;
+  AddGlyphElsewhere("kiri.bdf", 0xE020);
+  const std::string theirs = FileBytes("kiri.bdf");
+  LoadPattern(p, 1, LoadMode::Load, std::vector<std::string>(24, std::string(24, '-')));
+  std::string error;
+  EXPECT_FALSE(SaveCharacter(p, error));
+  EXPECT_EQ(error, ": its characters are 16 x 16, the mesh is 24!");
+  EXPECT_EQ(FileBytes("kiri.bdf"), theirs);
 }
 
 // Two editors on one font: each save goes into the file as the other left

@@ -164,9 +164,12 @@ bool WriteCharacter(Program& p, std::string& error, std::string* note) {
   return SaveCharacter(p.font, p.editor.Store.grids[0], p.editor.MeshSize, p.services, p.exports, error, note);
 }
 
-// SaveCharacter, telling whether the font was read again first.
+// SaveCharacter, telling whether the font was read again first. A save
+// refused for nothing picked or a grid at another size is refused before
+// anything is asked.
 bool SaveCheckedCharacter(Program& p, std::string& error, std::string* note, bool& reloaded) {
-  const FileCheck check = p.font.open && p.font.picked ? CheckFontFile(p, error) : FileCheck::Write;
+  const bool mayWrite = p.font.open && p.font.picked && FontSquare(p.font, p.editor.MeshSize) == p.editor.MeshSize;
+  const FileCheck check = mayWrite ? CheckFontFile(p, error) : FileCheck::Write;
   reloaded = check == FileCheck::Reloaded;
   return check != FileCheck::Stop && WriteCharacter(p, error, note);
 }
