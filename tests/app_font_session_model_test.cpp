@@ -663,9 +663,14 @@ Outcome RunSequence(const Roads& roads, int startFont, std::vector<Step> steps, 
   auto session = Session("", options);
   const std::vector<std::string> files =
       startFont >= 0 ? std::vector<std::string>{kFontFiles[startFont].name} : std::vector<std::string>{};
+  // What reading the start font lets pass is told on standard error first.
+  std::string told, error;
+  if (OpenFont read; startFont >= 0 && ReadFontFile(files[0], 16, read, error))
+    for (const std::string& warning : read.font.warnings) told += "tesserka: " + files[0] + ": " + warning + "\n";
   testing::internal::CaptureStderr();
   const int status = RunHeadless(*session, files);
-  const std::string err = testing::internal::GetCapturedStderr();
+  std::string err = testing::internal::GetCapturedStderr();
+  if (err.compare(0, told.size(), told) == 0) err.erase(0, told.size());
   if (d.failure.empty() && d.next < std::max(d.wanted, d.steps.size()))
     Fail(d, "ended", "the program ended (status " + std::to_string(status) + ") before the sequence did");
   if (d.failure.empty() && !err.empty()) Fail(d, "stderr", "on standard error: " + err);

@@ -174,10 +174,10 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
          std::filesystem::remove("kiri.ttf");
          std::filesystem::create_directory("kiri.ttf");
        },
-       ": saved, but kiri.ttf: Is a directory!"},
+       ": saved, but kiri.ttf: Is a directory, no export written!"},
       {"the encoder refuses", false,
        [](BackgroundSave& f) { f.p.services.woff2 = [](const std::string&, std::string&) { return false; }; },
-       ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!"},
+       ": saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font), no export written!"},
       {"the rescan fails", false,
        [](BackgroundSave& f) { f.p.services.rescanFonts = [](const std::string&) { return false; }; },
        ": saved, but the installed copy was not refreshed (FOLDER: fontconfig could not rescan the folder)!"},
@@ -198,6 +198,29 @@ TEST(BackgroundExports, AFailedExportIsShownOnTheMessageLineInRed) {
     EXPECT_FALSE(ShowExportsState(f.p)) << c.what;  // the failure stays on the line
     EXPECT_FALSE(CharacterChanged(f.p)) << c.what;  // the BDF is saved
     EXPECT_FALSE(TakeExportFailure(f.p.exports)) << c.what;
+  }
+}
+
+// The TrueType, the WOFF2 and the CSS are replaced all or none: one that
+// cannot be written (a folder in its place) leaves the others as they were,
+// the installed copy is not refreshed, and the failure is told.
+TEST(BackgroundExports, AnExportThatCannotBeWrittenLeavesEveryOtherAsItWas) {
+  for (const std::string broken : kExports) {
+    BackgroundSave f;
+    f.SaveWithCell(5);
+    std::filesystem::remove(broken);
+    std::filesystem::create_directory(broken);
+    f.worker.RunUpTo(1);
+    FinishExports(f.p, false);
+    ASSERT_TRUE(ShowExportFailure(f.p)) << broken;
+    EXPECT_EQ(f.p.message.text, "kiri.bdf: saved, but " + broken + ": Is a directory, no export written!");
+    for (const std::string name : kExports)
+      if (name != broken) {
+        EXPECT_EQ(FileBytes(name), "old") << broken << " broken, " << name;
+      }
+    EXPECT_EQ(FileBytes(f.installed), "old") << broken;
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"data", "kiri.bdf", "kiri.css", "kiri.ttf", "kiri.woff2"}))
+        << "no temporary file stays beside the font";
   }
 }
 
@@ -224,7 +247,10 @@ TEST(BackgroundExports, TheProgramsEndWaitsForTheJobs) {
   worker.Serve(s->program.services);
   testing::internal::CaptureStderr();
   RunHeadless(*s, {"kiri.bdf"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // Only what reading the font let pass, at start-up.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tesserka: kiri.bdf: line 70: 1 glyph without a code point (no ENCODING, or ENCODING -1) is kept in the "
+            "file untouched but not read\n");
   EXPECT_EQ(worker.last, 2);  // each save started a job, both still waiting at the end
   EXPECT_TRUE(worker.waiting.empty());
   OpenFont read;
@@ -245,7 +271,8 @@ TEST(BackgroundExports, TheEditorLoopTellsTheJobsEndOnTheMessageLine) {
     Colour colour;
   } cases[] = {
       {"written", false, "U+E003 saved into kiri.bdf", Colour::White},
-      {"refused", true, "kiri.bdf: saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font)!",
+      {"refused", true,
+       "kiri.bdf: saved, but kiri.woff2 cannot be made (the WOFF2 encoder refused the font), no export written!",
        Colour::Red},
   };
   for (const auto& c : cases) {

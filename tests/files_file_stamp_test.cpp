@@ -40,6 +40,9 @@ TEST(FileStamp, TheHashTellsBytesApart) {
   for (size_t i = 0; i < versions.size(); ++i)
     for (size_t j = i + 1; j < versions.size(); ++j)
       EXPECT_NE(HashBytes(versions[i]), HashBytes(versions[j])) << i << " and " << j;
+  // It is xxHash's 64-bit hash, seed 0.
+  EXPECT_EQ(HashBytes(""), 0xEF46DB3751D8E999u);
+  EXPECT_EQ(HashBytes("abc"), 0x44BC2CF5AD770999u);
   // Fed piece by piece while read or at once, the hash is the same.
   ScratchDir dir;
   std::string big;

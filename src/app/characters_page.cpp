@@ -8,6 +8,7 @@
 #include "editor/editor_screen.h"
 #include "editor/text_wrap.h"
 #include "files/pattern_files.h"
+#include "fonts/code_sets.h"
 #include "fonts/font_document.h"
 
 namespace {
@@ -47,14 +48,16 @@ int CellY(int row) { return kTableY + row * kPitch; }
 int DigitColumn(int column) { return (CellX(column) + kCellSide / 2) / 8 + 1; }
 int LabelRow(int row) { return (CellY(row) + kCellSide / 2) / 16 + 1; }
 
-// "gaiji.bdf   24 x 24   12 characters", the name shortened to fit a line. A
-// new font has no size until its first save fixes it to the mesh then:
-// "gaiji.bdf   new, no characters".
+// "gaiji.bdf   24 x 24   12 characters", the name shortened to fit a line,
+// with the code set of a font not numbered in Unicode: "k14.bdf   14 x 14
+// JIS X 0208   12 characters". A new font has no size until its first save
+// fixes it to the mesh then: "gaiji.bdf   new, no characters".
 std::string HeadLine(const Program& p) {
   const size_t count = p.font.font.glyphs.size();
   const std::string size = std::to_string(FontSquare(p.font, p.editor.MeshSize));
+  const std::string codeSet = p.font.font.codeSet.empty() ? "" : "   " + CodeSetName(p.font.font);
   const std::string facts = p.font.isNew ? "   new, no characters"
-                                         : "   " + size + " x " + size + "   " + std::to_string(count) +
+                                         : "   " + size + " x " + size + codeSet + "   " + std::to_string(count) +
                                                (count == 1 ? " character" : " characters");
   std::string name = FontFileName(p.font);
   const int room = kTextColumns - 2 - TextCells(facts);
@@ -315,10 +318,10 @@ Miniature MiniatureOf(const PatternGlyph& glyph) {
   return m;
 }
 
-void ShowCharactersPage(Program& p) {
+void ShowCharactersPage(Program& p, std::string message) {
   if (!p.font.open) return Beep(p);
   CharactersPage& page = p.charactersPage;
-  page = {FirstPageShown(p), "", "", false};
+  page = {FirstPageShown(p), "", std::move(message), false};
   EnterSecondPage(p, ClearMode::All);
   DrawCharactersPage(p);
   ShowPointer(PointerOf(p));

@@ -7,13 +7,16 @@
 // Whoever shows the page takes what it changes as one step of the history.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/dialogs.h"
 #include "editor/program.h"
 
-void ShowCharactersPage(Program& p);
+// message, when given, is shown on the page's message line as it opens
+// (what reading the font let pass).
+void ShowCharactersPage(Program& p, std::string message = "");
 
 // The first code points of the pages, in the order the arrows step through
 // them: the Private Use Area's 50 pages (E000, E080, ... F880), then each page

@@ -78,7 +78,7 @@ void OpenStartFiles(Program& p, const std::vector<std::string>& names, std::ostr
   for (const std::string& font : fonts)
     RecordChange(p, [&] {
       std::string failure;
-      if (!OpenFontDocument(p, font, failure) && !failure.empty())
+      if (!OpenFontDocument(p, font, failure, nullptr, &errors) && !failure.empty())
         errors << "tesserka: " << StartFileProblem(font, failure) << "\n";
     });
 }

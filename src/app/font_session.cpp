@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <span>
 
 #include "editor/code_points.h"
 #include "editor/dialogs.h"
@@ -24,16 +25,31 @@ constexpr Rect kQuestionArea{148, 160, 491, 271};  // what the box covers, kept 
 constexpr int kFirstTextRow = 11, kLastTextRow = 17;
 constexpr int kMessageCells = 40;  // inside the box, from column 21 to 60
 
-enum class Answer { Save, Discard, Cancel };
+enum class Answer { Save, Discard, Cancel, Reload, Overwrite, WriteAnew };
 
 struct AnswerButton {
   Answer answer;
   int column;
   const char* label;
 };
+using AnswerButtons = std::span<const AnswerButton>;
+// The changed character's question.
 const AnswerButton kAnswerButtons[] = {
     {Answer::Save, 22, "  Save  "},
     {Answer::Discard, 35, " Discard "},
+    {Answer::Cancel, 49, " Cancel "},
+};
+// The font's file changed by another program since it was read or written
+// here: read it again and save into it, save over the change, or nothing.
+const AnswerButton kChangedFileButtons[] = {
+    {Answer::Reload, 22, " Reload "},
+    {Answer::Overwrite, 34, " Overwrite "},
+    {Answer::Cancel, 49, " Cancel "},
+};
+// The font's file removed meanwhile: written anew from what was read, or
+// nothing.
+const AnswerButton kRemovedFileButtons[] = {
+    {Answer::WriteAnew, 33, " Write anew "},
     {Answer::Cancel, 49, " Cancel "},
 };
 
@@ -81,7 +97,7 @@ void DrawQuestion(Program& p, const std::string& message) {
 
 // Polls until a button is clicked with either mouse button (Escape answers
 // Cancel; other keys are dropped).
-Answer AwaitAnswer(Program& p) {
+Answer AwaitAnswer(Program& p, AnswerButtons buttons) {
   const EditorState& e = p.editor;
   AwaitRelease(p);
   for (;;) {
@@ -89,18 +105,73 @@ Answer AwaitAnswer(Program& p) {
     const std::string key = TakeWaitingKey(p.machine);
     if (key == "\x1b") return Answer::Cancel;
     if (!e.LeftButton && !e.RightButton) continue;
-    for (const AnswerButton& b : kAnswerButtons)
+    for (const AnswerButton& b : buttons)
       if (Inside(ButtonArea(kButtonRow, b.column, b.label), e.PointerX, e.PointerY)) return b.answer;
   }
 }
 
-// The question with its message and its three buttons.
-void Ask(Program& p, const std::string& message) {
+// The question with its message and its buttons.
+void Ask(Program& p, const std::string& message, AnswerButtons buttons) {
   HidePointer(PointerOf(p));
   DrawQuestion(p, message);
-  for (const AnswerButton& b : kAnswerButtons) DrawButton(p, kButtonRow, b.column, b.label, Colour::Cyan);
+  for (const AnswerButton& b : buttons) DrawButton(p, kButtonRow, b.column, b.label, Colour::Cyan);
   Beep(p);
   ShowPointer(PointerOf(p));
+}
+
+// The question over whatever the screen shows, put back after the answer.
+Answer AskOverPage(Program& p, const std::string& message, AnswerButtons buttons) {
+  Display& d = Screen(p);
+  HidePointer(PointerOf(p));
+  const Covered covered = Cover(d);
+  ShowPointer(PointerOf(p));
+  Ask(p, message, buttons);
+  const Answer answer = AwaitAnswer(p, buttons);
+  AwaitRelease(p);
+  HidePointer(PointerOf(p));
+  Uncover(d, covered);
+  ShowPointer(PointerOf(p));
+  return answer;
+}
+
+// What a write into the font's file does about another program's change.
+enum class FileCheck {
+  Write,     // the file is as read or written here, or the user chose to write over it (or anew)
+  Reloaded,  // the file was read again: the write goes into it as the other program left it
+  Stop,      // nothing is written: Cancel (no reason), or the reading again failed (its reason)
+};
+
+// Before a write into the font's file: where another program has changed
+// the file since it was read or last written here, asks "gaiji.bdf was
+// changed by another program!" (Reload, Overwrite, Cancel), or for a file
+// removed meanwhile "gaiji.bdf was removed by another program!" (Write anew,
+// Cancel), and reads the file again on Reload.
+FileCheck CheckFontFile(Program& p, std::string& error) {
+  error.clear();
+  const FileChange change = FontFileChange(p.font);
+  if (change == FileChange::Unchanged) return FileCheck::Write;
+  const bool removed = change == FileChange::Removed;
+  const Answer answer =
+      AskOverPage(p, FontFileName(p.font) + (removed ? " was removed by another program!" : " was changed by another program!"),
+                  removed ? AnswerButtons(kRemovedFileButtons) : AnswerButtons(kChangedFileButtons));
+  if (answer == Answer::Cancel) return FileCheck::Stop;
+  if (answer != Answer::Reload) return FileCheck::Write;
+  return ReloadFontFile(p.font, p.editor.MeshSize, error) ? FileCheck::Reloaded : FileCheck::Stop;
+}
+
+// Grid 1 written into the font as the picked character, as it is.
+bool WriteCharacter(Program& p, std::string& error, std::string* note) {
+  return SaveCharacter(p.font, p.editor.Store.grids[0], p.editor.MeshSize, p.services, p.exports, error, note);
+}
+
+// SaveCharacter, telling whether the font was read again first. A save
+// refused for nothing picked or a grid at another size is refused before
+// anything is asked.
+bool SaveCheckedCharacter(Program& p, std::string& error, std::string* note, bool& reloaded) {
+  const bool mayWrite = p.font.open && p.font.picked && FontSquare(p.font, p.editor.MeshSize) == p.editor.MeshSize;
+  const FileCheck check = mayWrite ? CheckFontFile(p, error) : FileCheck::Write;
+  reloaded = check == FileCheck::Reloaded;
+  return check != FileCheck::Stop && WriteCharacter(p, error, note);
 }
 
 }  // namespace
@@ -110,10 +181,12 @@ bool CharacterChanged(const Program& p) {
 }
 
 bool SaveCharacter(Program& p, std::string& error, std::string* note) {
-  return SaveCharacter(p.font, p.editor.Store.grids[0], p.editor.MeshSize, p.services, p.exports, error, note);
+  bool reloaded = false;
+  return SaveCheckedCharacter(p, error, note, reloaded);
 }
 
 bool DeleteCharacter(Program& p, char32_t code, std::string& error) {
+  if (GlyphOf(p.font, code) && CheckFontFile(p, error) == FileCheck::Stop) return false;
   return DeleteCharacter(p.font, code, p.services, p.exports, error);
 }
 
@@ -142,10 +215,16 @@ bool MayLeaveCharacter(Program& p) {
   Answer answer;
   std::string message = "Character " + CodePointName(p.font.code) + " is changed!";
   for (;;) {
-    Ask(p, message);
-    answer = AwaitAnswer(p);
+    Ask(p, message, kAnswerButtons);
+    answer = AwaitAnswer(p, kAnswerButtons);
     std::string error;
     if (answer != Answer::Save || SaveCharacter(p, error)) break;
+    // Cancel in the question about another program's change: nothing
+    // written, and the character is not left.
+    if (error.empty()) {
+      answer = Answer::Cancel;
+      break;
+    }
     message = "File : " + p.font.path + error;
   }
   const bool mayLeave = answer != Answer::Cancel;
@@ -156,20 +235,41 @@ bool MayLeaveCharacter(Program& p) {
   return mayLeave;
 }
 
+// Another program's change is never written over unasked: the file is
+// read again and the character saved into it. A file removed meanwhile is
+// written anew from what was read, so that the drawing is not lost. Either
+// is told on errors.
 void LeaveCharacterUnasked(Program& p, std::ostream& errors) {
   if (!CharacterChanged(p)) return;
+  const std::string code = CodePointName(p.font.code), path = p.font.path;
+  const FileChange change = FontFileChange(p.font);
   std::string error;
-  if (SaveCharacter(p, error)) return;
-  errors << "tesserka: " << CodePointName(p.font.code) << " was not saved: " << p.font.path << error << "\n";
+  if (change == FileChange::Changed && !ReloadFontFile(p.font, p.editor.MeshSize, error)) {
+    errors << "tesserka: " << code << " was not saved: " << path
+           << " was changed by another program, and reading it again: " << path << error << "\n";
+    return;
+  }
+  if (!WriteCharacter(p, error, nullptr)) {
+    errors << "tesserka: " << code << " was not saved: " << path << error << "\n";
+    return;
+  }
+  if (change == FileChange::Changed)
+    errors << "tesserka: " << path << " was changed by another program: read again, " << code << " saved into it\n";
+  if (change == FileChange::Removed)
+    errors << "tesserka: " << path << " was removed by another program: written anew with " << code << "\n";
 }
 
 void SaveCharacterKey(Program& p) {
   if (!p.font.open) return Beep(p);
   std::string error, widened;
-  if (!SaveCharacter(p, error, &widened)) return RefuseFile(p, 1, p.font.path, error);
+  bool reloaded = false;
+  if (!SaveCheckedCharacter(p, error, &widened, reloaded)) {
+    if (!error.empty()) return RefuseFile(p, 1, p.font.path, error);
+    return ShowMessage(p, CodePointName(p.font.code) + " not saved: " + FontFileName(p.font) + " left as it is");
+  }
   // A glyph its dots have widened says so after the save.
   ShowSaveMessage(p, CodePointName(p.font.code) + " saved into " + FontFileName(p.font) +
-                         (widened.empty() ? "" : "; " + widened));
+                         (reloaded ? " as read again" : "") + (widened.empty() ? "" : "; " + widened));
 }
 
 std::string ExportsMessage(const Program& p) { return ExportsInProgress(p.exports); }

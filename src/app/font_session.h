@@ -8,7 +8,16 @@
 #include "editor/program.h"
 
 // The font document's operations on grid 1, the mesh size, the open font,
-// the host's services and the exports (see fonts/font_document.h).
+// the host's services and the exports (see fonts/font_document.h). A save
+// or a delete first looks whether another program has changed the font's
+// file since it was read or written here; if so it asks "gaiji.bdf was
+// changed by another program!" over whatever page is shown, with "Reload"
+// (the file read again, grid 1 kept, then the write goes into it), "Overwrite"
+// (the write goes into the file as read here, over the other program's
+// change) and "Cancel"; for a file removed meanwhile "gaiji.bdf was removed
+// by another program!" with "Write anew" (the font as read here written
+// again) and "Cancel". Cancel gives false with an empty reason, nothing
+// written.
 bool CharacterChanged(const Program& p);
 bool SaveCharacter(Program& p, std::string& error, std::string* note = nullptr);
 bool DeleteCharacter(Program& p, char32_t code, std::string& error);
@@ -22,16 +31,21 @@ void PickCharacter(Program& p, char32_t code, int grid);
 // "Character U+E001 is changed!" with "Save", "Discard" and "Cancel" (either
 // mouse button) over whatever page is shown, and puts the page back. True
 // when there is nothing to lose, or the character was saved or discarded;
-// false on Cancel. A save that fails shows its reason with the three buttons
-// again.
+// false on Cancel (also Cancel in the question about another program's
+// change that Save may ask). A save that fails shows its reason with the
+// three buttons again.
 bool MayLeaveCharacter(Program& p);
 // The program ends with nobody to ask (a signal): a changed character is
-// saved into its font; a save that fails is told on errors.
+// saved into its font; a save that fails is told on errors. A file another
+// program changed is read again first and the character saved into it, a
+// file removed meanwhile written anew; each is told on errors.
 void LeaveCharacterUnasked(Program& p, std::ostream& errors);
 // Ctrl+S and the "Save" button: saves grid 1 into the font as the picked
 // character and says so on the message line ("U+E002 saved into gaiji.bdf",
 // with the exports still running: ShowSaveMessage); a failure is shown on
-// the file dialog's page with its reason. Beeps when no font is open.
+// the file dialog's page with its reason, Cancel in the question about
+// another program's change on the message line ("U+E002 not saved:
+// gaiji.bdf left as it is"). Beeps when no font is open.
 void SaveCharacterKey(Program& p);
 // The exports still running on the host's worker after a save, as the
 // message line tells them: "writing gaiji.ttf and .woff2 ..."; "" when

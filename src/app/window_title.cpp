@@ -4,6 +4,7 @@
 #include "editor/code_points.h"
 #include "editor/grid_files.h"
 #include "editor/tool_table.h"
+#include "fonts/code_sets.h"
 #include "ops/glyph_cells.h"
 
 namespace {
@@ -12,10 +13,12 @@ const char* const kNoFile = "untitled";
 const char* const kDash = " \xE2\x80\x94 ";  // an em dash between blanks
 
 // Grid 1 as the open font's character: "gaiji.bdf U+E001*", "(new)" after
-// the name of a font not written yet.
+// the name of a font not written yet, the code set after the name of a font
+// not numbered in Unicode: "k14.bdf (JIS X 0208) U+4E9C".
 std::string FontPart(Program& p) {
   std::string part = p.font.path;
   if (p.font.isNew) part += " (new)";
+  if (!p.font.font.codeSet.empty()) part += " (" + CodeSetName(p.font.font) + ")";
   if (p.font.picked) {
     part += ' ';
     part += CodePointName(p.font.code);

@@ -3,6 +3,8 @@
 // font open, grid 1 is its character: "TESSERKA — gaiji.bdf U+E001* | ...";
 // while a pasted glyph is unchanged, its character and the font it came from
 // follow: "TESSERKA — gaiji.bdf U+E001* | untitled — pen — 字 from IPAGothic".
+// A font numbered in another code set than Unicode names it: "TESSERKA —
+// k14.bdf (JIS X 0208) U+4E9C | untitled — pen".
 #pragma once
 #include <string>
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/code_points.h"
+#include "editor/file_stamp.h"
 #include "editor/pattern_font.h"
 #include "input/mouse_adapter.h"
 #include "input/services.h"
@@ -165,7 +166,8 @@ struct OpenFont {
   bool picked = false;            // a character is picked into grid 1
   char32_t code = 0;              // the picked code point
   unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
-  unsigned revision = 0;          // writes of the file (saves, deletes) since this opening
+  unsigned revision = 0;          // writes of the file (saves, deletes, readings again) since this opening
+  FileStamp stamp;                // the file as last read or written here, to see another program's change
 };
 
 // What an export job on the host's worker shares with the program: whether

@@ -5,30 +5,47 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-// The hash mixes eight bytes at a time with the multiply-and-rotate steps of
-// the xxHash family, one lane, so it can be fed a file piece by piece.
+// The hash is xxHash's 64-bit one (seed 0): four lanes of multiply and
+// rotate steps over 32 bytes at a time, so it keeps up with a file read
+// (several GB/s) and can be fed a file piece by piece.
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87u, kPrime2 = 0xC2B2AE3D27D4EB4Fu, kPrime3 = 0x165667B19E3779F9u,
                    kPrime4 = 0x85EBCA77C2B2AE63u, kPrime5 = 0x27D4EB2F165667C5u;
+constexpr size_t kStripe = 32;
 
 constexpr uint64_t Rotate(uint64_t x, int n) { return (x << n) | (x >> (64 - n)); }
 
+// Eight (or four) bytes as a little-endian number, on every machine.
+uint64_t Word64(const unsigned char* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+uint64_t Word32(const unsigned char* p) {
+  uint32_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
+uint64_t Round(uint64_t lane, uint64_t word) { return Rotate(lane + word * kPrime2, 31) * kPrime1; }
+uint64_t MergeRound(uint64_t h, uint64_t lane) { return (h ^ Round(0, lane)) * kPrime1 + kPrime4; }
+
 struct Hashing {
-  uint64_t h = kPrime5;
+  uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
   uint64_t length = 0;
-  unsigned char pending[8] = {};  // bytes not yet a whole word
+  unsigned char pending[kStripe] = {};  // bytes not yet a whole stripe
   size_t held = 0;
 };
 
-void MixWord(Hashing& s, const unsigned char* p) {
-  uint64_t word = 0;
-  for (int k = 7; k >= 0; --k) word = (word << 8) | p[k];  // little-endian on every machine
-  s.h ^= Rotate(word * kPrime2, 31) * kPrime1;
-  s.h = Rotate(s.h, 27) * kPrime1 + kPrime4;
+void MixStripe(Hashing& s, const unsigned char* p) {
+  for (int k = 0; k < 4; ++k) s.lanes[k] = Round(s.lanes[k], Word64(p + 8 * k));
 }
 
 void Feed(Hashing& s, std::string_view bytes) {
@@ -36,21 +53,34 @@ void Feed(Hashing& s, std::string_view bytes) {
   size_t n = bytes.size();
   s.length += n;
   if (s.held > 0) {
-    const size_t taken = std::min(n, sizeof s.pending - s.held);
+    const size_t taken = std::min(n, kStripe - s.held);
     std::memcpy(s.pending + s.held, p, taken);
     s.held += taken, p += taken, n -= taken;
-    if (s.held < sizeof s.pending) return;
-    MixWord(s, s.pending);
+    if (s.held < kStripe) return;
+    MixStripe(s, s.pending);
     s.held = 0;
   }
-  for (; n >= 8; n -= 8, p += 8) MixWord(s, p);
+  for (; n >= kStripe; n -= kStripe, p += kStripe) MixStripe(s, p);
   std::memcpy(s.pending, p, n);
   s.held = n;
 }
 
-uint64_t Finish(Hashing& s) {
-  uint64_t h = s.h + s.length;
-  for (size_t k = 0; k < s.held; ++k) h = Rotate(h ^ (s.pending[k] * kPrime5), 11) * kPrime1;
+uint64_t Finish(const Hashing& s) {
+  const uint64_t* v = s.lanes;
+  uint64_t h = kPrime5;
+  if (s.length >= kStripe) {
+    h = Rotate(v[0], 1) + Rotate(v[1], 7) + Rotate(v[2], 12) + Rotate(v[3], 18);
+    for (int k = 0; k < 4; ++k) h = MergeRound(h, v[k]);
+  }
+  h += s.length;
+  const unsigned char* p = s.pending;
+  size_t left = s.held;
+  for (; left >= 8; left -= 8, p += 8) h = Rotate(h ^ Round(0, Word64(p)), 27) * kPrime1 + kPrime4;
+  if (left >= 4) {
+    h = Rotate(h ^ (Word32(p) * kPrime1), 23) * kPrime2 + kPrime3;
+    left -= 4, p += 4;
+  }
+  for (; left > 0; --left, ++p) h = Rotate(h ^ (*p * kPrime5), 11) * kPrime1;
   h ^= h >> 33;
   h *= kPrime2;
   h ^= h >> 29;

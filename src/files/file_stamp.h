@@ -1,18 +1,12 @@
 // What a file was when it was read, to tell before a save whether another
 // program has changed it since: its size, its modification time and a hash
-// of its bytes.
+// of its bytes (the record in editor/file_stamp.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-struct FileStamp {
-  bool exists = false;         // a regular file was there
-  uintmax_t size = 0;          // its length in bytes
-  int64_t modifiedSeconds = 0;  // its modification time, seconds and nanoseconds
-  long modifiedNanoseconds = 0;
-  uint64_t hash = 0;           // HashBytes of its bytes
-};
+#include "editor/file_stamp.h"
 
 // A fast 64-bit hash of the bytes (not for security: for telling two
 // versions of a file apart).

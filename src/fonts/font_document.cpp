@@ -14,6 +14,7 @@
 
 #include "editor/code_points.h"
 #include "files/file_save.h"
+#include "files/file_stamp.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "fonts/code_sets.h"
@@ -248,12 +249,6 @@ std::string ExportsDoing(const ExportTargets& t) {
   return text + " ...";
 }
 
-// Why the file write just done failed: the system's reason.
-std::string WriteFailureReason() {
-  const int reason = errno;
-  return reason != 0 ? std::strerror(reason) : "cannot be written";
-}
-
 // What one save's exports need, handed to the work whole: the font file
 // (read again there, so the document's text and glyphs are neither copied
 // nor shared with the worker), and copies of the host's services.
@@ -269,9 +264,9 @@ struct ExportPlan {
   std::function<bool(const std::string& folder)> rescan;
 };
 
-// Makes and writes the exports of the plan: the TrueType, the WOFF2, the
-// CSS, the installed copy, in that order, stopping at the first failure;
-// stops early, true, once a newer save supersedes it.
+// Makes the exports of the plan and writes the TrueType, the WOFF2 and the
+// CSS all or none (each made first, then all replaced in one go), then the
+// installed copy; stops early, true, once a newer save supersedes it.
 bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std::string& error) {
   const ExportTargets& t = plan.targets;
   PatternFont font;
@@ -287,22 +282,20 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   const std::string problem = t.trueType() ? TrueTypeProblem(font) : "";
   if (!problem.empty()) return error = ": saved, but its TrueType cannot be made (" + problem + ")!", false;
   const std::string ttf = t.trueType() ? TakeTrueTypeFont(std::move(font)) : "";
-  const auto written = [&error](const std::string& name, const std::string& bytes) {
-    errno = 0;
-    if (!WriteFileBytes(name, bytes)) return error = ": saved, but " + name + ": " + WriteFailureReason() + "!", false;
-    DropCachedFile(name);
-    return true;
-  };
   if (superseded) return true;
-  if (!t.ttf.empty() && !written(t.ttf, ttf)) return false;
-  if (!t.woff2.empty() && !superseded) {
-    std::string woff2;
-    if (!plan.woff2 || !plan.woff2(ttf, woff2))
-      return error = ": saved, but " + t.woff2 + " cannot be made (the WOFF2 encoder refused the font)!", false;
-    if (!superseded && !written(t.woff2, woff2)) return false;
-  }
+  std::string woff2;
+  if (!t.woff2.empty() && (!plan.woff2 || !plan.woff2(ttf, woff2)))
+    return error = ": saved, but " + t.woff2 + " cannot be made (the WOFF2 encoder refused the font), no export written!",
+           false;
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!t.ttf.empty()) files.emplace_back(t.ttf, ttf);
+  if (!t.woff2.empty()) files.emplace_back(t.woff2, std::move(woff2));
+  if (!t.css.empty()) files.emplace_back(t.css, css);
   if (superseded) return true;
-  if (!t.css.empty() && !written(t.css, css)) return false;
+  std::string failed;
+  if (!WriteFilesAllOrNone(files, failed, why))
+    return error = ": saved, but " + failed + ": " + why + ", no export written!", false;
+  for (const auto& file : files) DropCachedFile(file.first);
   std::string installed;
   if (!t.installed.empty() && !superseded) {
     if (!InstallTrueTypeInto(t.folder, plan.rescan, t.family, ttf, installed, why))
@@ -371,6 +364,7 @@ bool WriteWholeFont(const FontServices& to, OpenFont& f, const std::string& text
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
   if (!ExportsCanBeMade(to.services, targets, written.font.glyphs.size(), f.code, error)) return false;
   if (!WriteFontBytes(f.path, text, error)) return false;
+  f.stamp = StampOfBytes(f.path, text);
   written.font.family = f.font.family;
   f.font = std::move(written.font);
   f.spans = std::move(written.spans);
@@ -407,6 +401,7 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
   const ExportTargets targets = TargetsOf(f.path, f.font.family);
   if (!ExportsCanBeMade(to.services, targets, glyphs, glyph ? glyph->code : 0, error)) return fail();
   if (!WriteFontBytes(f.path, f.text, error)) return fail();
+  f.stamp = StampOfBytes(f.path, f.text);
   const auto at = static_cast<std::ptrdiff_t>(k);
   if (!glyph) {
     f.font.glyphs.erase(f.font.glyphs.begin() + at);
@@ -471,7 +466,7 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
     return false;
   }
   f.text.reserve(static_cast<size_t>(file.length));
-  if (!ReadFileBytes(path, kLargestFontFile, f.text)) {
+  if (!ReadStampedFile(path, kLargestFontFile, f.text, f.stamp)) {
     error = " cannot be read!";
     return false;
   }
@@ -483,6 +478,19 @@ bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::st
   }
   f.font.family = DocumentFamily(f.font.family, path);
   font = std::move(f);
+  return true;
+}
+
+FileChange FontFileChange(const OpenFont& font) { return FileChangeSince(font.path, font.stamp); }
+
+bool ReloadFontFile(OpenFont& font, int meshSize, std::string& error) {
+  OpenFont read;
+  if (!ReadFontFile(font.path, meshSize, read, error)) return false;
+  read.picked = font.picked;
+  read.code = font.code;
+  read.opening = font.opening;
+  read.revision = font.revision + 1;
+  font = std::move(read);
   return true;
 }
 

@@ -16,11 +16,21 @@
 
 #include "editor/program.h"
 #include "files/file_kinds.h"
+#include "files/file_stamp.h"
 
 // Reads the font into the record, without touching the program. A ".bdf"
 // name that does not exist is a new, empty font whose size follows the mesh
 // (meshSize now) until its first save. False with the reason.
 bool ReadFontFile(const std::string& path, int meshSize, OpenFont& font, std::string& error);
+// Whether another program has changed the open font's file since it was
+// read or last written here (its stamp): Changed also for a new font's
+// name where a file has appeared, Removed for a file gone meanwhile.
+FileChange FontFileChange(const OpenFont& font);
+// Reads the open font's file again into the record, keeping its pick and
+// its opening (grid 1 is not touched): what a save then writes goes into
+// the file as another program left it. False with the reason and the record
+// as it was.
+bool ReloadFontFile(OpenFont& font, int meshSize, std::string& error);
 // The path names the file of the open font (or, for a new font, its name).
 bool IsOpenFontFile(const OpenFont& font, const std::string& path);
 // The glyph of code in the open font, or nullptr for a free code point.

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "editor/code_points.h"
 #include "files/text_file.h"
+#include "fonts/code_sets.h"
 #include "fonts/font_document.h"
 #include "ops/drawing_tools.h"
 #include "hosts/desktop_services.h"
@@ -232,6 +233,7 @@ std::string DumpState(const Program& p) {
   } else {
     out << "font " << p.font.path << "\n";
     out << "char " << (p.font.picked ? CodePointName(p.font.code) : "none") << "\n";
+    if (!p.font.font.codeSet.empty()) out << "codeset " << CodeSetName(p.font.font) << "\n";
   }
   return out.str();
 }

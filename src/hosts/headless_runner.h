@@ -45,7 +45,9 @@ std::unique_ptr<HeadlessSession> StartHeadless(std::vector<ScriptCommand> script
 // status.
 int RunHeadless(HeadlessSession& s, const std::vector<std::string>& files = {});
 // Writes "mesh N", "thickness T", the 64 rows of grid 1 and of grid 2, and
-// the number of non-zero weight-table entries, and "tool NAME".
+// the number of non-zero weight-table entries, "tool NAME", then "font
+// PATH" and "char U+E001" (or "char none"), or "font none", and for a font
+// numbered in another code set than Unicode "codeset JIS X 0208".
 std::string DumpState(const Program& p);
 
 // The whole file's bytes, read with the files' own reader; false, with the
