@@ -111,6 +111,7 @@ struct Snapshot {
   bool picked = false;
   char32_t pickedCode = 0;
   unsigned fontOpening = 0;
+  CharacterRecord record{};  // the picked character's record as edited
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -164,6 +165,7 @@ struct OpenFont {
   std::vector<GlyphSpan> spans;   // per glyph of font.glyphs (BDF): its block in text
   bool picked = false;            // a character is picked into grid 1
   char32_t code = 0;              // the picked code point
+  CharacterRecord record;         // the picked character's record as edited (a BDF's; saved with its dots)
   unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
   unsigned revision = 0;          // writes of the file (saves, deletes) since this opening
 };

@@ -16,6 +16,7 @@
 #include "files/file_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/character_record.h"
 #include "fonts/code_sets.h"
 #include "fonts/family_name.h"
 #include "fonts/font_exports.h"
@@ -167,15 +168,51 @@ size_t GlyphIndex(const OpenFont& f, char32_t code) {
   return static_cast<size_t>(at - f.font.glyphs.begin());
 }
 
+// The comment lines of an old glyph block that are not its record, each
+// with its line end: those before its BBX line, and those after it.
+struct BlockComments {
+  std::string beforeBox, afterBox;
+};
+BlockComments ForeignComments(std::string_view block) {
+  BlockComments kept;
+  bool boxSeen = false;
+  for (size_t at = 0; at < block.size();) {
+    const size_t end = std::min(block.find('\n', at), block.size() - 1) + 1;
+    const std::string_view line = block.substr(at, end - at);
+    const size_t word = line.find_first_not_of(" \t");
+    const std::string_view key = word == std::string_view::npos ? "" : line.substr(word, line.find_first_of(" \t\r\n", word) - word);
+    CharacterRecord ignored;
+    if (key == "BBX") boxSeen = true;
+    if (key == "COMMENT" && !(boxSeen && ReadRecordComment(line.substr(word + 7, line.find_first_of("\r\n", word) - word - 7), ignored)))
+      (boxSeen ? kept.afterBox : kept.beforeBox) += line;
+    at = end;
+  }
+  return kept;
+}
+
+// The new block of a glyph with the old block's own comments put back: those
+// before its BBX after the STARTCHAR line, the others before BITMAP.
+std::string WithForeignComments(std::string block, const BlockComments& kept) {
+  if (!kept.afterBox.empty()) block.insert(block.find("\nBITMAP\n") + 1, kept.afterBox);
+  if (!kept.beforeBox.empty()) block.insert(block.find('\n') + 1, kept.beforeBox);
+  return block;
+}
+
 // The splice that writes the glyph into the file: over its old block, or
 // as a new block before the glyph of the next higher code point (at the end
 // when there is none).
 Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
   const std::string lineEnd = LineEndOf(f.text);
   Splice s;
-  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font), lineEnd);
   const size_t k = GlyphIndex(f, glyph.code);
-  if (k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code) {
+  const bool replaced = k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code;
+  std::string block = f.hex ? "" : BdfGlyphText(glyph, f.font);
+  // The old block's own comments (another program's notes) stay with the glyph.
+  if (replaced && !f.hex)
+    block = WithForeignComments(std::move(block), ForeignComments(std::string_view(f.text).substr(
+                                                      f.spans[k].start, f.spans[k].end - f.spans[k].start)));
+  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(block, lineEnd);
+  if (replaced) {
     s.start = f.spans[k].start;
     s.end = f.spans[k].end;
   } else {
@@ -399,7 +436,8 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
     if (!(f.hex ? ReadHexGlyph(block, read, why)
                 : ReadBdfGlyph(block, f.font.size, read, why, f.font.descent, f.font.codeSet)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
-    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance)
+    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance ||
+        read.record != glyph->record)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
                      " reads otherwise), nothing written!", fail();
   }
@@ -512,6 +550,7 @@ bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize) 
   const int n = FontSquare(font, meshSize);
   if (meshSize != n) return true;
   const PatternGlyph* glyph = GlyphOf(font, font.code);
+  if (!font.hex && font.record != (glyph ? glyph->record : CharacterRecord{})) return true;
   return GridGlyphRows(grid, n) != (glyph ? glyph->rows : BlankSquare(n));
 }
 
@@ -528,8 +567,12 @@ bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices
     return false;
   }
   if (std::string why; !CanEncode(f.font, f.code, why)) return error = ": " + why + "!", false;
-  std::string widened;
-  const PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(grid, n), widened);
+  std::string widened, why;
+  const std::optional<CharacterRecord> record = f.hex ? CharacterRecord{} : RecordToSave(f.record, why);
+  if (!record) return error = ": " + CodePointName(f.code) + " is not saved: its Same as: " + why + "!", false;
+  f.record = *record;
+  PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(grid, n), widened);
+  if (!f.hex) glyph.record = f.record;
   if (note) *note = widened;
   const FontServices to{services, exports};
   if (f.isNew) {
