@@ -23,7 +23,7 @@ Snapshot TakeSnapshot(const Program& p) {
   s.picked = p.font.picked;
   s.pickedCode = p.font.code;
   s.fontOpening = p.font.opening;
-  s.record = p.font.record;
+  if (p.font.record != CharacterRecord{}) s.record.record = std::make_shared<const CharacterRecord>(p.font.record);
   return s;
 }
 
@@ -31,7 +31,7 @@ namespace {
 
 bool PickMatches(const Program& p, const Snapshot& s) {
   return p.font.picked == s.picked && p.font.code == s.pickedCode && p.font.opening == s.fontOpening &&
-         p.font.record == s.record;
+         p.font.record == s.record.get();
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void RestoreSnapshot(Program& p, const Snapshot& s) {
   e.ThinWeight = s.thinWeight;
   p.font.picked = s.picked && s.fontOpening == p.font.opening;
   if (p.font.picked) p.font.code = s.pickedCode;
-  if (p.font.picked) p.font.record = s.record;
+  if (p.font.picked) p.font.record = s.record.get();
   HidePointer(PointerOf(p));
   if (meshChanged) {
     DrawEditorScreen(p);

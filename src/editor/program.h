@@ -99,6 +99,17 @@ struct ToolState {
   int penGrid = 0, penRow = 0, penColumn = 0;
 };
 
+// A character's record held by a step of history: shared between steps
+// (most steps leave it alone), compared by what it holds; null is empty.
+struct KeptRecord {
+  std::shared_ptr<const CharacterRecord> record;
+  const CharacterRecord& get() const {
+    static const CharacterRecord kEmpty;
+    return record ? *record : kEmpty;
+  }
+  bool operator==(const KeptRecord& other) const { return get() == other.get(); }
+};
+
 // Everything a change can alter: both grids whole, the mesh size and the
 // thickness with its two weights. Cells are kept as bytes, grid 1 first,
 // row by row, so any symbol a loaded file put there comes back as it was.
@@ -111,7 +122,7 @@ struct Snapshot {
   bool picked = false;
   char32_t pickedCode = 0;
   unsigned fontOpening = 0;
-  CharacterRecord record{};  // the picked character's record as edited
+  KeptRecord record{};  // the picked character's record as edited
   bool operator==(const Snapshot&) const = default;
 };
 
