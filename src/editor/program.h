@@ -227,12 +227,17 @@ struct MessageLine {
 
 // The Characters page while it is shown: the first code point of its table,
 // the text typed into its "Code :" entry, the line that tells what went
-// wrong, and whether an action has left the page.
+// wrong, and whether an action has left the page; the entry being typed
+// into, the readings' entry as typed (the record holds them split) and the
+// input method's text last drawn in it.
 struct CharactersPage {
   char32_t first = kPrivateUseArea.first;
   std::string entry;
   std::string message;
   bool left = false;
+  int field = 0;  // 0 "Code :", 1 "Reading :", 2 "Same as :", 3 "About :"
+  std::string readings;
+  std::string composingShown;
 };
 
 struct Program {
