@@ -3,6 +3,7 @@
 // page arrows and keys, Back and Escape, Delete with its question. The
 // positions below are written from the page's layout: cells 34 dots square
 // every 36 dots from (52, 34), the controls on text row 24.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,28 @@ TEST(CharactersPageTest, ABadSameAsIsRefusedOnTheRedLine) {
       EXPECT_EQ(page.p.font.record.sameAs, c.typed);
     }
   }
+}
+
+// What an input method composes shows in the entry typed into, after its
+// text, until it is typed; nothing of it goes into the record.
+TEST(CharactersPageTest, ComposedTextShowsInTheEntryUntilItIsTyped) {
+  PageSession page(kReadingClick + "type きり \ncompose がい\ntext composing.txt\ncompose がいじ\ntext more.txt\n" +
+                   "type 外字\ntext typed.txt\n" + kAboutClick + "compose くち\ncompose\ntext ended.txt\n");
+  page.p.font.picked = true;
+  page.p.font.code = 0xE005;
+  EXPECT_FALSE(page.Show());
+  const auto start = [](const std::string& file, int row, size_t bytes) {
+    std::istringstream lines(FileBytes(file));
+    std::string line;
+    for (int k = 0; k < row; ++k) std::getline(lines, line);
+    return line.substr(0, bytes);
+  };
+  EXPECT_EQ(start("composing.txt", 21, 30), " Reading : きり がい      ");
+  EXPECT_EQ(start("more.txt", 21, 30), " Reading : きり がいじ   ");
+  EXPECT_EQ(start("typed.txt", 21, 30), " Reading : きり 外字      ");
+  EXPECT_EQ(start("ended.txt", 22, 16), " About :        ");
+  EXPECT_EQ(page.p.font.record.readings, (std::vector<std::string>{"きり", "外字"}));
+  EXPECT_EQ(page.p.font.record.about, "");
 }
 
 TEST(CharactersPageTest, TheRecordsEntriesNeedAPickedCharacterOfABdfFont) {
