@@ -9,6 +9,7 @@
 
 #include "app/characters_page.h"
 #include "app/font_session.h"
+#include "app/window_title.h"
 #include "editor/pattern_store.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
@@ -430,6 +431,27 @@ TEST(CharactersPageTest, ABadSameAsIsRefusedOnTheRedLine) {
       EXPECT_EQ(page.p.charactersPage.field, 2) << "still typed into Same as";
       EXPECT_EQ(page.p.font.record.sameAs, c.typed);
     }
+  }
+}
+
+// A record typed on the page is a change of the character: the title's "*",
+// one step of history that Ctrl+Z takes back and Ctrl+Y brings again.
+TEST(CharactersPageTest, ATypedRecordMarksTheTitleAndIsUndone) {
+  PageSession page("");
+  const std::string typed = "type E005\nkey enter\nkey ctrl+o\n" + kAboutClick + "type 口+世\nkey escape\n";
+  const struct {
+    std::string then;
+    std::string about;
+    bool changed;
+  } cases[] = {{"", "口+世", true}, {"key ctrl+z\n", "", false}, {"key ctrl+z\nkey ctrl+y\n", "口+世", true}};
+  for (const auto& c : cases) {
+    auto s = StartedSession(typed + c.then);
+    RunHeadless(*s, {"gaiji.bdf"});
+    Program& p = s->program;
+    EXPECT_EQ(p.font.code, 0xE005u) << c.then;
+    EXPECT_EQ(p.font.record.about, c.about) << c.then;
+    EXPECT_EQ(CharacterChanged(p), c.changed) << c.then;
+    EXPECT_EQ(WindowTitle(p).find("U+E005*") != std::string::npos, c.changed) << WindowTitle(p);
   }
 }
 
