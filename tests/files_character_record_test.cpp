@@ -190,6 +190,35 @@ TEST(CharacterRecord, SavingARecordKeepsEveryOtherByteOfAForeignFont) {
   EXPECT_EQ(FileBytes("kiri.bdf"), emptied);
 }
 
+// A CR LF font keeps its line ends, its block's comments among the BITMAP
+// rows stay there (never read as the record), and the record reads back.
+TEST(CharacterRecord, ACrLfFontKeepsItsLineEndsAndItsBitmapComments) {
+  FontSession f;
+  std::string original = FileBytes(kFonts + "foreign.bdf");
+  original.replace(original.find("BBX 16 16 0 -2\nBITMAP\nFFFF\n"), 27,
+                   "BBX 16 16 0 -2\nCOMMENT note\nBITMAP\nFFFF\nCOMMENT reading not-a-reading\n");
+  std::string crlf;
+  for (char c : original) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteBytes("kiri.bdf", crlf);
+  std::string error;
+  ASSERT_TRUE(OpenFontLeavingPage(*f.s, "kiri.bdf", error)) << error;
+  PickCharacter(f.p, 0xE001, 1);
+  EXPECT_EQ(f.p.font.record, CharacterRecord{});
+  f.p.font.record.readings = {"きり"};
+  ASSERT_TRUE(SaveCharacter(f.p, error)) << error;
+  const std::string saved = FileBytes("kiri.bdf");
+  EXPECT_EQ(saved.find("\r\r"), std::string::npos);
+  for (size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && saved[at - 1] == '\r') << "a line end without its CR at byte " << at;
+  const size_t block = saved.find("STARTCHAR uniE001\r\n");
+  const std::string expected = "BBX 16 16 0 -2\r\nCOMMENT reading きり\r\nCOMMENT note\r\nBITMAP\r\n";
+  EXPECT_EQ(saved.substr(saved.find("BBX", block), expected.size()), expected);
+  EXPECT_NE(saved.find("\r\nCOMMENT reading not-a-reading\r\nENDCHAR\r\n", block), std::string::npos);
+  OpenFont reread;
+  ASSERT_TRUE(ReadFontFile("kiri.bdf", 16, reread, error)) << error;
+  EXPECT_EQ(GlyphOf(reread, 0xE001)->record.readings, std::vector<std::string>{"きり"});
+}
+
 TEST(CharacterRecord, ABadSameAsIsNotSaved) {
   FontSession f;
   const std::string original = FileBytes(kFonts + "foreign.bdf");

@@ -169,30 +169,35 @@ size_t GlyphIndex(const OpenFont& f, char32_t code) {
 }
 
 // The comment lines of an old glyph block that are not its record, each
-// with its line end: those before its BBX line, and those after it.
+// ending in LF: those before its BBX line, those between it and BITMAP, and
+// those among the BITMAP rows.
 struct BlockComments {
-  std::string beforeBox, afterBox;
+  std::string beforeBox, afterBox, inBitmap;
 };
 BlockComments ForeignComments(std::string_view block) {
   BlockComments kept;
-  bool boxSeen = false;
+  bool boxSeen = false, bitmapSeen = false;
   for (size_t at = 0; at < block.size();) {
-    const size_t end = std::min(block.find('\n', at), block.size() - 1) + 1;
-    const std::string_view line = block.substr(at, end - at);
-    const size_t word = line.find_first_not_of(" \t");
-    const std::string_view key = word == std::string_view::npos ? "" : line.substr(word, line.find_first_of(" \t\r\n", word) - word);
-    CharacterRecord ignored;
-    if (key == "BBX") boxSeen = true;
-    if (key == "COMMENT" && !(boxSeen && ReadRecordComment(line.substr(word + 7, line.find_first_of("\r\n", word) - word - 7), ignored)))
-      (boxSeen ? kept.afterBox : kept.beforeBox) += line;
-    at = end;
+    const size_t next = std::min(block.find('\n', at), block.size() - 1) + 1;
+    std::string_view line = block.substr(at, next - at);
+    at = next;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    const size_t word = std::min(line.find_first_not_of(" \t"), line.size());
+    const std::string_view key = line.substr(word, line.find_first_of(" \t", word) - word);
+    boxSeen = boxSeen || key == "BBX";
+    bitmapSeen = bitmapSeen || key == "BITMAP";
+    CharacterRecord record;
+    if (key != "COMMENT" || (boxSeen && !bitmapSeen && ReadRecordComment(line.substr(word + 7), record))) continue;
+    (bitmapSeen ? kept.inBitmap : boxSeen ? kept.afterBox : kept.beforeBox) += std::string(line) + "\n";
   }
   return kept;
 }
 
-// The new block of a glyph with the old block's own comments put back: those
-// before its BBX after the STARTCHAR line, the others before BITMAP.
+// The new block of a glyph with the old block's own comments put back where
+// they stood: after the STARTCHAR line, before BITMAP (after the record),
+// before ENDCHAR.
 std::string WithForeignComments(std::string block, const BlockComments& kept) {
+  if (!kept.inBitmap.empty()) block.insert(block.rfind("ENDCHAR\n"), kept.inBitmap);
   if (!kept.afterBox.empty()) block.insert(block.find("\nBITMAP\n") + 1, kept.afterBox);
   if (!kept.beforeBox.empty()) block.insert(block.find('\n') + 1, kept.beforeBox);
   return block;
