@@ -2,11 +2,14 @@
 // frames and their colours), picking by click and by the "Code :" entry, the
 // page arrows and keys, Back and Escape, Delete with its question. The
 // positions below are written from the page's layout: cells 34 dots square
-// every 36 dots from (52, 50), the controls on text row 24.
+// every 36 dots from (52, 34), the controls on text row 24.
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/characters_page.h"
+#include "app/font_session.h"
+#include "app/window_title.h"
 #include "editor/pattern_store.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
@@ -56,7 +59,7 @@ std::string TextAt(const Program& p, int row, int column, const std::string& exp
 }
 
 int CellLeft(int column) { return 52 + 36 * column; }
-int CellTop(int row) { return 50 + 36 * row; }
+int CellTop(int row) { return 34 + 36 * row; }
 
 // The dots of the 32 x 32 inside of a cell on page 1, "#" for colour 7.
 std::vector<std::string> CellInside(const Program& p, int index) {
@@ -101,7 +104,7 @@ TEST(CharactersPageTest, DrawsTheFontsFirstPage) {
   EXPECT_EQ(TextRow(p, 1).substr(1, 36), "gaiji.bdf   16 x 16   3 characters  ");
   // Column digits over the cells' middles, row codes beside them.
   const char* digits = "0123456789ABCDEF";
-  for (int c = 0; c < 16; ++c) EXPECT_EQ(TextAt(p, 3, (CellLeft(c) + 17) / 8 + 1, std::string(1, digits[c])), std::string(1, digits[c]));
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(TextAt(p, 2, (CellLeft(c) + 17) / 8 + 1, std::string(1, digits[c])), std::string(1, digits[c]));
   const char* rowCodes[8] = {"E000", "E010", "E020", "E030", "E040", "E050", "E060", "E070"};
   for (int r = 0; r < 8; ++r) EXPECT_EQ(TextAt(p, (CellTop(r) + 17) / 16 + 1, 3, rowCodes[r]), rowCodes[r]);
   EXPECT_EQ(TextAt(p, 24, 10, "U+E000..U+E07F"), "U+E000..U+E07F");
@@ -352,6 +355,146 @@ TEST(CharactersPageMessage, ALongMessageEndsAtAWordAndLeavesTheControlRow) {
   EXPECT_EQ(message.find(shown.substr(0, shown.size() - 3) + " "), 0u) << shown;
   EXPECT_EQ(TextAt(p, 24, 29, "Code :"), "Code :");
   EXPECT_EQ(TextAt(p, 24, 1, "   "), "   ");
+}
+
+}  // namespace
+
+namespace {
+
+// The record's entries: "Reading :" and "Same as :" on text row 21, "About :"
+// on row 22, each clicked at its middle.
+const std::string kReadingClick = "click left 200 328\n", kSameAsClick = "click left 540 328\n",
+                  kAboutClick = "click left 300 344\n", kCodeClick = "click left 300 376\n";
+
+// The editor run on gaiji.bdf (the page shows at start) until the script
+// ends.
+void RunOnFont(const std::string& script) {
+  auto s = StartedSession(script);
+  RunHeadless(*s, {"gaiji.bdf"});
+}
+
+// Typed on the page, saved by Ctrl+S there, read back from the file and shown
+// again when the font is opened anew and the character picked.
+TEST(CharactersPageTest, TheRecordIsTypedSavedAndReadBack) {
+  PageSession page("");
+  RunOnFont("type E005\nkey enter\nkey ctrl+o\n" + kReadingClick + "type がいじ、キリ gaiji\n" + kSameAsClick +
+            "type 呭\n" + kAboutClick + "type 口+世\nkey enter\ntype E00\nkey ctrl+s\ntext saved.txt\n");
+  const CharacterRecord typed{{"がいじ", "キリ", "gaiji"}, "口+世", "U+546D"};
+  const std::string saved = FileBytes("saved.txt");
+  EXPECT_NE(saved.find("U+E005 saved into gaiji.bdf"), std::string::npos) << saved;
+  // The "Code :" entry takes the keys again after Enter.
+  EXPECT_NE(saved.find("Code : E00 "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Same as : U+546D"), std::string::npos) << saved;
+  OpenFont reread;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("gaiji.bdf", 16, reread, error)) << error;
+  EXPECT_EQ(GlyphOf(reread, 0xE005)->record, typed);
+  EXPECT_EQ(GlyphOf(reread, 0xE005)->rows, kE005.rows);
+  // Opened again, the page shows the picked character's record.
+  RunOnFont("type E005\nkey enter\nkey ctrl+o\ntext shown.txt\n");
+  const std::string shown = FileBytes("shown.txt");
+  EXPECT_NE(shown.find(" Reading : がいじ キリ gaiji"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Same as : U+546D"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" About :   口+世"), std::string::npos) << shown;
+}
+
+// Typed into the record and left unsaved, the character asks before another
+// is picked; Ctrl+S in the editor saves the record with the dots.
+TEST(CharactersPageTest, AnUnsavedRecordAsksAndCtrlSInTheEditorSavesIt) {
+  PageSession page("");
+  RunOnFont("type E005\nkey enter\nkey ctrl+o\n" + kAboutClick + "type 口+世\n" + kCodeClick +
+            "type E000\nkey enter\ntext asked.txt\nclick left 410 215\nkey escape\nkey ctrl+s\n");
+  EXPECT_NE(FileBytes("asked.txt").find("Character U+E005 is changed!"), std::string::npos) << FileBytes("asked.txt");
+  OpenFont reread;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("gaiji.bdf", 16, reread, error)) << error;
+  EXPECT_EQ(GlyphOf(reread, 0xE005)->record.about, "口+世");
+}
+
+TEST(CharactersPageTest, ABadSameAsIsRefusedOnTheRedLine) {
+  const struct {
+    std::string typed, told;
+  } cases[] = {
+      {"U+E000", "Same as: U+E000 is in a Private Use Area, not a standard character!"},
+      {"U+FFFF", "Same as: U+FFFF is a noncharacter!"},
+      {"U+12345678", "Same as: \"U+12345678\" is not a code point!"},
+      {"U+546D U+546E", "Same as: one character, or one and its variation selector (U+9089 U+E0103)!"},
+  };
+  for (const auto& c : cases) {
+    // Enter, Escape and a click on another entry are each refused.
+    for (const std::string& leave : {std::string("key enter\n"), std::string("key escape\n"), kAboutClick}) {
+      PageSession page(kSameAsClick + "type " + c.typed + "\n" + leave + "text told.txt\n");
+      page.p.font.picked = true;
+      page.p.font.code = 0xE005;
+      EXPECT_FALSE(page.Show()) << c.typed << " " << leave;
+      EXPECT_EQ(TextRow(page.p, 23).substr(1, c.told.size()), c.told) << c.typed << " " << leave;
+      EXPECT_EQ(page.p.charactersPage.field, 2) << "still typed into Same as";
+      EXPECT_EQ(page.p.font.record.sameAs, c.typed);
+    }
+  }
+}
+
+// A record typed on the page is a change of the character: the title's "*",
+// one step of history that Ctrl+Z takes back and Ctrl+Y brings again.
+TEST(CharactersPageTest, ATypedRecordMarksTheTitleAndIsUndone) {
+  PageSession page("");
+  const std::string typed = "type E005\nkey enter\nkey ctrl+o\n" + kAboutClick + "type 口+世\nkey escape\n";
+  const struct {
+    std::string then;
+    std::string about;
+    bool changed;
+  } cases[] = {{"", "口+世", true}, {"key ctrl+z\n", "", false}, {"key ctrl+z\nkey ctrl+y\n", "口+世", true}};
+  for (const auto& c : cases) {
+    auto s = StartedSession(typed + c.then);
+    RunHeadless(*s, {"gaiji.bdf"});
+    Program& p = s->program;
+    EXPECT_EQ(p.font.code, 0xE005u) << c.then;
+    EXPECT_EQ(p.font.record.about, c.about) << c.then;
+    EXPECT_EQ(CharacterChanged(p), c.changed) << c.then;
+    EXPECT_EQ(WindowTitle(p).find("U+E005*") != std::string::npos, c.changed) << WindowTitle(p);
+  }
+}
+
+// What an input method composes shows in the entry typed into, after its
+// text, until it is typed; nothing of it goes into the record.
+TEST(CharactersPageTest, ComposedTextShowsInTheEntryUntilItIsTyped) {
+  PageSession page(kReadingClick + "type きり \ncompose がい\ntext composing.txt\ncompose がいじ\ntext more.txt\n" +
+                   "type 外字\ntext typed.txt\n" + kAboutClick + "compose くち\ncompose\ntext ended.txt\n");
+  page.p.font.picked = true;
+  page.p.font.code = 0xE005;
+  EXPECT_FALSE(page.Show());
+  const auto start = [](const std::string& file, int row, size_t bytes) {
+    std::istringstream lines(FileBytes(file));
+    std::string line;
+    for (int k = 0; k < row; ++k) std::getline(lines, line);
+    return line.substr(0, bytes);
+  };
+  EXPECT_EQ(start("composing.txt", 21, 30), " Reading : きり がい      ");
+  EXPECT_EQ(start("more.txt", 21, 30), " Reading : きり がいじ   ");
+  EXPECT_EQ(start("typed.txt", 21, 30), " Reading : きり 外字      ");
+  EXPECT_EQ(start("ended.txt", 22, 16), " About :        ");
+  EXPECT_EQ(page.p.font.record.readings, (std::vector<std::string>{"きり", "外字"}));
+  EXPECT_EQ(page.p.font.record.about, "");
+}
+
+TEST(CharactersPageTest, TheRecordsEntriesNeedAPickedCharacterOfABdfFont) {
+  PageSession page(kReadingClick + "type よみ\n");
+  EXPECT_FALSE(page.Show());
+  EXPECT_EQ(page.p.font.record, CharacterRecord{});
+  EXPECT_EQ(TextRow(page.p, 23).substr(1, 22), "No character is picked");
+  // Typing went on into "Code :".
+  EXPECT_EQ(page.p.charactersPage.entry, "よみ");
+  ScratchDir dir;
+  auto s = StartedSession(kReadingClick + "type よみ\n");
+  WriteBytes("kiri.hex", "E001:" + std::string(64, '0') + "\n");
+  std::string error;
+  ASSERT_TRUE(OpenFontLeavingPage(*s, "kiri.hex", error)) << error;
+  s->program.font.picked = true;
+  s->program.font.code = 0xE001;
+  RunUntilEnd([&] { ShowCharactersPage(s->program); });
+  EXPECT_EQ(TextRow(s->program, 21).substr(1, 40), "A hex font keeps no reading, description");
+  EXPECT_EQ(TextRow(s->program, 22), std::string(80, ' '));
+  EXPECT_EQ(s->program.font.record, CharacterRecord{});
 }
 
 }  // namespace

@@ -185,10 +185,16 @@ void CheckTable(const HitRegion (&table)[N], const TableRow (&rows)[M]) {
 TEST(DispatchTableTest, LeftButtonRegions) { CheckTable(kLeftButtonTable, kLeftRows); }
 TEST(DispatchTableTest, RightButtonRegions) { CheckTable(kRightButtonTable, kRightRows); }
 
-// The Characters page: 16 x 8 cells of 34 dots every 36 dots from (52, 50),
-// "Back" on text row 24 from column 70.
-const Box kCharacterTable{52, 625, 50, 335};
-const TableRow kCharactersLeftRows[] = {{"the table", kCharacterTable, false}, {"Back", {548, 601, 368, 383}, false}};
+// The Characters page: 16 x 8 cells of 34 dots every 36 dots from (52, 34),
+// "Back" on text row 24 from column 70, "Code :"'s entry there from column
+// 36; the record's entries on rows 21 ("Reading :" from column 12, "Same
+// as :" from 61) and 22 ("About :" from 12).
+const Box kCharacterTable{52, 625, 34, 319};
+const TableRow kCharactersLeftRows[] = {
+    {"the table", kCharacterTable, false},           {"Back", {548, 601, 368, 383}, false},
+    {"Code :", {276, 361, 368, 383}, false},          {"Reading :", {84, 377, 320, 335}, false},
+    {"Same as :", {476, 609, 320, 335}, false},       {"About :", {84, 609, 336, 351}, false},
+};
 const TableRow kCharactersRightRows[] = {{"the table", kCharacterTable, false}};
 
 TEST(DispatchTableTest, CharactersPageRegions) {
@@ -306,7 +312,7 @@ TEST(DialogRegionTest, CharacterCellsPickTheirOwnCodePoint) {
   } cells[] = {{"first", 0, 0}, {"last of the first row", 15, 0}, {"first of the last row", 0, 7},
                {"last", 15, 7}, {"middle", 6, 3}};
   for (const auto& c : cells) {
-    const Box cell{52 + 36 * c.column, 52 + 36 * c.column + 33, 50 + 36 * c.row, 50 + 36 * c.row + 33};
+    const Box cell{52 + 36 * c.column, 52 + 36 * c.column + 33, 34 + 36 * c.row, 34 + 36 * c.row + 33};
     const char32_t code = 0xE000 + static_cast<char32_t>(16 * c.row + c.column);
     for (const Spot& s : InsideCorners(cell)) {
       EXPECT_EQ(CharactersPageAfter("click left " + At(s) + "\n").grid1, code) << Where(c.what, s);

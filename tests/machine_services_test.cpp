@@ -42,6 +42,28 @@ TEST(KeyboardTest, HostKeysWaitAtMostTheTypeAheadAndScriptKeysAll) {
   EXPECT_EQ(m.keyboard.keys.size(), Keyboard::kTypeAhead + 20);
 }
 
+// What the window's SDL_TEXTINPUT and SDL_TEXTEDITING and the browser's
+// committed text become: a committed word goes in whole while a key has room,
+// one key a character, control characters left out; composing is shown
+// until the commit.
+TEST(KeyboardTest, CommittedTextGoesInWholeAndEndsTheComposition) {
+  Machine m;
+  InitMachine(m, DriverKind::Standard);
+  SetComposingText(m, "がいじ");
+  EXPECT_EQ(m.keyboard.composing, "がいじ");
+  for (int k = 0; k < 10; ++k) PushHostKey(m, "a");
+  const std::string word = "外字一二三四五六七八九十\r\x1b\xC2\x85\xF0\xA0\xAE\x9F";  // 12 kanji, CR, ESC, NEL, 𠮟
+  PushHostText(m, word);
+  EXPECT_EQ(m.keyboard.composing, "");
+  ASSERT_EQ(m.keyboard.keys.size(), 23u) << "10 keys and 13 characters, past the type-ahead";
+  EXPECT_EQ(m.keyboard.keys[10], "外");
+  EXPECT_EQ(m.keyboard.keys[21], "十");
+  EXPECT_EQ(m.keyboard.keys[22], "\xF0\xA0\xAE\x9F");
+  // A full buffer takes no more text.
+  PushHostText(m, "字");
+  EXPECT_EQ(m.keyboard.keys.size(), 23u);
+}
+
 TEST(ClockTest, ToneAndSleepMoveTheVirtualClock) {
   Machine m;
   InitMachine(m, DriverKind::Standard);

@@ -9,27 +9,49 @@
 #include "editor/text_wrap.h"
 #include "files/pattern_files.h"
 #include "fonts/code_sets.h"
+#include "fonts/character_record.h"
 #include "fonts/font_document.h"
 
 namespace {
 
 // The table: 16 columns x 8 rows of cells 34 dots square (a frame round a
-// 32 x 32 miniature), one every 36 dots.
+// 32 x 32 miniature), one every 36 dots, under the column digits of text
+// row 2.
 constexpr int kColumns = 16, kTableRows = 8, kPageSize = kColumns * kTableRows;
-constexpr int kTableX = 52, kTableY = 50, kPitch = 36, kCellSide = 34;
+constexpr int kTableX = 52, kTableY = 34, kPitch = 36, kCellSide = 34;
+constexpr int kDigitRow = 2;
 constexpr Rect kTableArea{kTableX, kTableY, kTableX + (kColumns - 1) * kPitch + kCellSide - 1,
                           kTableY + (kTableRows - 1) * kPitch + kCellSide - 1};
 constexpr Colour kFrameColour = Colour::Cyan, kPickedFrameColour = Colour::Yellow, kDotColour = Colour::White;
 
-// The bottom lines: what the mouse and the keys do, what went wrong, and the
-// controls.
-constexpr int kHintRow = 22, kMessageRow = 23, kControlRow = 24;
+// The bottom lines: the picked character's record under the table, what
+// went wrong, the controls, and what the mouse and the keys do.
+constexpr int kReadingRow = 21, kAboutRow = 22, kMessageRow = 23, kControlRow = 24, kHintRow = 25;
 constexpr const char* kHints = "Left click: edit in grid 1   Right click: into grid 2   Delete: the picked one";
 constexpr int kRangeColumn = 10, kCodeLabelColumn = 29, kEntryColumn = 36, kEntryCells = 10, kBackColumn = 70;
 constexpr size_t kEntryCharacters = 8;  // "U+10FFFF"
 constexpr Colour kMessageColour = Colour::Red;
 constexpr const char* kBackLabel = " Back ";
 constexpr Rect kBackRegion = ButtonClickArea(ButtonBox(kControlRow, kBackColumn, 6));
+
+// The page's entries: "Code :" and the three of the picked character's
+// record, each with its label, its box of cells and how many characters it
+// takes (a longer text shows its end).
+enum Field { kCodeField = 0, kReadingField = 1, kSameAsField = 2, kAboutField = 3 };
+struct Entry {
+  int row, labelColumn;
+  const char* label;
+  int column, cells;
+  size_t characters;
+};
+constexpr Entry kEntries[] = {
+    {kControlRow, kCodeLabelColumn, "Code :", kEntryColumn, kEntryCells, kEntryCharacters},
+    {kReadingRow, 2, "Reading :", 12, 36, 80},
+    {kReadingRow, 51, "Same as :", 61, 16, 40},
+    {kAboutRow, 2, "About :", 12, 65, 200},
+};
+constexpr Rect EntryArea(const Entry& e) { return ButtonClickArea(ButtonBox(e.row, e.column, e.cells)); }
+constexpr const char* kHexHasNoRecord = "A hex font keeps no reading, description or same-as (a BDF font does).";
 
 // The previous and the next page.
 const Arrow kPageArrows[2] = {
@@ -98,13 +120,54 @@ std::string RangeText(char32_t first) {
   return CodePointName(first, digits) + ".." + CodePointName(last, digits);
 }
 
-// The entry's text and the text cursor after it.
+// Whether the page shows the record's entries: a BDF font's.
+bool HasRecord(const Program& p) { return !p.font.hex; }
+
+// The text an entry holds: the code typed, the readings as typed, the
+// record's description and same-as.
+std::string& EntryText(Program& p, int field) {
+  switch (field) {
+    case kReadingField: return p.charactersPage.readings;
+    case kSameAsField: return p.font.record.sameAs;
+    case kAboutField: return p.font.record.about;
+    default: return p.charactersPage.entry;
+  }
+}
+
+// The end of the text that fits the cells.
+std::string_view TailThatFits(std::string_view text, int cells) {
+  size_t start = 0;
+  while (TextCells(text.substr(start)) > cells) DecodeUtf8(text, start);
+  return text.substr(start);
+}
+
+// One entry's text, with what an input method composes for it in cyan after
+// it while it is typed into; the text cursor after both.
+void DrawEntryText(Program& p, int field) {
+  Display& d = Screen(p);
+  const Entry& e = kEntries[field];
+  const bool typed = p.charactersPage.field == field;
+  const std::string composing = typed ? p.machine.keyboard.composing : "";
+  const std::string whole = EntryText(p, field) + composing;
+  const std::string_view shown = TailThatFits(whole, e.cells);
+  const size_t own = shown.size() - std::min(shown.size(), composing.size());
+  PrintAt(d, e.row, e.column, std::string(static_cast<size_t>(e.cells), ' '));
+  PrintAt(d, e.row, e.column, shown.substr(0, own));
+  SetTextColour(d, Colour::Cyan);
+  PrintAt(d, e.row, e.column + TextCells(shown.substr(0, own)), shown.substr(own));
+  SetTextColour(d, Colour::White);
+  if (typed) p.charactersPage.composingShown = composing;
+}
+
+// Every entry's text, and the text cursor in the one typed into.
 void DrawEntry(Program& p) {
   Display& d = Screen(p);
-  const std::string& entry = p.charactersPage.entry;
-  PrintAt(d, kControlRow, kEntryColumn, std::string(kEntryCells, ' '));
-  PrintAt(d, kControlRow, kEntryColumn, entry);
-  MoveTextCursor(d, kControlRow, kEntryColumn + TextCells(entry));
+  const int last = HasRecord(p) ? static_cast<int>(std::size(kEntries)) : 1;
+  for (int field = 0; field < last; ++field) DrawEntryText(p, field);
+  const int field = p.charactersPage.field;
+  const Entry& e = kEntries[field];
+  const std::string whole = EntryText(p, field) + p.charactersPage.composingShown;
+  MoveTextCursor(d, e.row, e.column + TextCells(TailThatFits(whole, e.cells)));
   SetTextCursor(d, true);
 }
 
@@ -133,17 +196,74 @@ void Tell(Program& p, std::string message) {
 
 // ---- Actions ------------------------------------------------------------------
 
+// Ends the typing of a record entry: the same-as typed is checked and
+// written as the file keeps it ("呭" becomes "U+546D"); false, told on the
+// red line, when it is none, and that entry is typed into again.
+bool RecordEntriesDone(Program& p) {
+  std::string why;
+  std::optional<std::string> sameAs = SameAsText(p.font.record.sameAs, why);
+  if (!sameAs) {
+    Beep(p);
+    p.charactersPage.field = kSameAsField;
+    Tell(p, "Same as: " + why + "!");
+    return false;
+  }
+  p.font.record.sameAs = std::move(*sameAs);
+  return true;
+}
+
 void LeavePage(Program& p) {
+  if (!RecordEntriesDone(p)) return;
   SetTextCursor(Screen(p), false);
   LeaveSecondPage(p, ClearMode::All);
   p.charactersPage.left = true;
+}
+
+// A click on an entry types into it; the record's entries only while a
+// character is picked.
+void TypeInto(Program& p, int field) {
+  if (field != kCodeField && !HasRecord(p)) return;
+  if (field != kCodeField && !p.font.picked) {
+    Beep(p);
+    return Tell(p, "No character is picked: pick one, then type its reading, description and same-as here.");
+  }
+  if (p.charactersPage.field == kSameAsField && field != kSameAsField && !RecordEntriesDone(p)) return;
+  p.charactersPage.field = field;
+  Tell(p, "");
+}
+
+// Enter in a record entry ends its typing and goes back to "Code :".
+void EnterRecord(Program& p) {
+  if (!RecordEntriesDone(p)) return;
+  p.charactersPage.field = kCodeField;
+  Tell(p, "");
+}
+
+// Ctrl+S: saves the picked character, its grid and its record, as in the
+// editor, and tells how it went on the page's line.
+void SaveOnPage(Program& p) {
+  if (!p.font.picked) {
+    Beep(p);
+    return Tell(p, "No character is picked: pick one, then Ctrl+S saves it.");
+  }
+  if (!RecordEntriesDone(p)) return;
+  std::string error, widened;
+  if (!SaveCharacter(p, error, &widened)) {
+    Beep(p);
+    p.charactersPage.message = FontFileName(p.font) + error;
+  } else {
+    p.charactersPage.message = CodePointName(p.font.code) + " saved into " + FontFileName(p.font) +
+                               (widened.empty() ? "" : "; " + widened);
+  }
+  p.charactersPage.readings = ReadingsEntry(p.font.record.readings);
+  RedrawPage(p);
 }
 
 // Grid 1 first asks, on the page, when its character has an unsaved change;
 // the page stays on Cancel. The character is put into the grid back in the
 // editor, whose page it draws on.
 void PickInto(Program& p, char32_t code, int grid) {
-  if (grid == 1 && !MayLeaveCharacter(p)) return;
+  if (grid == 1 && (!RecordEntriesDone(p) || !MayLeaveCharacter(p))) return;
   LeavePage(p);
   PickCharacter(p, code, grid);
 }
@@ -194,7 +314,9 @@ void AskDelete(Program& p) {
 }
 
 void EditEntry(Program& p, const std::string& key) {
-  std::string& entry = p.charactersPage.entry;
+  const int field = p.charactersPage.field;
+  std::string& entry = EntryText(p, field);
+  const Entry& place = kEntries[field];
   if (key == "\b") {
     size_t i = 0, last = 0;
     while (i < entry.size()) {
@@ -207,11 +329,12 @@ void EditEntry(Program& p, const std::string& key) {
   } else if (static_cast<unsigned char>(key[0]) >= 0x20 && key[0] != 0x7F && key.find('\0') == std::string::npos) {
     size_t characters = 0;
     for (size_t i = 0; i < entry.size(); ++characters) DecodeUtf8(entry, i);
-    if (characters >= kEntryCharacters || TextCells(entry + key) > kEntryCells) return Beep(p);
+    if (characters >= place.characters || (field == kCodeField && TextCells(entry + key) > kEntryCells)) return Beep(p);
     entry += key;
   } else {
     return;
   }
+  if (field == kReadingField) p.font.record.readings = ReadingsOfEntry(entry);
   HidePointer(PointerOf(p));
   DrawEntry(p);
   ShowPointer(PointerOf(p));
@@ -220,7 +343,8 @@ void EditEntry(Program& p, const std::string& key) {
 // The keys of the page; any other text key goes into the entry, and any
 // other key is dropped.
 const KeyAction kPageKeys[] = {
-    {"\r", PickEntered},
+    {"\r", [](Program& p) { p.charactersPage.field == kCodeField ? PickEntered(p) : EnterRecord(p); }},
+    {Keyboard::kCtrlS, SaveOnPage},
     {"\x1b", LeavePage},
     {Keyboard::kDelete, AskDelete},
     {Keyboard::kLeft, [](Program& p) { StepPage(p, -1); }},
@@ -233,9 +357,19 @@ void HandleKey(Program& p, const std::string& key) {
   EditEntry(p, key);
 }
 
-// Every key waiting, until one leaves the page.
+// Every key waiting, until one leaves the page. While a record entry is
+// typed into, the keys are read as a name is (asking the host for them, so
+// that a browser gives the keyboard and its input method to the page's
+// text); what an input method composes is drawn as it changes.
 void HandlePageKeys(Program& p) {
-  for (std::string key; !p.charactersPage.left && !(key = TakeWaitingKey(p.machine)).empty();) HandleKey(p, key);
+  CharactersPage& page = p.charactersPage;
+  const auto next = [&] { return page.field == kCodeField ? TakeWaitingKey(p.machine) : ReadKey(p.machine); };
+  for (std::string key; !page.left && !(key = next()).empty();) HandleKey(p, key);
+  if (!page.left && page.composingShown != p.machine.keyboard.composing) {
+    HidePointer(PointerOf(p));
+    DrawEntry(p);
+    ShowPointer(PointerOf(p));
+  }
 }
 
 // The page shown first: the picked character's, else the one shown last,
@@ -250,9 +384,13 @@ char32_t FirstPageShown(const Program& p) {
 
 }  // namespace
 
-const HitRegion kCharactersLeftTable[2] = {
+const HitRegion kCharactersLeftTable[6] = {
     {kTableArea, [](Program& p) { PickClicked(p, 1); }},
     {kBackRegion, LeavePage},
+    {EntryArea(kEntries[kCodeField]), [](Program& p) { TypeInto(p, kCodeField); }},
+    {EntryArea(kEntries[kReadingField]), [](Program& p) { TypeInto(p, kReadingField); }},
+    {EntryArea(kEntries[kSameAsField]), [](Program& p) { TypeInto(p, kSameAsField); }},
+    {EntryArea(kEntries[kAboutField]), [](Program& p) { TypeInto(p, kAboutField); }},
 };
 const HitRegion kCharactersRightTable[1] = {
     {kTableArea, [](Program& p) { PickClicked(p, 2); }},
@@ -276,7 +414,7 @@ void DrawCharactersPage(Program& p) {
   const char32_t first = p.charactersPage.first;
   SetTextColour(d, Colour::White);
   PrintAt(d, 1, 2, HeadLine(p));
-  for (int c = 0; c < kColumns; ++c) PrintAt(d, 3, DigitColumn(c), HexDigits(static_cast<char32_t>(c), 1));
+  for (int c = 0; c < kColumns; ++c) PrintAt(d, kDigitRow, DigitColumn(c), HexDigits(static_cast<char32_t>(c), 1));
   for (int r = 0; r < kTableRows; ++r) {
     const char32_t code = first + static_cast<char32_t>(r * kColumns);
     const std::string label = HexDigits(code, CodeDigits(code));
@@ -286,8 +424,13 @@ void DrawCharactersPage(Program& p) {
   PrintAt(d, kHintRow, 2, kHints);
   for (const Arrow& a : kPageArrows) DrawArrow(p, a);
   PrintAt(d, kControlRow, kRangeColumn, RangeText(first));
-  PrintAt(d, kControlRow, kCodeLabelColumn, "Code :");
-  DrawButton(p, kControlRow, kEntryColumn, std::string(kEntryCells, ' '), Colour::Green);
+  const size_t entries = HasRecord(p) ? std::size(kEntries) : 1;
+  for (size_t k = 0; k < entries; ++k) {
+    const Entry& e = kEntries[k];
+    PrintAt(d, e.row, e.labelColumn, e.label);
+    DrawButton(p, e.row, e.column, std::string(static_cast<size_t>(e.cells), ' '), Colour::Green);
+  }
+  if (!HasRecord(p)) PrintAt(d, kReadingRow, 2, kHexHasNoRecord);
   DrawButton(p, kControlRow, kBackColumn, kBackLabel, Colour::Cyan);
   DrawMessage(p);
   DrawEntry(p);
@@ -321,7 +464,7 @@ Miniature MiniatureOf(const PatternGlyph& glyph) {
 void ShowCharactersPage(Program& p, std::string message) {
   if (!p.font.open) return Beep(p);
   CharactersPage& page = p.charactersPage;
-  page = {FirstPageShown(p), "", std::move(message), false};
+  page = {FirstPageShown(p), "", std::move(message), false, kCodeField, ReadingsEntry(p.font.record.readings), ""};
   EnterSecondPage(p, ClearMode::All);
   DrawCharactersPage(p);
   ShowPointer(PointerOf(p));

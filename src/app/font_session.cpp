@@ -199,6 +199,8 @@ void PickCharacter(Program& p, char32_t code, int grid) {
   if (grid == 1) {
     p.font.picked = true;
     p.font.code = code;
+    const PatternGlyph* glyph = GlyphOf(p.font, code);
+    p.font.record = glyph ? glyph->record : CharacterRecord{};
   } else {
     NoteGridFile(p, grid, "");
   }

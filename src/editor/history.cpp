@@ -23,13 +23,15 @@ Snapshot TakeSnapshot(const Program& p) {
   s.picked = p.font.picked;
   s.pickedCode = p.font.code;
   s.fontOpening = p.font.opening;
+  if (p.font.record != CharacterRecord{}) s.record.record = std::make_shared<const CharacterRecord>(p.font.record);
   return s;
 }
 
 namespace {
 
 bool PickMatches(const Program& p, const Snapshot& s) {
-  return p.font.picked == s.picked && p.font.code == s.pickedCode && p.font.opening == s.fontOpening;
+  return p.font.picked == s.picked && p.font.code == s.pickedCode && p.font.opening == s.fontOpening &&
+         p.font.record == s.record.get();
 }
 
 }  // namespace
@@ -64,6 +66,7 @@ void RestoreSnapshot(Program& p, const Snapshot& s) {
   e.ThinWeight = s.thinWeight;
   p.font.picked = s.picked && s.fontOpening == p.font.opening;
   if (p.font.picked) p.font.code = s.pickedCode;
+  if (p.font.picked) p.font.record = s.record.get();
   HidePointer(PointerOf(p));
   if (meshChanged) {
     DrawEditorScreen(p);

@@ -100,6 +100,17 @@ struct ToolState {
   int penGrid = 0, penRow = 0, penColumn = 0;
 };
 
+// A character's record held by a step of history: shared between steps
+// (most steps leave it alone), compared by what it holds; null is empty.
+struct KeptRecord {
+  std::shared_ptr<const CharacterRecord> record;
+  const CharacterRecord& get() const {
+    static const CharacterRecord kEmpty;
+    return record ? *record : kEmpty;
+  }
+  bool operator==(const KeptRecord& other) const { return get() == other.get(); }
+};
+
 // Everything a change can alter: both grids whole, the mesh size and the
 // thickness with its two weights. Cells are kept as bytes, grid 1 first,
 // row by row, so any symbol a loaded file put there comes back as it was.
@@ -112,6 +123,7 @@ struct Snapshot {
   bool picked = false;
   char32_t pickedCode = 0;
   unsigned fontOpening = 0;
+  KeptRecord record{};  // the picked character's record as edited
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -165,6 +177,7 @@ struct OpenFont {
   std::vector<GlyphSpan> spans;   // per glyph of font.glyphs (BDF): its block in text
   bool picked = false;            // a character is picked into grid 1
   char32_t code = 0;              // the picked code point
+  CharacterRecord record;         // the picked character's record as edited (a BDF's; saved with its dots)
   unsigned opening = 0;           // fonts opened in this run: tells an undo step of another font
   unsigned revision = 0;          // writes of the file (saves, deletes, readings again) since this opening
   FileStamp stamp;                // the file as last read or written here, to see another program's change
@@ -216,12 +229,17 @@ struct MessageLine {
 
 // The Characters page while it is shown: the first code point of its table,
 // the text typed into its "Code :" entry, the line that tells what went
-// wrong, and whether an action has left the page.
+// wrong, and whether an action has left the page; the entry being typed
+// into, the readings' entry as typed (the record holds them split) and the
+// input method's text last drawn in it.
 struct CharactersPage {
   char32_t first = kPrivateUseArea.first;
   std::string entry;
   std::string message;
   bool left = false;
+  int field = 0;  // 0 "Code :", 1 "Reading :", 2 "Same as :", 3 "About :"
+  std::string readings;
+  std::string composingShown;
 };
 
 struct Program {

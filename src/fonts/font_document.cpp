@@ -17,6 +17,7 @@
 #include "files/file_stamp.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/character_record.h"
 #include "fonts/code_sets.h"
 #include "fonts/family_name.h"
 #include "fonts/font_exports.h"
@@ -168,15 +169,56 @@ size_t GlyphIndex(const OpenFont& f, char32_t code) {
   return static_cast<size_t>(at - f.font.glyphs.begin());
 }
 
+// The comment lines of an old glyph block that are not its record, each
+// ending in LF: those before its BBX line, those between it and BITMAP, and
+// those among the BITMAP rows.
+struct BlockComments {
+  std::string beforeBox, afterBox, inBitmap;
+};
+BlockComments ForeignComments(std::string_view block) {
+  BlockComments kept;
+  bool boxSeen = false, bitmapSeen = false;
+  for (size_t at = 0; at < block.size();) {
+    const size_t next = std::min(block.find('\n', at), block.size() - 1) + 1;
+    std::string_view line = block.substr(at, next - at);
+    at = next;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    const size_t word = std::min(line.find_first_not_of(" \t"), line.size());
+    const std::string_view key = line.substr(word, line.find_first_of(" \t", word) - word);
+    boxSeen = boxSeen || key == "BBX";
+    bitmapSeen = bitmapSeen || key == "BITMAP";
+    CharacterRecord record;
+    if (key != "COMMENT" || (boxSeen && !bitmapSeen && ReadRecordComment(line.substr(word + 7), record))) continue;
+    (bitmapSeen ? kept.inBitmap : boxSeen ? kept.afterBox : kept.beforeBox) += std::string(line) + "\n";
+  }
+  return kept;
+}
+
+// The new block of a glyph with the old block's own comments put back where
+// they stood: after the STARTCHAR line, before BITMAP (after the record),
+// before ENDCHAR.
+std::string WithForeignComments(std::string block, const BlockComments& kept) {
+  if (!kept.inBitmap.empty()) block.insert(block.rfind("ENDCHAR\n"), kept.inBitmap);
+  if (!kept.afterBox.empty()) block.insert(block.find("\nBITMAP\n") + 1, kept.afterBox);
+  if (!kept.beforeBox.empty()) block.insert(block.find('\n') + 1, kept.beforeBox);
+  return block;
+}
+
 // The splice that writes the glyph into the file: over its old block, or
 // as a new block before the glyph of the next higher code point (at the end
 // when there is none).
 Splice GlyphSplice(const OpenFont& f, const PatternGlyph& glyph) {
   const std::string lineEnd = LineEndOf(f.text);
   Splice s;
-  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(BdfGlyphText(glyph, f.font), lineEnd);
   const size_t k = GlyphIndex(f, glyph.code);
-  if (k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code) {
+  const bool replaced = k < f.font.glyphs.size() && f.font.glyphs[k].code == glyph.code;
+  std::string block = f.hex ? "" : BdfGlyphText(glyph, f.font);
+  // The old block's own comments (another program's notes) stay with the glyph.
+  if (replaced && !f.hex)
+    block = WithForeignComments(std::move(block), ForeignComments(std::string_view(f.text).substr(
+                                                      f.spans[k].start, f.spans[k].end - f.spans[k].start)));
+  s.bytes = f.hex ? HexGlyphLine(glyph, f.font.size) + lineEnd : WithLineEnd(block, lineEnd);
+  if (replaced) {
     s.start = f.spans[k].start;
     s.end = f.spans[k].end;
   } else {
@@ -393,7 +435,8 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
     if (!(f.hex ? ReadHexGlyph(block, read, why)
                 : ReadBdfGlyph(block, f.font.size, read, why, f.font.descent, f.font.codeSet)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
-    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance)
+    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance ||
+        read.record != glyph->record)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
                      " reads otherwise), nothing written!", fail();
   }
@@ -520,6 +563,7 @@ bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize) 
   const int n = FontSquare(font, meshSize);
   if (meshSize != n) return true;
   const PatternGlyph* glyph = GlyphOf(font, font.code);
+  if (!font.hex && font.record != (glyph ? glyph->record : CharacterRecord{})) return true;
   return GridGlyphRows(grid, n) != (glyph ? glyph->rows : BlankSquare(n));
 }
 
@@ -536,8 +580,12 @@ bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices
     return false;
   }
   if (std::string why; !CanEncode(f.font, f.code, why)) return error = ": " + why + "!", false;
-  std::string widened;
-  const PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(grid, n), widened);
+  std::string widened, why;
+  const std::optional<CharacterRecord> record = f.hex ? CharacterRecord{} : RecordToSave(f.record, why);
+  if (!record) return error = ": " + CodePointName(f.code) + " is not saved: its Same as: " + why + "!", false;
+  f.record = *record;
+  PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(grid, n), widened);
+  if (!f.hex) glyph.record = f.record;
   if (note) *note = widened;
   const FontServices to{services, exports};
   if (f.isNew) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/code_points.h"
+#include "fonts/character_record.h"
 #include "fonts/code_sets.h"
 
 namespace {
@@ -588,6 +589,9 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
 std::optional<std::string> BdfLine(BdfParse& s, const TextLine& l) {
   std::string_view rest;
   const std::string_view key = Keyword(l.text, rest);
+  // The character's record: COMMENT lines of its keywords after the glyph's
+  // BBX; any other comment is passed over.
+  if (key == "COMMENT" && s.part == BdfPart::Glyph && s.glyph.hasBox) ReadRecordComment(rest, s.glyph.glyph.record);
   if (key == "COMMENT" || key.empty()) return std::nullopt;
   switch (s.part) {
     case BdfPart::Before:

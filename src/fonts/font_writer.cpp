@@ -7,6 +7,7 @@
 
 #include "editor/code_points.h"
 #include "files/pattern_files.h"
+#include "fonts/character_record.h"
 #include "fonts/code_sets.h"
 
 namespace {
@@ -75,29 +76,29 @@ std::string ScaledSwidth(const std::string& swidth, int from, int to) {
   return std::to_string((value * to + from / 2) / from) + std::string(ptr, end);
 }
 
-// The glyph's BBX line and BITMAP rows in the font's form.
+// The glyph's BBX line, its record's COMMENT lines and its BITMAP rows in
+// the font's form.
 void BoxAndBitmap(std::string& out, const PatternGlyph& glyph, const PatternFont& font) {
   const int n = font.size, descent = FontDescent(font);
   const int cell = std::min(AdvanceOf(glyph, n), n);
+  const auto box = [&](const std::string& numbers) {
+    Line(out, "BBX " + numbers);
+    out += RecordComments(glyph.record);
+    Line(out, "BITMAP");
+  };
   if (font.boxes == BoxForm::Cells && cell > 0) {
     const int width = cell;
-    Line(out, "BBX " + std::to_string(width) + " " + std::to_string(n) + " 0 " + std::to_string(-descent));
-    Line(out, "BITMAP");
+    box(std::to_string(width) + " " + std::to_string(n) + " 0 " + std::to_string(-descent));
     for (const std::string& row : glyph.rows) Line(out, RowHex(row, width));
     return;
   }
-  const DotBox box = SetDotBox(glyph.rows);
-  if (box.empty()) {
-    Line(out, "BBX 0 0 0 0");
-    Line(out, "BITMAP");
-    return;
-  }
-  const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
-  const int yoff = n - descent - 1 - box.bottom;  // the bottom row's height over the baseline
-  Line(out, "BBX " + std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(box.left) + " " +
-                std::to_string(yoff));
-  Line(out, "BITMAP");
-  for (int r = box.top; r <= box.bottom; ++r) Line(out, RowHex(glyph.rows[static_cast<size_t>(r)], width, box.left));
+  const DotBox dots = SetDotBox(glyph.rows);
+  if (dots.empty()) return box("0 0 0 0");
+  const int width = dots.right - dots.left + 1, height = dots.bottom - dots.top + 1;
+  const int yoff = n - descent - 1 - dots.bottom;  // the bottom row's height over the baseline
+  box(std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(dots.left) + " " +
+      std::to_string(yoff));
+  for (int r = dots.top; r <= dots.bottom; ++r) Line(out, RowHex(glyph.rows[static_cast<size_t>(r)], width, dots.left));
 }
 
 }  // namespace

@@ -9,6 +9,17 @@ mergeInto(LibraryManager.library, {
     h.keyField.focus({preventScroll: true});
   },
 
+  // While an input method composes, the name field shows what it composes
+  // over the canvas (it is invisible otherwise); committed, the text goes to
+  // the program and the field hides again.
+  $hostShowComposition: function(h, shown) {
+    var s = h.keyField.style;
+    s.width = shown ? "24em" : "1px";
+    s.height = shown ? "1.5em" : "1px";
+    s.opacity = shown ? "1" : "0";
+    s.font = shown ? "16px monospace" : "";
+  },
+
   // Keys reach the program from the page's keydown, whatever has the focus.
   // While the program reads keys (the file-name editor), the keyboard goes
   // to a text field the reader does not see, laid over the canvas, which
@@ -17,7 +28,7 @@ mergeInto(LibraryManager.library, {
   // the program waits without having read keys, the canvas has the focus
   // again, so an idle page shows no blinking text cursor to repaint and the
   // editor's keys go where they belong.
-  $hostInstallKeys__deps: ['$hostWake', '$hostFocusKeyField', '$hostStartAudio'],
+  $hostInstallKeys__deps: ['$hostWake', '$hostFocusKeyField', '$hostStartAudio', '$hostShowComposition'],
   $hostInstallKeys: function(h) {
     var canvas = Module.canvas;
     var field = document.createElement("textarea");
@@ -117,7 +128,9 @@ mergeInto(LibraryManager.library, {
       takeText(field.value);
       field.value = "";
     });
+    field.addEventListener("compositionstart", function() { hostShowComposition(h, true); });
     field.addEventListener("compositionend", function() {
+      hostShowComposition(h, false);
       takeText(field.value);
       field.value = "";
     });

@@ -34,8 +34,15 @@ std::string Release(HeadlessSession& s, const ScriptCommand& c) {
   return {};
 }
 
+// Typed text is committed: what was being composed is done.
 std::string Type(HeadlessSession& s, const ScriptCommand& c) {
+  SetComposingText(s.program.machine, "");
   PushKeys(s.program.machine, c.text);
+  return {};
+}
+
+std::string Compose(HeadlessSession& s, const ScriptCommand& c) {
+  SetComposingText(s.program.machine, c.text);
   return {};
 }
 
@@ -113,6 +120,7 @@ constexpr ActionRow kActions[] = {
     {ScriptAction::Press, Press, ""},
     {ScriptAction::Release, Release, ""},
     {ScriptAction::Type, Type, ""},
+    {ScriptAction::Compose, Compose, ""},
     {ScriptAction::Key, Key, ""},
     {ScriptAction::Drop, Drop, ""},
     {ScriptAction::Wait, nullptr, ""},

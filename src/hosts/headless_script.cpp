@@ -144,6 +144,13 @@ bool ParseType(const ScriptVerb&, std::string_view arguments, std::vector<Script
   return true;
 }
 
+// An input method's text being composed: shown by the entry, not typed;
+// nothing ends the composition.
+bool ParseCompose(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
+  out.push_back(Command(ScriptAction::Compose, 0, 0, 0, Rest(arguments)));
+  return true;
+}
+
 bool ParseKey(const ScriptVerb&, std::string_view arguments, std::vector<ScriptCommand>& out) {
   const std::vector<std::string_view> words = Words(arguments);
   if (words.size() != 1) return false;
@@ -214,6 +221,7 @@ const ScriptVerb kVerbs[] = {
     {"click", "left|right X Y", ScriptAction::Move, ParseClick},
     {"drag", "X1 Y1 X2 Y2", ScriptAction::Move, ParseDrag},
     {"type", "TEXT", ScriptAction::Type, ParseType},
+    {"compose", "[TEXT]", ScriptAction::Compose, ParseCompose},
     {"key", "", ScriptAction::Key, ParseKey},  // the form is the key table's names
     {"drop", "X Y FILE", ScriptAction::Drop, ParseDrop},
     {"clipboard", "set|get FILE", ScriptAction::SetClipboard, ParseClipboard},
@@ -275,6 +283,7 @@ StepKind KindOf(ScriptAction action) {
     case ScriptAction::Release:
     case ScriptAction::Drop: return StepKind::Pointer;
     case ScriptAction::Type:
+    case ScriptAction::Compose:
     case ScriptAction::Key: return StepKind::Key;
     case ScriptAction::Wait: return StepKind::Wait;
     default: return StepKind::Output;

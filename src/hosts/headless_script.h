@@ -17,14 +17,14 @@ enum class StepKind { Output, Pointer, Key, Wait };
 // What a command does; click and drag are read as the moves and button
 // changes they are made of.
 enum class ScriptAction {
-  Move, Press, Release, Type, Key, Drop, Wait,
+  Move, Press, Release, Type, Compose, Key, Drop, Wait,
   SetClipboard, GetClipboard, SetClock, SetDate, Screenshot, Text, Dump,
 };
 
 struct ScriptCommand {
   ScriptAction action = ScriptAction::Wait;
   int a = 0, b = 0, c = 0;  // coordinates, button (0 left, 1 right), count, or clock fields
-  std::string text;         // typed text, key, or file
+  std::string text;         // typed or composed text, key, or file
   int line = 0;             // where it stands in the script
 };
 

@@ -45,6 +45,7 @@ struct WindowHost {
   Uint64 audioDrainedAt = 0;       // when the open sound device's queue was first found empty
   std::vector<uint8_t> dots = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
   int scale = 1, offsetX = 0, offsetY = 0;  // where the screen sits in the window
+  SDL_Rect textInputAt{-1, -1, 0, 0};       // where the input method was last told the typing goes
 };
 
 Machine& MachineOf(WindowHost& h) { return h.program->machine; }
@@ -161,7 +162,10 @@ void Handle(WindowHost& h, const SDL_Event& ev) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: h.samples.push_back(ev); break;
-    case SDL_TEXTINPUT: PushKeys(m, ev.text.text, Keyboard::kTypeAhead); break;
+    // Typed and committed text whole; what the input method composes is
+    // shown by the entry it goes into.
+    case SDL_TEXTINPUT: PushHostText(m, ev.text.text); break;
+    case SDL_TEXTEDITING: SetComposingText(m, ev.edit.text); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
       bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
@@ -265,10 +269,24 @@ void WaitForEvent(WindowHost& h) {
 // WaitForEvent). A key poll only gathers what is waiting, except in a loop
 // that polls nothing but keys: there it waits too, so such a loop does not
 // spin.
+// Tells the input method where the typing goes: the text cursor's cell
+// while an entry shows it, so that its candidates open beside the entry.
+void PlaceTextInput(WindowHost& h) {
+  const Display& d = MachineOf(h).display;
+  if (!d.cursorShown) return;
+  const TextPosition at = CursorPosition(d);
+  SDL_Rect cell{h.offsetX + (at.column - 1) * 8 * h.scale, h.offsetY + (at.row - 1) * 16 * h.scale, 8 * h.scale,
+                16 * h.scale};
+  if (cell.x == h.textInputAt.x && cell.y == h.textInputAt.y && cell.h == h.textInputAt.h) return;
+  h.textInputAt = cell;
+  SDL_SetTextInputRect(&cell);
+}
+
 void Step(WindowHost& h, bool pointerPoll) {
   Machine& m = MachineOf(h);
   if (SignalledToEnd(ServicesOf(h))) throw ProgramEnd{0, true};
   size_t waiting = m.keyboard.keys.size();
+  const std::string composing = m.keyboard.composing;
   FollowDriver(h);
   if (pointerPoll) {
     h.pointerPolled = true;
@@ -289,8 +307,10 @@ void Step(WindowHost& h, bool pointerPoll) {
     }
     h.pointerPolled = false;
   }
-  if (m.keyboard.keys.size() > waiting) h.emptyPolls = 0;  // typing is input too
+  // Typing is input too, and so is a change of what is composed.
+  if (m.keyboard.keys.size() > waiting || m.keyboard.composing != composing) h.emptyPolls = 0;
   Present(h);
+  PlaceTextInput(h);
 }
 
 // Waits while the window stays responsive; pointer samples wait for the next poll.

@@ -65,6 +65,18 @@ void PushKeys(Machine& m, std::string_view text, size_t limit) {
   }
 }
 
+void PushHostText(Machine& m, std::string_view text) {
+  m.keyboard.composing.clear();
+  if (m.keyboard.keys.size() >= Keyboard::kTypeAhead) return;
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const char32_t c = DecodeUtf8(text, i);
+    if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) PushKey(m, std::string(text.substr(start, i - start)));
+  }
+}
+
+void SetComposingText(Machine& m, std::string_view text) { m.keyboard.composing = text; }
+
 void Tone(Machine& m, int hz, double ticks) {
   double seconds = ticks / 18.2;
   if (m.host.tone) {

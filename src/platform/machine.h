@@ -78,6 +78,9 @@ struct Keyboard {
       {"ctrl+c", kCtrlC}, {"ctrl+v", kCtrlV},       {"ctrl+u", kCtrlU},  {"ctrl+s", kCtrlS}, {"ctrl+o", kCtrlO},
   };
   std::deque<std::string> keys;  // waiting keys, each the text ReadKey returns
+  // The text an input method is composing, not yet typed: an entry being
+  // edited shows it where it will go; "" while nothing is composed.
+  std::string composing;
 };
 
 // The key of that name in Keyboard::kNames; nullptr when there is none.
@@ -131,6 +134,13 @@ std::string TakeWaitingKey(Machine& m);
 void PushHostKey(Machine& m, std::string key);
 // Text as keys, each UTF-8 character one key, while fewer than limit wait.
 void PushKeys(Machine& m, std::string_view text, size_t limit = SIZE_MAX);
+// Text typed on the host's keyboard or committed by its input method: every
+// character a key, the whole text while the buffer has room for one more
+// key (a committed word is never cut), none when it is full; control
+// characters are left out. What was being composed is done.
+void PushHostText(Machine& m, std::string_view text);
+// The text the host's input method composes now ("" when it ends).
+void SetComposingText(Machine& m, std::string_view text);
 
 void Tone(Machine& m, int hz, double ticks);  // ticks of 1/18.2 s
 void Sleep(Machine& m, double seconds);

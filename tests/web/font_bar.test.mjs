@@ -52,13 +52,13 @@ async function waitForBar(page, text) {
 async function openFont(page, name, text) {
   await drop(page, 320, 230, [[name, text]]);
   await page.waitForFunction((name) => document.getElementById('font-name').textContent.startsWith(name + ' ('), name);
-  await waitForDot(page, 52 + 2 * 36, 50, 3); // the Characters page's table
+  await waitForDot(page, 52 + 2 * 36, 34, 3); // the Characters page's table
   return Number((await barText(page)).match(/(\d+) characters?\)$/)?.[1] ?? 0);
 }
 
 // Picks the code point U+E000 + k from the Characters page's first row.
 async function pick(page, k) {
-  await tap(page, 52 + k * 36 + 17, 67);
+  await tap(page, 52 + k * 36 + 17, 51);
   await waitForTitle(page, `U+E00${k}`);
 }
 
@@ -155,7 +155,7 @@ test('a new font shows as new with no downloads, and has them after its first sa
   const buttons = ['#download-bdf', '#download-ttf', '#download-woff2', '#download-css'];
   for (const b of buttons) assert.equal(await page.isDisabled(b), true, `${b} while the font is new`);
 
-  await waitForDot(page, 52 + 2 * 36, 50, 3);
+  await waitForDot(page, 52 + 2 * 36, 34, 3);
   await pick(page, 0);
   await pastePlus(page);
   await page.keyboard.press('Control+s');
@@ -210,7 +210,7 @@ test('the Characters page takes its keys on the page: a code and Enter pick, Del
   await page.keyboard.press('Enter');
   await waitForTitle(page, 'kiri.bdf U+E001 |');
   await page.keyboard.press('Control+o');
-  await waitForDot(page, 52 + 2 * 36, 50, 3);
+  await waitForDot(page, 52 + 2 * 36, 34, 3);
   await page.keyboard.press('Delete');
   await waitForDot(page, 292, 264, 4); // "Do it!"
   await tap(page, 300, 264, 'right');
@@ -299,4 +299,46 @@ test('with a 64 x 64 font open the title and the whole screen stay in view at 13
     assert.deepEqual(page.errors, []);
     await context.close();
   }
+});
+
+// An input method's text reaches the page through the name field: what it
+// composes is shown there and taken once committed.
+async function compose(page, text) {
+  await page.evaluate((text) => {
+    const field = Module.host.keyField;
+    field.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+    field.value = text;
+    field.dispatchEvent(new InputEvent('input', { data: text, isComposing: true }));
+  }, text);
+  assert.equal(await page.evaluate(() => getComputedStyle(Module.host.keyField).opacity), '1', 'the composition shows');
+  await page.evaluate(() => Module.host.keyField.dispatchEvent(new CompositionEvent('compositionend', {})));
+  assert.equal(await page.evaluate(() => getComputedStyle(Module.host.keyField).opacity), '0');
+}
+
+test('the record is typed on the Characters page, composed text included, and Ctrl+S saves it into the BDF', async () => {
+  const page = await openEditor(session);
+  await openFont(page, 'kiri.bdf', kFont);
+  await page.keyboard.type('e001');
+  await page.keyboard.press('Enter');
+  await waitForTitle(page, 'kiri.bdf U+E001 |');
+  await page.keyboard.press('Control+o');
+  await waitForDot(page, 52 + 2 * 36, 34, 3);
+  await tap(page, 200, 328); // "Reading :"
+  await page.waitForFunction(() => document.activeElement === Module.host.keyField);
+  await compose(page, 'がいじ');
+  await page.keyboard.type(' gaiji');
+  await tap(page, 540, 328); // "Same as :"
+  await page.keyboard.type('U+546D');
+  await tap(page, 300, 344); // "About :"
+  await page.waitForFunction(() => document.activeElement === Module.host.keyField);
+  await compose(page, '口+世');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Control+s');
+  const read = () => page.evaluate(() => Module.FS.readFile(Module.workDir + '/kiri.bdf', { encoding: 'utf8' }));
+  await page.waitForFunction(() =>
+    Module.FS.readFile(Module.workDir + '/kiri.bdf', { encoding: 'utf8' }).includes('COMMENT about'));
+  assert.match(await read(),
+    /STARTCHAR uniE001\n[^]*?BBX [^\n]*\nCOMMENT reading がいじ\nCOMMENT reading gaiji\nCOMMENT about 口\+世\nCOMMENT same-as U\+546D\nBITMAP\n/);
+  await waitForTitle(page, 'kiri.bdf U+E001 |');
+  assert.deepEqual(page.errors, []);
 });

@@ -7,12 +7,14 @@
 # switches over 5 s) and that a held button still repeats: a trail drawn
 # with the left button held, and a held thickness arrow.
 #
-# Last, a second start with a file named on the command line, 字 pasted from
-# the system clipboard (put there by xclip) at mesh 64, and SIGTERM.
+# Then a second start with a file named on the command line, 字 pasted from
+# the system clipboard (put there by xclip) at mesh 64, and SIGTERM; last, a
+# font named at start and a reading typed on its Characters page.
 #
 # Usage: window_test.sh BUILD     (re-runs itself under xvfb-run)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+fonts=$(cd "$(dirname "$0")/../data/fonts" && pwd)
 program="$build/tesserka"
 [ -x "$program" ] || { echo "no $program: build first"; exit 1; }
 for tool in xvfb-run xdotool xprop xclip import convert; do
@@ -322,6 +324,34 @@ if [ -f glyph.pat ]; then
   ends_well "SIGTERM"
   [ -s "$work/sound.txt" ] && { fail "the start and a beep printed:"; cat "$work/sound.txt"; }
 fi
+
+# A BDF font named at start shows its Characters page; E001 and Enter pick
+# its character, Ctrl+O shows the page again, and the reading typed into
+# "Reading :" arrives as SDL text input (xdotool types the UTF-8 by
+# remapping a key) and is saved by Ctrl+S into the glyph's block.
+cp "$fonts/foreign.bdf" "$work/kiri.bdf"
+SDL_AUDIODRIVER=dummy "$program" "$work/kiri.bdf" >>"$work/output.txt" 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
+[ -n "$wid" ] || { echo "FAIL: no third TESSERKA window appeared"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+move 600 380
+wait_dot 124 34 $CYAN "the Characters page of kiri.bdf"
+xdotool type --delay 60 "E001"
+xdotool key Return
+wait_dot 13 13 $RED "the editor with U+E001 picked"
+xdotool key --window "$wid" ctrl+o
+wait_dot 124 34 $CYAN "the Characters page again"
+click 1 200 328
+xdotool type --delay 60 "がいじ gaiji"
+xdotool key Return
+xdotool key --window "$wid" ctrl+s
+for _ in $(seq 1 50); do grep -q "COMMENT reading" "$work/kiri.bdf" && break; sleep 0.1; done
+block=$(sed -n '/^STARTCHAR uniE001$/,/^BITMAP$/p' "$work/kiri.bdf")
+grep -qx "COMMENT reading がいじ" <<<"$block" || fail "the reading がいじ was not saved into U+E001's block: $block"
+grep -qx "COMMENT reading gaiji" <<<"$block" || fail "the reading gaiji was not saved into U+E001's block: $block"
+kill -TERM "$pid"
+ends_well "SIGTERM after the reading"
 [ -s "$work/output.txt" ] && { echo "program output:"; cat "$work/output.txt"; }
 if [ "$failures" -gt 0 ]; then echo "window test: $failures failures"; exit 1; fi
 echo "window test passed"
