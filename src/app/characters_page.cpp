@@ -308,7 +308,8 @@ void AskDelete(Program& p) {
   const bool confirmed = ConfirmDialog(p) == 1;
   AwaitRelease(p);
   std::string error;
-  if (confirmed && !DeleteCharacter(p, font.code, error)) Beep(p);
+  // A refusal beeps; the other program's question answered Cancel does not.
+  if (confirmed && !DeleteCharacter(p, font.code, error) && !error.empty()) Beep(p);
   p.charactersPage.message = error.empty() ? "" : FontFileName(font) + error;
   RedrawPage(p);
 }
