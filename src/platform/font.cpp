@@ -67,15 +67,17 @@ uint32_t Read32(std::string_view bytes, size_t at) {
 }
 }  // namespace
 
+bool GlyphIn(const GlyphTable& t, char32_t code, FontGlyph& glyph) {
+  return Find({t.codes.data(), t.codes.size(), t.runLength, t.runs.data(), t.runs.size(), t.bits.data()},
+              static_cast<uint32_t>(code), glyph);
+}
+
 FontGlyph GlyphOf(char32_t code, const GlyphTable* later) {
   const uint32_t key = static_cast<uint32_t>(code);
   FontGlyph glyph;
   if (Find(BuiltIn(), key, glyph)) return glyph;
   if (const FontSpan* span = LaterSpan(key)) {
-    if (later && Find({later->codes.data(), later->codes.size(), later->runLength, later->runs.data(),
-                       later->runs.size(), later->bits.data()},
-                      key, glyph))
-      return glyph;
+    if (later && GlyphIn(*later, code, glyph)) return glyph;
     return span->wide ? FontGlyph{kBox16, 16, true} : FontGlyph{kBox8, 8, true};
   }
   return {kEmpty, IsWideRange(code) ? 16 : 8, false};

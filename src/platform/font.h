@@ -58,6 +58,9 @@ struct FontGlyph {
   bool waiting = false;
 };
 
+// The glyph of a code in a table read from a file; false when it has none.
+bool GlyphIn(const GlyphTable& table, char32_t code, FontGlyph& glyph);
+
 // The glyph of a character, from the compiled-in table or the part later
 // holds (nullptr: not here); a character the font lacks gets an empty glyph
 // of width 8 (or 16 for the wide ranges of East Asian text).
