@@ -243,9 +243,9 @@ void FetchGlyphs(BrowserHost& h) {
 void Present(BrowserHost& h) {
   Machine& m = MachineOf(h);
   TakeGlyphs(h);
-  if (h.laterState == LaterGlyphs::NotAsked && ShowsLaterGlyph(m.display)) AskGlyphs(h);
   FrameStamp stamp = FrameStampOf(m.display, m.mouse);
   if (stamp == h.presented) return;
+  if (h.laterState == LaterGlyphs::NotAsked && ShowsLaterGlyph(m.display)) AskGlyphs(h);
   bool samePointer =
       stamp.pointerShown == h.presented.pointerShown && stamp.x == h.presented.x && stamp.y == h.presented.y;
   h.presented = stamp;
