@@ -107,7 +107,8 @@ check: configure
 	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory web-tests; \
 	else echo "Browser tests skipped: emscripten, chromium or npm is not installed (make deps-web)"; fi
 
-# The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm.
+# The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm and
+# tesserka-glyphs-HASH.bin (the font's glyphs its screens do not draw).
 # The font table is made by fontgen built for this machine.
 web: deps-web
 	$(MAKE) --no-print-directory web-build

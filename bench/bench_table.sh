@@ -151,20 +151,28 @@ fi
 if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-core ] && command -v node >/dev/null; then
   echo "measuring the browser build (about 90 s) ..." >&2
   node bench/web_bench.mjs >"$work/web.txt" 2>&1 || echo "web_bench failed: $(tail -3 "$work/web.txt")" >&2
-  awk '/^compressed total:/ { gsub(/[()]/, ""); print "size|" $5 }
+  awk '/^before the first frame:/ { print "first-bytes|" $8 }
+       /^tesserka-glyphs-/ { print "glyphs|" $4 }
        /^navigation to first editor screen:/ { print "first|" $7 }
+       /^navigation to the blank page.s first frame:/ { print "blank-first|" $9 }
+       /^first editor screen against the blank page:/ { print "ratio|" $8 }
        /^blank page idle for/ { print "blank|" $9 }
        /^idle for/ { print "idle|" $7 }
        /^idle page minus blank page:/ { print "minus|" $6 }' "$work/web.txt" |
     while IFS='|' read -r what value; do
       case $what in
-        size) row "Browser build: .wasm + .js compressed" "$value" "MiB" "< 1.5 MiB" ;;
+        first-bytes) row "Browser build: what the page downloads before its first frame (index.html, tesserka.js, tesserka.wasm), gzipped" "$(awk -v x="${value#(}" 'BEGIN { printf "%.1f", x }')" "KB" "< 400 KB" ;;
+        glyphs) row "Browser build: the glyph file, fetched when a character of it is first drawn, gzipped" "$(awk -v x="$value" 'BEGIN { printf "%.1f", x / 1000 }')" "KB" "" ;;
         first) row "Browser build: navigation to first editor screen (median)" "$value" "ms" "< 1000 ms" ;;
+        blank-first) row "Browser: navigation to a blank page's canvas, the same server, the same run (median)" "$value" "ms" "" ;;
+        ratio) row "Browser build: first editor screen against the blank page's" "$value" "times" "<= 1.5 times" ;;
         blank) row "Browser: blank page idle 30 s, whole browser, share of one core" "${value%\%}" "%" "" ;;
         idle) row "Browser build: idle page 30 s, whole browser, share of one core" "${value%\%}" "%" "" ;;
         minus) row "Browser build: idle page minus the blank page" "$value" "%" "< 0.1 %" ;;
       esac
     done
+  # The README's rows of the browser build, as measured.
+  sed -n '/^README rows:/,/^blank page idle/p' "$work/web.txt" | grep '^|' >&2
 else
   row "Browser build" "not built (make web; npm ci in tests/web)" "" ""
 fi

@@ -1,13 +1,20 @@
 // Speed of the browser build (after `make web` and `npm ci` in tests/web):
 //   node bench/web_bench.mjs [RUNS] [IDLE_SECONDS]
-// - the gzip-compressed size of tesserka.wasm plus tesserka.js;
+// - the gzip-compressed size of each file the page downloads before its
+//   first frame (index.html, tesserka.js, tesserka.wasm), their sum, and the
+//   glyph file fetched when a character of it is first drawn;
 // - the time from navigation to the first drawn editor screen in headless
-//   chromium, each run in a fresh context (nothing cached);
+//   chromium, each run in a fresh context (nothing cached), beside a blank
+//   page with one canvas drawn by a script, served the same way by the same
+//   server code, the two taking turns in the same run; the files the page
+//   asked for before its first frame are checked to be those three;
 // - the processor time the whole browser (all its processes) uses while the
 //   editor waits for input, as a share of one core, beside a blank page
 //   measured the same way in the same run, and the difference of the two.
+// Ends with the README's Speed table rows of the browser build.
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
@@ -67,22 +74,56 @@ function treeTicks(root) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = (bytes) => (bytes / 1000).toFixed(1);
 
-const wasm = compressedSize('tesserka.wasm');
-const js = compressedSize('tesserka.js');
-console.log(`tesserka.wasm: ${wasm.raw} bytes, ${wasm.gzip} compressed`);
-console.log(`tesserka.js:   ${js.raw} bytes, ${js.gzip} compressed`);
-console.log(`compressed total: ${wasm.gzip + js.gzip} bytes (${((wasm.gzip + js.gzip) / 1048576).toFixed(3)} MiB)`);
+const kFirstFiles = ['index.html', 'tesserka.js', 'tesserka.wasm'];
+const glyphFile = readdirSync(kWebDir).find((n) => /^tesserka-glyphs-[0-9a-f]{16}\.bin$/.test(n));
+const sizes = {};
+for (const name of [...kFirstFiles, ...(glyphFile ? [glyphFile] : [])]) {
+  sizes[name] = compressedSize(name);
+  console.log(`${name}: ${sizes[name].raw} bytes, ${sizes[name].gzip} compressed`);
+}
+const firstTotal = kFirstFiles.reduce((sum, name) => sum + sizes[name].gzip, 0);
+console.log(`before the first frame: ${firstTotal} bytes compressed (${kb(firstTotal)} KB)`);
+const wasmJs = sizes['tesserka.wasm'].gzip + sizes['tesserka.js'].gzip;
+console.log(`compressed total: ${wasmJs} bytes (${(wasmJs / 1048576).toFixed(3)} MiB)`);
 
+// The blank page: one canvas of the editor's size, filled by a script that
+// notes when, as the editor's page notes its first picture.
+const blankDir = mkdtempSync(join(tmpdir(), 'tesserka-blank-'));
+writeFileSync(join(blankDir, 'index.html'), `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>blank</title><link rel="icon" href="data:,"></head>
+<body><canvas id="screen" width="640" height="400"></canvas>
+<script>
+var context = document.getElementById("screen").getContext("2d", {alpha: false});
+var image = context.createImageData(640, 400);
+for (var i = 0; i < image.data.length; i += 4) image.data[i + 2] = image.data[i + 3] = 255;
+context.putImageData(image, 0, 0);
+window.firstPresent = performance.now();
+</script></body></html>
+`);
 const server = await serve(kWebDir, 0);
+const blankServer = await serve(blankDir, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const blankUrl = `http://127.0.0.1:${blankServer.address().port}/`;
 const browserServer = await chromium.launchServer({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox'] });
 const browser = await chromium.connect(browserServer.wsEndpoint());
+let firstFrameRatio = 0;
 try {
-  const times = [];
+  // Each run: the blank page, then the editor, each in a fresh context.
+  const times = [], blankTimes = [];
   for (let i = 0; i < runs; ++i) {
+    const blankContext = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const blank = await blankContext.newPage();
+    await blank.goto(blankUrl);
+    await blank.waitForFunction(() => window.firstPresent > 0);
+    blankTimes.push(await blank.evaluate(() => window.firstPresent));
+    await blankContext.close();
+
     const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     const page = await context.newPage();
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
     await page.goto(url);
     await waitForEditor(page);
     // The first picture is put on the canvas by the editor loop's first poll;
@@ -90,10 +131,23 @@ try {
     const screen = await readScreen(page);
     if (screen.dot(4, 4) !== 3 || screen.dot(20, 100) !== 3 || screen.dot(298, 72) !== 6) throw new Error('not the editor screen');
     times.push(await page.evaluate(() => Module.host.firstPresent));
+    const before = asked.map((path) => (path === '/' ? 'index.html' : path.slice(1)));
+    if (before.some((name) => !kFirstFiles.includes(name))) throw new Error(`the page asked for ${before.join(', ')} before its first frame`);
     await context.close();
   }
+  firstFrameRatio = median(times) / median(blankTimes);
   console.log(`navigation to first editor screen: median ${median(times).toFixed(0)} ms, ` +
     `min ${Math.min(...times).toFixed(0)} ms, max ${Math.max(...times).toFixed(0)} ms over ${runs} runs`);
+  console.log(`navigation to the blank page's first frame: median ${median(blankTimes).toFixed(0)} ms, ` +
+    `min ${Math.min(...blankTimes).toFixed(0)} ms, max ${Math.max(...blankTimes).toFixed(0)} ms over ${runs} runs`);
+  console.log(`first editor screen against the blank page: ${firstFrameRatio.toFixed(2)} times`);
+  console.log(`README rows:`);
+  console.log(`| Browser build: downloaded before the first frame, gzipped: index.html / tesserka.js / tesserka.wasm / all | ` +
+    `${[...kFirstFiles.map((name) => sizes[name].gzip), firstTotal].map(kb).join(' / ')} KB | < 400 KB in all |`);
+  if (glyphFile)
+    console.log(`| Browser build: the glyph file (the font's characters the screens do not draw), gzipped, fetched when first drawn and kept by the browser's cache | ${kb(sizes[glyphFile].gzip)} KB | |`);
+  console.log(`| Browser build: navigation to the first editor screen / to a blank page's canvas, the same server, the same run (medians of ${runs}) | ` +
+    `${median(times).toFixed(0)} / ${median(blankTimes).toFixed(0)} ms (${firstFrameRatio.toFixed(2)} times) | <= 1.5 times |`);
 
   // idle(page): the whole browser's share of one core, by process kind,
   // and the page's main thread, while the page sits for idleSeconds.
@@ -144,4 +198,6 @@ try {
   await browser.close();
   await browserServer.close();
   server.close();
+  blankServer.close();
+  rmSync(blankDir, { recursive: true, force: true });
 }

@@ -38,7 +38,8 @@ export function serve(root, port = 0, host = '127.0.0.1') {
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        // A file whose name holds a hash of its bytes never changes.
+        'Cache-Control': /-[0-9a-f]{16}\.[a-z0-9]+$/.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
       });
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {

@@ -4,6 +4,9 @@
 // keeps the working directory in the browser's storage (IDBFS), exchanges
 // text with the system clipboard, takes dropped files, shows the title and
 // draws the reference glyphs of pasted characters with the page's fonts.
+// The font's glyphs the screens do not draw come from a file of their own,
+// fetched when the screen or a paste first needs one: until then those
+// characters show as hollow boxes, and a paste of one waits for them.
 // PNG files are read and written with stb, compiled into the program; WOFF2
 // files are stored ones (no Brotli compressor here). The open font goes to
 // the page as its TrueType, WOFF2 and CSS, made anew at every opening and
@@ -20,6 +23,7 @@
 #include "fonts/stored_woff2.h"
 #include "fonts/truetype_writer.h"
 #include "fonts/web_font.h"
+#include "platform/font.h"
 #include "platform/pointer_arrow.h"
 #include "platform/stb_png_codec.h"
 
@@ -80,6 +84,15 @@ void HostShowFont(const char* name, int nameLength, int isNew, const char* famil
                   const uint32_t* codes, int count, const char* saved, int savedLength, const char* ttf,
                   int ttfLength, const char* woff2, int woff2Length, const char* css, int cssLength);
 void HostEnded(int status);
+// Starts fetching the file of the font's glyphs kept out of the program.
+void HostFetchGlyphs(const char* name, int length);
+// Its size in bytes once fetched; -1 while it is on its way, -2 when it
+// could not be fetched (the page has told why).
+int HostGlyphsSize();
+// Copies the fetched file into out (HostGlyphsSize bytes).
+void HostTakeGlyphs(char* out);
+// Tells the page the fetched file is not one the program can read, and why.
+void HostGlyphsRefused(const char* why, int length);
 }
 
 namespace {
@@ -130,9 +143,15 @@ struct ShownFont {
   bool operator==(const ShownFont&) const = default;
 };
 
+// The font's glyphs kept out of the program: fetched once, when a frame or a
+// built-in glyph's paste first needs one.
+enum class LaterGlyphs { NotAsked, Asked, Here, Failed };
+
 struct BrowserHost {
   Program* program = nullptr;
   ShownFont font;
+  LaterGlyphs laterState = LaterGlyphs::NotAsked;
+  GlyphTable later;  // once Here, what the display's laterGlyphs points at
   FrameStamp presented;   // what the canvas shows
   int emptyKeyPolls = 0;  // key polls that found nothing since the last wait or pointer poll
   int emptyPolls = 0;     // pointer polls in a row that found no sample
@@ -176,13 +195,57 @@ void ShowFont(BrowserHost& h) {
                static_cast<int>(woff2.size()), css.data(), static_cast<int>(css.size()));
 }
 
+void AskGlyphs(BrowserHost& h) {
+  if (h.laterState != LaterGlyphs::NotAsked || LaterGlyphsFile().empty()) return;
+  h.laterState = LaterGlyphs::Asked;
+  const std::string_view name = LaterGlyphsFile();
+  HostFetchGlyphs(name.data(), static_cast<int>(name.size()));
+}
+
+// Takes the fetched glyphs: the display draws them from now on, and its next
+// frame is composed again with them in place of their boxes.
+void TakeGlyphs(BrowserHost& h) {
+  if (h.laterState != LaterGlyphs::Asked) return;
+  const int size = HostGlyphsSize();
+  if (size == -1) return;
+  h.laterState = LaterGlyphs::Failed;
+  if (size < 0) return;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  HostTakeGlyphs(bytes.data());
+  std::string error;
+  if (!ReadGlyphTable(bytes, h.later, error)) {
+    HostGlyphsRefused(error.data(), static_cast<int>(error.size()));
+    return;
+  }
+  h.laterState = LaterGlyphs::Here;
+  Display& d = MachineOf(h).display;
+  d.laterGlyphs = &h.later;
+  ++d.version;
+}
+
+// Whether the text layer shows a glyph kept out of the program.
+bool ShowsLaterGlyph(const Display& d) {
+  for (const TextCell& cell : d.text)
+    if (cell.code && !cell.rightHalf && GlyphOf(cell.code, d.laterGlyphs).waiting) return true;
+  return false;
+}
+
+// Waits, the page staying responsive, until the glyphs kept out of the
+// program are here or cannot come.
+void FetchGlyphs(BrowserHost& h) {
+  AskGlyphs(h);
+  for (TakeGlyphs(h); h.laterState == LaterGlyphs::Asked; TakeGlyphs(h)) HostWait(-1, 1);
+}
+
 // Puts the shown screen on the canvas when it differs from what is there. The
 // status readouts are rewritten on every pass of the editor loop, so the
 // composed screen is compared before it is converted and sent.
 void Present(BrowserHost& h) {
   Machine& m = MachineOf(h);
+  TakeGlyphs(h);
   FrameStamp stamp = FrameStampOf(m.display, m.mouse);
   if (stamp == h.presented) return;
+  if (h.laterState == LaterGlyphs::NotAsked && ShowsLaterGlyph(m.display)) AskGlyphs(h);
   bool samePointer =
       stamp.pointerShown == h.presented.pointerShown && stamp.x == h.presented.x && stamp.y == h.presented.y;
   h.presented = stamp;
@@ -254,6 +317,7 @@ void WaitForInput(BrowserHost& h) {
 // then waits on every second poll instead of holding the browser.
 void Step(BrowserHost& h, bool pointerPoll) {
   HostSyncFiles();
+  TakeGlyphs(h);
   ShowFont(h);
   TakeKeysAndDrops(h);
   if (pointerPoll) {
@@ -323,6 +387,7 @@ int main() {
   m.host.tone = [&h](int hz, double seconds) { PlayTone(h, hz, seconds); };
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
+  m.host.fetchGlyphs = [&h] { FetchGlyphs(h); };
   program->services = BrowserServices();
   int status = RunProgram(*program);
   ShowFont(h);

@@ -3,14 +3,15 @@
 // part listen to the page; browser_host.cpp calls the Host functions. Each
 // part is a JavaScript library of its own (--js-library), one file a concern:
 // browser_host_pointer.js, _keys.js (keys and text), _drops.js,
-// _reference.js (reference glyphs), _storage.js, _font_bar.js and _screen.js
+// _reference.js (reference glyphs), _storage.js, _font_bar.js, _glyphs.js (the
+// second font file) and _screen.js
 // (the picture, the tones, the title); this one holds the state and the pacing.
 mergeInto(LibraryManager.library, {
   // Creates the host's state on the page for a screen of width x height
   // dots and starts listening to the canvas; the keys it takes are added by
   // HostAddKey and HostAddControlKey.
   HostInstall__deps: ['$hostInstallPointer', '$hostInstallPacing', '$hostInstallDrops', '$hostInstallKeys',
-                      '$hostInstallScreen', '$hostInstallReferenceGlyphs', '$hostInstallStorage'],
+                      '$hostInstallScreen', '$hostInstallReferenceGlyphs', '$hostInstallStorage', '$hostInstallGlyphs'],
   HostInstall: function(width, height) {
     var canvas = Module.canvas;
     var h = {
@@ -57,6 +58,7 @@ mergeInto(LibraryManager.library, {
     hostInstallScreen(h);
     hostInstallReferenceGlyphs(h);
     hostInstallStorage(h);
+    hostInstallGlyphs(h);
     if (Module.onHostReady) Module.onHostReady();
   },
 

@@ -6,8 +6,9 @@
 #include "input/services.h"
 #include "ops/mesh_change.h"
 
-bool GlyphCells(char32_t code, std::array<std::string, 16>& rows) {
-  const FontGlyph glyph = GlyphOf(code);
+bool GlyphCells(char32_t code, std::array<std::string, 16>& rows, const GlyphTable* later) {
+  const FontGlyph glyph = GlyphOf(code, later);
+  if (glyph.waiting) return false;
   const int rowBytes = glyph.width / 8;
   const int left = (16 - glyph.width) / 2;
   std::array<std::string, 16> cells;
@@ -29,10 +30,13 @@ bool GlyphCells(char32_t code, std::array<std::string, 16>& rows) {
 
 namespace {
 
-// The built-in font's glyph, resampled from 16 x 16 to the mesh.
+// The built-in font's glyph, resampled from 16 x 16 to the mesh; one kept
+// out of the program waits for the host to fetch its part.
 bool PutBuiltInGlyph(Program& p, int grid, char32_t code) {
+  Machine& m = p.machine;
+  if (GlyphOf(code, m.display.laterGlyphs).waiting && m.host.fetchGlyphs) m.host.fetchGlyphs();
   std::array<std::string, 16> glyph;
-  if (!GlyphCells(code, glyph)) return false;
+  if (!GlyphCells(code, glyph, m.display.laterGlyphs)) return false;
   EditorState& e = p.editor;
   BlankGrid(e, grid);
   for (int r = 1; r <= 16; ++r) GridRow(e, grid, r).replace(0, 16, glyph[static_cast<size_t>(r - 1)]);

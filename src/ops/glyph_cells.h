@@ -10,8 +10,9 @@
 // The character's 16 x 16 glyph from the text layer's font as 16 rows of 16
 // cells, "#" set and "-" not; an 8 x 16 glyph is centred (4 empty columns on
 // each side). False, with rows untouched, when the font has no glyph for it
-// (its glyph has no dot).
-bool GlyphCells(char32_t code, std::array<std::string, 16>& rows);
+// (its glyph has no dot) or its glyph is kept out of the program and later
+// (the part the host has; nullptr: none) does not hold it.
+bool GlyphCells(char32_t code, std::array<std::string, 16>& rows, const GlyphTable* later = nullptr);
 
 // The name the title gives the built-in font.
 inline constexpr const char* kBuiltInFontName = "Unifont";

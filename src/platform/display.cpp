@@ -400,7 +400,7 @@ void ComposeShown(const Display& d, uint8_t* out) {
     for (int c = 1; c <= kTextColumns; ++c) {
       const TextCell& cell = CellOf(d, r, c);
       if (cell.code == 0 || cell.rightHalf) continue;
-      FontGlyph glyph = GlyphOf(cell.code);
+      FontGlyph glyph = GlyphOf(cell.code, d.laterGlyphs);
       int rowBytes = glyph.width / 8;
       const bool reversed = IsReversed(cell.colour);
       const uint8_t colour = ColourNumber(DotColour(cell.colour));

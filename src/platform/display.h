@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+struct GlyphTable;
+
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 constexpr int kTextColumns = 80;
@@ -96,6 +98,9 @@ struct Display {
   bool cursorShown = false;
   bool functionKeyLine = true;
   uint64_t version = 0;  // grows with every change a host would have to present
+  // The font's glyphs kept out of the program, once the host has them (the
+  // browser's second file); until then they are drawn as hollow boxes.
+  const GlyphTable* laterGlyphs = nullptr;
   // PaintArea's visited marks, one byte per dot: a dot is visited by the
   // current fill when its mark is fillGeneration (cleared when it wraps).
   std::vector<uint8_t> fillStamp;

@@ -37,6 +37,10 @@ struct Host {
   std::function<void(double seconds)> sleep;
   // The local time; when empty the machine's own virtual clock is used.
   std::function<LocalTime()> now;
+  // Fetches the font's glyphs kept out of the program (display.laterGlyphs)
+  // and returns once they are there or cannot come; empty where the whole
+  // font is compiled in.
+  std::function<void()> fetchGlyphs;
 };
 
 // A key that is not text: the name scripts give it and the text ReadKey
