@@ -26,7 +26,7 @@ std::vector<std::string> ExtensionsOf(const FormatRow& format) {
 
 // Every ".ext" in the text, in order.
 std::vector<std::string> ExtensionsIn(const std::string& text) {
-  static const std::regex extension(R"(\.[a-z0-9]+\b)");
+  static const std::regex extension(R"(\.[a-z0-9]+(?:\.[a-z0-9]+)*\b)");
   std::vector<std::string> found;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), extension); it != std::sregex_iterator(); ++it)
     found.push_back(it->str());
@@ -61,7 +61,7 @@ std::string Between(const std::string& text, const std::string& start, const std
 // ".pat or .txt pattern text, .xbm X BitMap" as its items: each the
 // extensions it starts with and the words after them.
 std::vector<std::pair<std::vector<std::string>, std::string>> UsageItems(const std::string& list) {
-  static const std::regex item(R"((\.[a-z0-9]+(?: or \.[a-z0-9]+)*) ((?:[^,]|, [^.])*)(?:, |$))");
+  static const std::regex item(R"((\.[a-z0-9.]+(?: or \.[a-z0-9.]+)*) ((?:[^,]|, [^.])*)(?:, |$))");
   std::vector<std::pair<std::vector<std::string>, std::string>> items;
   for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
     items.emplace_back(ExtensionsIn((*it)[1].str()), (*it)[2].str());
@@ -182,7 +182,7 @@ TEST(FormatTable, EachOutputWritesOutAndTheFilesBesideIt) {
     for (int i = 0; i < format.besides; ++i)
       expected.insert("OUT" + std::string(FormatOf(format.beside[static_cast<size_t>(i)]).extensions[0]));
     for (const auto& entry : std::filesystem::directory_iterator("."))
-      if (entry.file_size() > 0) written.insert(entry.path().filename().string());
+      if (entry.is_regular_file()) written.insert(entry.path().filename().string());
     EXPECT_EQ(written, expected) << out;
   }
 }
@@ -273,7 +273,7 @@ TEST(FormatTable, TheReadmeAndTheManualPageAgreeWithTheTable) {
   // The manual page names each extension on a line of its own.
   std::set<std::string> manual;
   std::istringstream page(SourceFile("data/tesserka-convert.1"));
-  static const std::regex bold(R"(\.B (\.[a-z0-9]+))");
+  static const std::regex bold(R"(\.B (\.[a-z0-9.]+))");
   for (std::string line; std::getline(page, line);)
     if (std::smatch m; std::regex_match(line, m, bold)) manual.insert(m[1].str());
   EXPECT_EQ(manual, all);

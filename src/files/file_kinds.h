@@ -13,7 +13,10 @@
 #include "files/pattern_files.h"
 
 // One name per row of kFileFormats, in the same order.
-enum class FileFormat { PatternText, XBitMap, Sprite, Png, TrueType, Woff2, Css, Html, Bdf, Hex };
+enum class FileFormat {
+  PatternText, XBitMap, Sprite, Png, TrueType, Woff2, Css, Html, Bdf, Hex,
+  MozcDictionary, SkkDictionary, AnthyDictionary, Catalog, Bundle
+};
 
 // What the converter writes for an OUT of the format: a single pattern from
 // one IN, or a font from all of them.
@@ -48,8 +51,9 @@ struct FormatRow {
 // tesserka-convert(1) agree with this table.
 std::span<const FormatRow> FileFormats();
 const FormatRow& FormatOf(FileFormat format);
-// The row of the name's extension (after the last "." of the name without
-// its folders, any case), nullptr for a name of no known format.
+// The row of the name's extension (the longest of the table's that the name
+// without its folders ends with, any case: "a.mozc.txt" is Mozc's, "a.txt"
+// pattern text), nullptr for a name of no known format.
 const FormatRow* FormatOfName(const std::string& path);
 // Whether the name has one of the format's extensions.
 bool HasExtensionOf(const std::string& path, FileFormat format);

@@ -58,6 +58,7 @@ CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options,
       "tesserka-convert",
       "tesserka-convert [--size N] [--thickness T] IN OUT\n"
       "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
+      "       tesserka-convert FONT --text IN OUT\n"
       "       tesserka-convert --uninstall NAME\n",
       about,
       {
@@ -79,6 +80,11 @@ CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options,
            "also install the font's TrueType for this user's programs, in\n"
            "$XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
            [&options](const std::string&) { return options.install = true, ""; }},
+          {"--text", "IN",
+           "with one FONT and OUT: IN, a UTF-8 text, with the font's characters as\n"
+           "their same-as characters or ※［＃「description」、U+E000］; OUT ending in\n"
+           ".html: a page showing them through the font's CSS and WOFF2 beside it",
+           [&options](const std::string& v) { return options.text = v, ""; }},
           {"--uninstall", "NAME", "remove the installed font of family NAME",
            [&options](const std::string& v) {
              options.uninstall = v;
