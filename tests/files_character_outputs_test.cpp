@@ -414,6 +414,17 @@ TEST(FontBundle, FoldersAreWrittenAllOrNone) {
   EXPECT_TRUE(std::filesystem::exists("out/out-images/E000.svg"));
   ASSERT_EQ(ConvertIn(here, "E000.pat pics-images", err), 0) << err;
   EXPECT_EQ(DirectoryNames("pics-images"), (std::vector<std::string>{"E000.png", "E000.svg"}));
+  // Again over the folder that is there now: its files replaced, a file of
+  // the user's kept.
+  WriteBytes("pics-images/notes.txt", "mine");
+  WriteTextFile("E000.pat", std::vector<std::string>(8, "########"));
+  ASSERT_EQ(ConvertIn(here, "E000.pat pics-images/", err), 0) << err;
+  EXPECT_EQ(DirectoryNames("pics-images"), (std::vector<std::string>{"E000.png", "E000.svg", "notes.txt"}));
+  EXPECT_EQ(PngDots("pics-images/E000.png"), std::vector<std::string>(8, "########"));
+  // A new folder whose own folder is missing: nothing made, nothing left.
+  EXPECT_NE(ConvertIn(here, "E000.pat nowhere/out/", err), 0);
+  EXPECT_NE(err.find("nowhere/out: cannot be written"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists("nowhere"));
   // A folder where the bundle's catalog would go: nothing of the bundle is written.
   std::filesystem::create_directories("second/second.csv");
   EXPECT_NE(ConvertIn(here, "E000.pat second/", err), 0);

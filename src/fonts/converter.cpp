@@ -11,6 +11,7 @@
 #include "editor/pattern_store.h"
 #include "files/file_kinds.h"
 #include "files/file_save.h"
+#include "files/folder_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
 #include "fonts/character_lists.h"
@@ -468,6 +469,17 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   // once the installed copy is in: all of them or none.
   StagedFiles staged;
   std::string failed, why;
+  // A folder output that is new is written beside itself and renamed in.
+  const std::string folder = FolderName(options.output);
+  if ((IsImagesFolderName(options.output) || IsBundleFolderName(options.output)) && !std::filesystem::exists(folder)) {
+    if (!WriteNewFolder(folder, files, failed, why)) return error = CannotWrite(failed, why), false;
+    if (options.install && !InstallFont(p, family, ttf, report, error)) {
+      std::error_code code;
+      std::filesystem::remove_all(folder, code);
+      return false;
+    }
+    return true;
+  }
   std::vector<std::string> made;
   if (!MakeFolders(options.output, files, made, failed, why)) return error = CannotWrite(failed, why), false;
   if (!StageFiles(files, staged, failed, why)) return RemoveFolders(made), error = CannotWrite(failed, why), false;
