@@ -11,6 +11,7 @@
 
 #include "fonts/character_lists.h"
 #include "fonts/converter.h"
+#include "fonts/font_document.h"
 #include "fonts/font_writer.h"
 #include "fonts/glyph_images.h"
 #include "fonts/plain_text.h"
@@ -452,4 +453,31 @@ TEST(PlainText, ConverterMakesTheTextAndThePage) {
   EXPECT_NE(err.find("bad.txt: line 2, column 3: not UTF-8"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists("bad.out"));
   EXPECT_EQ(ConvertIn(here, "in.txt --text in.txt x.txt", err), 2);
+}
+
+// Save Character writes again the dictionaries and catalog that are beside
+// the font, from the font as saved, and makes none that is not there.
+TEST(CharacterLists, SaveCharacterRefreshesTheListsBesideTheFont) {
+  ScratchDir dir;
+  PatternFont font = RecordedFont();
+  font.glyphs.resize(2);
+  WriteBytes("g.bdf", BdfText(font));
+  for (const char* name : {"g.mozc.txt", "g.skk", "g.csv"}) WriteBytes(name, "old");
+  OpenFont open;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
+  open.picked = true;
+  open.code = 0xE005;
+  GridRows grid;
+  for (int r = 0; r < kRows; ++r) grid[static_cast<size_t>(r)] = std::string(kRows, '-');
+  for (int r = 0; r < 8; ++r) grid[static_cast<size_t>(r)].replace(0, 8, kRing[static_cast<size_t>(r)]);
+  HostServices services = DesktopServices(kDefaultReferenceFont);
+  FontExports exports;
+  ASSERT_TRUE(SaveCharacter(open, grid, 8, services, exports, error)) << error;
+  ASSERT_EQ(open.font.glyphs.size(), 3u);
+  EXPECT_EQ(FileBytes("g.mozc.txt"), MozcDictionary(open.font, "g"));
+  EXPECT_EQ(FileBytes("g.skk"), SkkDictionary(open.font, "g"));
+  EXPECT_EQ(FileBytes("g.csv"), CharacterCatalog(open.font, "g"));
+  EXPECT_NE(FileBytes("g.csv").find("U+E005,"), std::string::npos) << FileBytes("g.csv");
+  EXPECT_FALSE(std::filesystem::exists("g.anthy"));
 }
