@@ -109,8 +109,22 @@ bool TextPage(const PatternFont& font, std::string_view text, const std::string&
         "</title>\n<link rel=\"stylesheet\" href=\"" + HtmlText(UrlOf(stem + ".css")) +
         "\">\n<style>\nbody { margin: 16px; background: #fff; color: #000; }\n"
         ".text { white-space: pre-wrap; font: " + n + "px/" + n + "px sans-serif; }\n"
-        ".gaiji { font-family: " + CssString(font.family) +
+        // As on the specimen: the font's own face for U+0020 gives the
+        // character's line the font's height, so it fills its box.
+        "@font-face { font-family: " + CssString(font.family + " metrics") + "; src: url(\"" +
+        UrlOf(stem + ".woff2") + "\") format(\"woff2\"); unicode-range: U+0020; }\n"
+        ".gaiji { font-family: " + CssString(font.family) + ", " + CssString(font.family + " metrics") +
         "; display: inline-block; vertical-align: top; height: " + n + "px; font-kerning: none; }\n"
-        "</style>\n</head>\n<body>\n<div class=\"text\">" + body + "</div>\n</body>\n</html>\n";
+        "</style>\n</head>\n<body>\n<div class=\"text\">" + body +
+        "</div>\n"
+        // The text before a character may end between pixels; each character
+        // is moved on to the next whole pixel, so its dots stay sharp.
+        "<script>\ndocument.fonts.ready.then(() => {\n"
+        "  for (const s of document.querySelectorAll('.gaiji')) {\n"
+        "    const x = s.getBoundingClientRect().x;\n"
+        "    s.style.marginLeft = (Math.ceil(x) - x) + 'px';\n"
+        "  }\n"
+        "  document.body.dataset.placed = 'yes';\n"
+        "});\n</script>\n</body>\n</html>\n";
   return true;
 }
