@@ -3,25 +3,7 @@
 #include "files/pattern_files.h"
 #include "fonts/character_lists.h"
 #include "fonts/glyph_outline.h"
-
-namespace {
-
-// Text in XML: the characters that mean markup as references.
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
+#include "fonts/web_font.h"
 
 // The outline's y runs up from the bottom; the picture's down from the top.
 std::string GlyphSvg(const PatternGlyph& glyph, int size) {
@@ -35,7 +17,7 @@ std::string GlyphSvg(const PatternGlyph& glyph, int size) {
     path += "Z";
   }
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
-         " " + h + "\" shape-rendering=\"crispEdges\">\n<title>" + XmlText(CharacterNote(glyph)) +
+         " " + h + "\" shape-rendering=\"crispEdges\">\n<title>" + HtmlText(CharacterNote(glyph)) +
          "</title>\n<path fill=\"#000\" d=\"" + path + "\"/>\n</svg>\n";
 }
 
