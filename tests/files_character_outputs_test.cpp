@@ -453,6 +453,8 @@ TEST(PlainText, ConverterMakesTheTextAndThePage) {
   EXPECT_NE(err.find("bad.txt: line 2, column 3: not UTF-8"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists("bad.out"));
   EXPECT_EQ(ConvertIn(here, "in.txt --text in.txt x.txt", err), 2);
+  EXPECT_EQ(ConvertIn(here, "--size 16 g.bdf --text in.txt x.txt", err), 2);
+  EXPECT_FALSE(std::filesystem::exists("x.txt"));
 }
 
 // Save Character writes again the dictionaries and catalog that are beside

@@ -33,7 +33,11 @@ bool WriteNewFolder(const std::string& folder, const std::vector<std::pair<std::
     if (::close(fd) != 0 || !written) return fail(name, std::strerror(written ? errno : error ? error : EIO));
   }
   const int dir = ::open(temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#if defined(__linux__)
   const bool synced = dir >= 0 && ::syncfs(dir) == 0;
+#else
+  const bool synced = dir >= 0 && (::sync(), true);
+#endif
   if (dir >= 0) ::close(dir);
   if (!synced) return fail(folder, std::strerror(errno));
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(folder, std::strerror(errno));

@@ -544,6 +544,7 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
     if (options.inputs.size() != 1 || !IsFontFileName(options.inputs[0]))
       return "--text IN takes one font (.bdf or .hex) and OUT: tesserka-convert FONT --text IN OUT";
     if (options.install) return "--install is for fonts, not --text";
+    if (options.size != 0) return "--size is for fonts, not --text";
     return {};
   }
   const FormatRow* format = OutputFormatOf(options.output);
