@@ -400,7 +400,11 @@ TEST(FontBundle, ZipUnpackedIntoAFreshHomeInstallsItsFont) {
             std::string::npos);
   // --install with a bundle installs the font as it does for a TrueType.
   ASSERT_EQ(ConvertIn(here + "/home", "--install --name 'Bundle Test' E000.pat E001.pat again.zip", err), 0) << err;
-  EXPECT_TRUE(std::filesystem::exists("home/.local/share/fonts/tesserka/Bundle Test.ttf"));
+  EXPECT_EQ(FileBytes("home/.local/share/fonts/tesserka/Bundle Test.ttf"), FileBytes("home/gaiji/gaiji.ttf"));
+  // And with a folder of images, which holds no TrueType of its own.
+  std::filesystem::remove("home/.local/share/fonts/tesserka/Bundle Test.ttf");
+  ASSERT_EQ(ConvertIn(here + "/home", "--install --name 'Bundle Test' E000.pat E001.pat pics-images", err), 0) << err;
+  EXPECT_EQ(FileBytes("home/.local/share/fonts/tesserka/Bundle Test.ttf"), FileBytes("home/gaiji/gaiji.ttf"));
 }
 
 // A folder bundle and a folder of images are written whole, and not at all

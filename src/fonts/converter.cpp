@@ -244,7 +244,11 @@ bool BundleFiles(Program& p, PatternFont&& font, const ConvertOptions& options,
 bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, const FormatRow& format,
                std::vector<std::pair<std::string, std::string>>& files, std::string& ttf, std::string& error) {
   const std::string& out = options.output;
-  if (IsImagesFolderName(out)) return ImageFiles(p, font, out, files, error);
+  if (IsImagesFolderName(out)) {
+    if (!ImageFiles(p, font, out, files, error)) return false;
+    if (options.install) ttf = TakeTrueTypeFont(std::move(font));
+    return true;
+  }
   if (format.format == FileFormat::Bundle) return BundleFiles(p, std::move(font), options, files, ttf, error);
   const std::string stem = WithoutExtension(out), name = BaseName(stem);
   const std::vector<FileFormat> parts = PartsOf(format);
