@@ -55,6 +55,8 @@ constexpr FormatRow kFileFormats[] = {
      "Anthy's private dictionary"},
     {Catalog, "catalog", {".csv"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
      "a catalog of the characters"},
+    {Images, "images", {"-images"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "a folder of an SVG and a PNG per character"},
     {Bundle, "bundle", {".zip"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
      "a bundle of all of them for another computer"},
 };

@@ -15,7 +15,7 @@
 // One name per row of kFileFormats, in the same order.
 enum class FileFormat {
   PatternText, XBitMap, Sprite, Png, TrueType, Woff2, Css, Html, Bdf, Hex,
-  MozcDictionary, SkkDictionary, AnthyDictionary, Catalog, Bundle
+  MozcDictionary, SkkDictionary, AnthyDictionary, Catalog, Images, Bundle
 };
 
 // What the converter writes for an OUT of the format: a single pattern from
@@ -30,6 +30,7 @@ struct FormatRow {
   FileFormat format;
   std::string_view name;                       // as the README's table and the usage name it
   std::array<std::string_view, 2> extensions;  // lower case ("" for none); the first names a file written beside OUT
+                                               // ("-images": a folder's name ends so)
   bool loaded;         // Load and Merge read it into a grid, known by its content (and so does the converter)
   bool opened;         // a name of it opens as the font document; the converter reads it as a font IN
   FileAction save;     // the dialog's save that writes it, Cancel for none

@@ -36,9 +36,10 @@ std::string BaseName(const std::string& path) {
 }
 
 // The format of an OUT, nullptr when the converter writes none of that name
-// (a folder of images or of a bundle is the bundle's).
+// (a folder ending in "/" is a bundle's, unless it is a folder of images).
 const FormatRow* OutputFormatOf(const std::string& path) {
-  if (IsImagesFolderName(path) || IsBundleFolderName(path)) return &FormatOf(FileFormat::Bundle);
+  if (IsImagesFolderName(path)) return &FormatOf(FileFormat::Images);
+  if (IsBundleFolderName(path)) return &FormatOf(FileFormat::Bundle);
   const FormatRow* format = FormatOfName(path);
   return format != nullptr && format->output != ConverterOutput::None ? format : nullptr;
 }
@@ -244,7 +245,7 @@ bool BundleFiles(Program& p, PatternFont&& font, const ConvertOptions& options,
 bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, const FormatRow& format,
                std::vector<std::pair<std::string, std::string>>& files, std::string& ttf, std::string& error) {
   const std::string& out = options.output;
-  if (IsImagesFolderName(out)) {
+  if (format.format == FileFormat::Images) {
     if (!ImageFiles(p, font, out, files, error)) return false;
     if (options.install) ttf = TakeTrueTypeFont(std::move(font));
     return true;
@@ -317,7 +318,7 @@ std::vector<std::pair<InputMethod, std::string>> DictionariesOf(const std::strin
                                                                   {FileFormat::SkkDictionary, InputMethod::Skk},
                                                                   {FileFormat::AnthyDictionary, InputMethod::Anthy}};
   std::vector<std::pair<InputMethod, std::string>> found;
-  const bool bundle = format.format == FileFormat::Bundle && !IsImagesFolderName(out);
+  const bool bundle = format.format == FileFormat::Bundle;
   const std::string stem = BaseName(IsBundleFolderName(out) ? FolderName(out) : WithoutExtension(out));
   for (const auto& [kind, method] : kDictionaries) {
     if (bundle) found.emplace_back(method, stem + std::string(FormatOf(kind).extensions[0]));
@@ -495,10 +496,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
 }  // namespace
 
 bool IsImagesFolderName(const std::string& path) {
-  const std::string name = FolderName(path);
-  constexpr std::string_view kEnd = "-images";
-  return name.size() > kEnd.size() && name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) == 0 &&
-         name[name.size() - kEnd.size() - 1] != '/';
+  return FormatOfName(FolderName(path)) == &FormatOf(FileFormat::Images);
 }
 
 bool IsBundleFolderName(const std::string& path) { return !path.empty() && path.back() == '/' && !IsImagesFolderName(path); }

@@ -22,7 +22,8 @@ struct ConvertOptions {
   std::string output;
 };
 
-// Whether OUT names a folder of images ("gaiji-images", "gaiji-images/")
+// Whether OUT names a folder of images ("gaiji-images", "gaiji-images/",
+// any case)
 // or a bundle's folder (ending in "/"), both of which the converter makes
 // from a font's inputs.
 bool IsImagesFolderName(const std::string& path);

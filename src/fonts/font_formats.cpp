@@ -29,6 +29,7 @@ constexpr FontFormatCode kFontFormats[] = {
     {FileFormat::SkkDictionary, nullptr, SkkDictionary},
     {FileFormat::AnthyDictionary, nullptr, AnthyDictionary},
     {FileFormat::Catalog, nullptr, CharacterCatalog},
+    {FileFormat::Images, nullptr, nullptr},
     // A bundle's own text is its README.txt; its other files are the formats it bundles.
     {FileFormat::Bundle, nullptr, BundleReadme},
 };

@@ -46,7 +46,7 @@ std::string AboutText() {
       ". With a FONT, builds a font of all the INs: a file whose name starts with a Private Use Area code point "
       "(E001.pat, uE001.xbm, U+E001.png, F0000.pat) gives that character, the others take the next free code "
       "points from U+E000 in the order given. A FONT ending in / is a bundle's folder (what a .zip holds), one "
-      "named NAME-images a folder of an SVG and a PNG per character. FONT's extension names the kind: " +
+      "ending in -images (with or without /) a folder of images. FONT's extension names the kind: " +
       joined(fonts) + ".";
   std::string text;
   for (const std::string& line : WrapAtWords(about, kAboutWidth, 1000)) text += (text.empty() ? "" : "\n") + line;
