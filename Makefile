@@ -5,10 +5,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the editor needs (libwoff-dev and
-# libfontconfig-dev for the fonts it writes and installs; fontconfig,
+# libfontconfig-dev for the fonts it writes and installs, libzip-dev for the
+# converter's bundle; fontconfig,
 # FreeType and one Japanese outline font for the reference glyphs).
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
-  libwoff-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic
+  libwoff-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic libzip-dev
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),
 # the sanitizer and fuzzing builds (clang with its runtime libraries), the
@@ -18,12 +19,14 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest
 # fonttosfnt, fontTools to read them back, OpenType Sanitizer, fontconfig's
 # fc-query and fc-list, Pango's pango-view), woff2_compress, Python for the
 # include-graph check, stb's headers (the browser's PNG service, held against
-# libpng's) and the second font the reference glyphs are checked with. (FreeType
+# libpng's), the second font the reference glyphs are checked with, and the
+# programs that judge the characters' outputs (Anthy's anthy-dic-tool, SKK's
+# skkdic-expr2, librsvg's rsvg-convert, unzip for the bundle). (FreeType
 # and IPA Gothic, which the tests and the benchmark's kanji also use, come with
 # PACKAGES.)
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools python3 opentype-sanitizer fontconfig pango1.0-tools woff2 \
-  libstb-dev fonts-ipafont-mincho
+  libstb-dev fonts-ipafont-mincho anthy skktools librsvg2-bin unzip
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.

@@ -24,12 +24,13 @@ std::vector<std::string> ExtensionsOf(const FormatRow& format) {
   return extensions;
 }
 
-// Every ".ext" in the text, in order.
+// Every ".ext" in the text, in order, and every "-images" (a folder's
+// ending) that starts a word or a quoted name.
 std::vector<std::string> ExtensionsIn(const std::string& text) {
-  static const std::regex extension(R"(\.[a-z0-9]+\b)");
+  static const std::regex extension(R"(\.[a-z0-9]+(?:\.[a-z0-9]+)*\b|(?:^|[ `(])(-[a-z]+)\b)");
   std::vector<std::string> found;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), extension); it != std::sregex_iterator(); ++it)
-    found.push_back(it->str());
+    found.push_back((*it)[1].matched ? (*it)[1].str() : it->str());
   return found;
 }
 
@@ -61,7 +62,7 @@ std::string Between(const std::string& text, const std::string& start, const std
 // ".pat or .txt pattern text, .xbm X BitMap" as its items: each the
 // extensions it starts with and the words after them.
 std::vector<std::pair<std::vector<std::string>, std::string>> UsageItems(const std::string& list) {
-  static const std::regex item(R"((\.[a-z0-9]+(?: or \.[a-z0-9]+)*) ((?:[^,]|, [^.])*)(?:, |$))");
+  static const std::regex item(R"(([.-][a-z0-9.]+(?: or [.-][a-z0-9.]+)*) ((?:[^,]|, [^.\-])*)(?:, |$))");
   std::vector<std::pair<std::vector<std::string>, std::string>> items;
   for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
     items.emplace_back(ExtensionsIn((*it)[1].str()), (*it)[2].str());
@@ -153,7 +154,8 @@ TEST(FormatTable, EveryFormatHasItsFunctions) {
     EXPECT_EQ(format.write != nullptr, format.output == ConverterOutput::Pattern || format.save != FileAction::Cancel)
         << format.name;
     if (code == nullptr) continue;
-    const bool outlines = format.format == FileFormat::TrueType || format.format == FileFormat::Woff2;
+    const bool outlines = format.format == FileFormat::TrueType || format.format == FileFormat::Woff2 ||
+                          format.format == FileFormat::Images;
     EXPECT_EQ(code->text != nullptr, !outlines) << format.name;
     for (int i = 0; i < format.besides; ++i) EXPECT_NE(FontCodeOf(format.beside[static_cast<size_t>(i)]), nullptr);
     if (!format.opened) continue;
@@ -182,7 +184,7 @@ TEST(FormatTable, EachOutputWritesOutAndTheFilesBesideIt) {
     for (int i = 0; i < format.besides; ++i)
       expected.insert("OUT" + std::string(FormatOf(format.beside[static_cast<size_t>(i)]).extensions[0]));
     for (const auto& entry : std::filesystem::directory_iterator("."))
-      if (entry.file_size() > 0) written.insert(entry.path().filename().string());
+      if (entry.is_regular_file() || entry.is_directory()) written.insert(entry.path().filename().string());
     EXPECT_EQ(written, expected) << out;
   }
 }
@@ -273,8 +275,8 @@ TEST(FormatTable, TheReadmeAndTheManualPageAgreeWithTheTable) {
   // The manual page names each extension on a line of its own.
   std::set<std::string> manual;
   std::istringstream page(SourceFile("data/tesserka-convert.1"));
-  static const std::regex bold(R"(\.B (\.[a-z0-9]+))");
+  static const std::regex bold(R"(\.B (\.[a-z0-9.]+|\\-[a-z]+))");
   for (std::string line; std::getline(page, line);)
-    if (std::smatch m; std::regex_match(line, m, bold)) manual.insert(m[1].str());
+    if (std::smatch m; std::regex_match(line, m, bold)) manual.insert(m[1].str()[0] == '\\' ? m[1].str().substr(1) : m[1].str());
   EXPECT_EQ(manual, all);
 }

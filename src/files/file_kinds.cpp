@@ -1,5 +1,6 @@
 #include "files/file_kinds.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "files/text_file.h"
@@ -46,6 +47,18 @@ constexpr FormatRow kFileFormats[] = {
     {Bdf, "X11 BDF", {".bdf"}, false, true, Cancel, false, {}, nullptr, kFont, {}, 0, 0, "X11 BDF"},
     {Hex, "GNU Unifont hex", {".hex"}, false, true, Cancel, false, {}, nullptr, kFont, {}, 0, 16,
      "GNU Unifont hex (16 x 16 only)"},
+    {MozcDictionary, "Mozc dictionary", {".mozc.txt"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "Mozc's user dictionary"},
+    {SkkDictionary, "SKK dictionary", {".skk"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "an SKK dictionary"},
+    {AnthyDictionary, "Anthy dictionary", {".anthy"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "Anthy's private dictionary"},
+    {Catalog, "catalog", {".csv"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "a catalog of the characters"},
+    {Images, "images", {"-images"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "a folder of an SVG and a PNG per character"},
+    {Bundle, "bundle", {".zip"}, false, false, Cancel, false, {}, nullptr, kFont, {}, 0, 0,
+     "a bundle of all of them for another computer"},
 };
 
 constexpr bool InFormatOrder() {
@@ -55,22 +68,22 @@ constexpr bool InFormatOrder() {
 }
 static_assert(InFormatOrder(), "kFileFormats holds one row per FileFormat, in its order");
 
-// The extension of the name without its folders, in lower case: "" when the
-// name has no ".".
-std::string ExtensionOf(const std::string& path) {
+// The name without its folders, in lower case.
+std::string LowerBaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string extension = path.substr(dot);
-  for (char& c : extension)
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return extension;
+  return name;
 }
 
-bool HasExtension(const FormatRow& row, const std::string& extension) {
+// The length of the row's longest extension that the name ends with, 0 for none.
+size_t MatchOf(const FormatRow& row, const std::string& name) {
+  size_t longest = 0;
   for (std::string_view e : row.extensions)
-    if (!e.empty() && e == extension) return true;
-  return false;
+    if (!e.empty() && name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0)
+      longest = std::max(longest, e.size());
+  return longest;
 }
 
 }  // namespace
@@ -80,11 +93,12 @@ std::span<const FormatRow> FileFormats() { return kFileFormats; }
 const FormatRow& FormatOf(FileFormat format) { return kFileFormats[static_cast<size_t>(format)]; }
 
 const FormatRow* FormatOfName(const std::string& path) {
-  const std::string extension = ExtensionOf(path);
-  if (extension.empty()) return nullptr;
+  const std::string name = LowerBaseName(path);
+  const FormatRow* found = nullptr;
+  size_t longest = 0;
   for (const FormatRow& row : kFileFormats)
-    if (HasExtension(row, extension)) return &row;
-  return nullptr;
+    if (const size_t match = MatchOf(row, name); match > longest) found = &row, longest = match;
+  return found;
 }
 
 bool HasExtensionOf(const std::string& path, FileFormat format) {

@@ -13,7 +13,10 @@
 #include "files/pattern_files.h"
 
 // One name per row of kFileFormats, in the same order.
-enum class FileFormat { PatternText, XBitMap, Sprite, Png, TrueType, Woff2, Css, Html, Bdf, Hex };
+enum class FileFormat {
+  PatternText, XBitMap, Sprite, Png, TrueType, Woff2, Css, Html, Bdf, Hex,
+  MozcDictionary, SkkDictionary, AnthyDictionary, Catalog, Images, Bundle
+};
 
 // What the converter writes for an OUT of the format: a single pattern from
 // one IN, or a font from all of them.
@@ -27,6 +30,7 @@ struct FormatRow {
   FileFormat format;
   std::string_view name;                       // as the README's table and the usage name it
   std::array<std::string_view, 2> extensions;  // lower case ("" for none); the first names a file written beside OUT
+                                               // ("-images": a folder's name ends so)
   bool loaded;         // Load and Merge read it into a grid, known by its content (and so does the converter)
   bool opened;         // a name of it opens as the font document; the converter reads it as a font IN
   FileAction save;     // the dialog's save that writes it, Cancel for none
@@ -48,8 +52,9 @@ struct FormatRow {
 // tesserka-convert(1) agree with this table.
 std::span<const FormatRow> FileFormats();
 const FormatRow& FormatOf(FileFormat format);
-// The row of the name's extension (after the last "." of the name without
-// its folders, any case), nullptr for a name of no known format.
+// The row of the name's extension (the longest of the table's that the name
+// without its folders ends with, any case: "a.mozc.txt" is Mozc's, "a.txt"
+// pattern text), nullptr for a name of no known format.
 const FormatRow* FormatOfName(const std::string& path);
 // Whether the name has one of the format's extensions.
 bool HasExtensionOf(const std::string& path, FileFormat format);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <ostream>
 
@@ -10,14 +11,20 @@
 #include "editor/pattern_store.h"
 #include "files/file_kinds.h"
 #include "files/file_save.h"
+#include "files/folder_save.h"
 #include "files/pattern_files.h"
 #include "files/text_file.h"
+#include "fonts/character_lists.h"
 #include "fonts/family_name.h"
+#include "fonts/font_bundle.h"
 #include "fonts/font_document.h"
 #include "fonts/font_formats.h"
 #include "fonts/font_install.h"
 #include "fonts/font_writer.h"
+#include "fonts/glyph_images.h"
+#include "fonts/plain_text.h"
 #include "fonts/truetype_writer.h"
+#include "fonts/web_font.h"
 #include "ops/mesh_change.h"
 #include "ops/thickness.h"
 
@@ -28,8 +35,11 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The format of an OUT, nullptr when the converter writes none of that name.
+// The format of an OUT, nullptr when the converter writes none of that name
+// (a folder ending in "/" is a bundle's, unless it is a folder of images).
 const FormatRow* OutputFormatOf(const std::string& path) {
+  if (IsImagesFolderName(path)) return &FormatOf(FileFormat::Images);
+  if (IsBundleFolderName(path)) return &FormatOf(FileFormat::Bundle);
   const FormatRow* format = FormatOfName(path);
   return format != nullptr && format->output != ConverterOutput::None ? format : nullptr;
 }
@@ -48,8 +58,10 @@ bool Makes(const FormatRow& format, FileFormat part) {
   return std::find(parts.begin(), parts.end(), part) != parts.end();
 }
 
-// A WOFF2 is made from the TrueType.
-bool NeedsWoff2(const FormatRow& format) { return Makes(format, FileFormat::Woff2); }
+// A WOFF2 is made from the TrueType; a bundle holds both.
+bool NeedsWoff2(const FormatRow& format) {
+  return Makes(format, FileFormat::Woff2) || format.format == FileFormat::Bundle;
+}
 bool NeedsTrueType(const FormatRow& format) { return NeedsWoff2(format) || Makes(format, FileFormat::TrueType); }
 
 // The path without its extension: the stem of the files written beside it.
@@ -169,11 +181,62 @@ PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
   return glyph;
 }
 
-// The copy of a font's glyph at another size keeps its name and its advance,
-// scaled with the dots (its SWIDTH follows the output's own header).
-void KeepWidth(const PatternGlyph& glyph, int size, PatternGlyph& copy, int copySize) {
+// The copy of a font's glyph at another size keeps its name, its record
+// (readings, description, same as) and its advance, scaled with the dots (its
+// SWIDTH follows the output's own header).
+void KeepNameAndWidth(PatternGlyph& glyph, int size, PatternGlyph& copy, int copySize) {
   copy.name = glyph.name;
+  copy.record = std::move(glyph.record);
   copy.advance = (AdvanceOf(glyph, size) * copySize + size / 2) / size;
+}
+
+// A folder's name without the "/" that ends it.
+std::string FolderName(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
+}
+
+// The images of a font output, in the folder OUT names.
+bool ImageFiles(Program& p, const PatternFont& font, const std::string& out,
+                std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+  std::string why;
+  if (!GlyphImageFiles(p.services.png, font, FolderName(out), files, why)) return error = out + ": " + why, false;
+  return true;
+}
+
+// A bundle's files: in the folder OUT names, or in a zip of one folder of
+// OUT's name; each named after that folder. The font is given up as in
+// FontFiles.
+bool BundleFiles(Program& p, PatternFont&& font, const ConvertOptions& options,
+                 std::vector<std::pair<std::string, std::string>>& files, std::string& ttf, std::string& error) {
+  const std::string& out = options.output;
+  const bool folder = IsBundleFolderName(out);
+  const std::string stem = BaseName(folder ? FolderName(out) : WithoutExtension(out));
+  const std::string within = folder ? FolderName(out) + "/" : stem + "/";
+  std::vector<std::pair<std::string, std::string>> inside;
+  std::string why;
+  if (!GlyphImageFiles(p.services.png, font, within + ImagesFolderOf(stem), inside, why))
+    return error = out + ": " + why, false;
+  const std::vector<FileFormat> formats = BundledFormats();
+  std::vector<std::string> texts(formats.size());
+  for (size_t i = 0; i < formats.size(); ++i)
+    if (const auto text = FontCodeOf(formats[i])->text) texts[i] = text(font, stem);
+  inside.emplace_back(within + "README.txt", BundleReadme(font, stem));
+  ttf = TakeTrueTypeFont(std::move(font));
+  std::string woff2;
+  if (!CompressWoff2(p.services, ttf, woff2)) return error = out + ": the WOFF2 encoder refused the font", false;
+  for (size_t i = 0; i < formats.size(); ++i) {
+    if (formats[i] == FileFormat::TrueType) texts[i] = ttf;
+    if (formats[i] == FileFormat::Woff2) texts[i] = std::move(woff2);
+    inside.emplace_back(within + stem + std::string(FormatOf(formats[i]).extensions[0]), std::move(texts[i]));
+  }
+  if (folder) return files = std::move(inside), true;
+  std::string zip;
+  if (!p.services.zip) return error = out + ": zip files are not supported here", false;
+  if (!p.services.zip(inside, zip, why)) return error = out + ": the zip could not be made (" + why + ")", false;
+  files.emplace_back(out, std::move(zip));
+  return true;
 }
 
 // The files a font output is, each name with its bytes, all made before any
@@ -184,6 +247,12 @@ void KeepWidth(const PatternGlyph& glyph, int size, PatternGlyph& copy, int copy
 bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, const FormatRow& format,
                std::vector<std::pair<std::string, std::string>>& files, std::string& ttf, std::string& error) {
   const std::string& out = options.output;
+  if (format.format == FileFormat::Images) {
+    if (!ImageFiles(p, font, out, files, error)) return false;
+    if (options.install) ttf = TakeTrueTypeFont(std::move(font));
+    return true;
+  }
+  if (format.format == FileFormat::Bundle) return BundleFiles(p, std::move(font), options, files, ttf, error);
   const std::string stem = WithoutExtension(out), name = BaseName(stem);
   const std::vector<FileFormat> parts = PartsOf(format);
   std::vector<std::string> bytes(parts.size());
@@ -220,8 +289,15 @@ bool InstallFont(Program& p, const std::string& family, const std::string& ttf, 
 std::string FamilyOf(const ConvertOptions& options, const std::vector<PatternFont>& fonts) {
   if (!options.family.empty()) return options.family;
   const auto own = std::find_if(fonts.begin(), fonts.end(), [](const PatternFont& f) { return !f.family.empty(); });
-  const std::string name = BaseName(options.output);
-  return FamilyOfFont(own == fonts.end() ? "" : own->family, name.substr(0, name.rfind('.')));
+  const std::string name = BaseName(FolderName(options.output));
+  // The whole extension goes ("gaiji.mozc.txt": "gaiji").
+  const FormatRow* format = FormatOfName(name);
+  size_t cut = name.rfind('.');
+  if (format != nullptr)
+    for (std::string_view e : format->extensions)
+      if (!e.empty() && FormatOfName("x" + name.substr(name.size() - std::min(name.size(), e.size()))) == format)
+        cut = std::min(cut, name.size() - std::min(name.size(), e.size()));
+  return FamilyOfFont(own == fonts.end() ? "" : own->family, name.substr(0, cut));
 }
 
 // "a hex font takes 16 x 16 glyphs only": the rule of a format that takes one size.
@@ -235,6 +311,105 @@ std::string SizeRule(const FormatRow& format) {
 int ScaledDescent(const PatternFont& from, int size) {
   if (size == from.size) return from.descent;
   return (FontDescent(from) * size + from.size / 2) / from.size;
+}
+
+// The dictionaries among a font output's files (OUT's own, or a bundle's
+// three) and the file each is.
+std::vector<std::pair<InputMethod, std::string>> DictionariesOf(const std::string& out, const FormatRow& format) {
+  constexpr std::pair<FileFormat, InputMethod> kDictionaries[] = {{FileFormat::MozcDictionary, InputMethod::Mozc},
+                                                                  {FileFormat::SkkDictionary, InputMethod::Skk},
+                                                                  {FileFormat::AnthyDictionary, InputMethod::Anthy}};
+  std::vector<std::pair<InputMethod, std::string>> found;
+  const bool bundle = format.format == FileFormat::Bundle;
+  const std::string stem = BaseName(IsBundleFolderName(out) ? FolderName(out) : WithoutExtension(out));
+  for (const auto& [kind, method] : kDictionaries) {
+    if (bundle) found.emplace_back(method, stem + std::string(FormatOf(kind).extensions[0]));
+    if (format.format == kind) found.emplace_back(method, out);
+  }
+  return found;
+}
+
+// The characters a dictionary of the output leaves out for want of a reading.
+void TellUnread(const PatternFont& font, const std::string& out, const FormatRow& format,
+                std::vector<std::string>& warnings) {
+  for (const auto& [method, file] : DictionariesOf(out, format)) {
+    std::string warning = UnreadWarning(font, method, file);
+    if (!warning.empty()) warnings.push_back(std::move(warning));
+  }
+}
+
+// The folders the files go in within OUT's folder (an images or bundle
+// output) that are not there yet, made (and listed in made, the outermost
+// first); false with the one that cannot be. The folder OUT is in must be
+// there, as for any output.
+bool MakeFolders(const std::string& out, const std::vector<std::pair<std::string, std::string>>& files,
+                 std::vector<std::string>& made, std::string& failed, std::string& why) {
+  if (!IsImagesFolderName(out) && !IsBundleFolderName(out)) return true;
+  const std::filesystem::path root = std::filesystem::path(FolderName(out)).lexically_normal();
+  for (const auto& [name, bytes] : files) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = std::filesystem::path(name).parent_path().lexically_normal();
+         !at.empty() && at.string().size() >= root.string().size() && !std::filesystem::exists(at);
+         at = at.parent_path())
+      missing.insert(missing.begin(), at);
+    for (const std::filesystem::path& at : missing) {
+      std::error_code code;
+      if (!std::filesystem::create_directory(at, code) && code)
+        return failed = at.string(), why = code.message(), false;
+      made.push_back(at.string());
+    }
+  }
+  return true;
+}
+
+// Removes the folders made for files that were not written, innermost first.
+void RemoveFolders(const std::vector<std::string>& made) {
+  for (auto at = made.rbegin(); at != made.rend(); ++at) {
+    std::error_code code;
+    std::filesystem::remove(*at, code);
+  }
+}
+
+// --text: the text made readable without the font: OUT a page (".html",
+// with the font's CSS and WOFF2 beside it) or a text.
+bool ConvertText(Program& p, const ConvertOptions& options, std::string& error, std::vector<std::string>* warnings) {
+  PatternFont font;
+  const std::string& in = options.inputs[0];
+  if (!ReadFontInput(in, font, error)) return false;
+  if (warnings)
+    for (const std::string& warning : font.warnings) warnings->push_back(in + ": " + warning);
+  std::string text;
+  const FileInfo info = InspectFile(options.text);
+  if (info.kind == FileKind::Absent) return error = options.text + ": no such file", false;
+  if (info.kind != FileKind::Regular) return error = options.text + ": is not a regular file", false;
+  if (info.length > kLargestFontInput) return error = options.text + ": is larger than a text can be here (64 MB)", false;
+  if (!ReadFileBytes(options.text, kLargestFontInput, text))
+    return error = options.text + ": cannot be read: " + std::strerror(errno), false;
+  const std::string& out = options.output;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string converted, why;
+  if (!HasExtensionOf(out, FileFormat::Html)) {
+    if (!TextWithoutFont(font, text, converted, why)) return error = options.text + ": " + why, false;
+    files.emplace_back(out, std::move(converted));
+  } else {
+    font.family = FamilyOf(options, {font});
+    const std::string problem = FamilyNameProblem(font.family);
+    if (!problem.empty()) return error = out + ": \"" + font.family + "\" cannot be a font name (" + problem + ")", false;
+    const std::string refusal = TrueTypeProblem(font);
+    if (!refusal.empty()) return error = out + ": " + refusal, false;
+    if (!HasWoff2(p.services)) return error = out + ": WOFF2 is not supported here", false;
+    const std::string stem = WithoutExtension(out);
+    if (!TextPage(font, text, BaseName(stem), converted, why)) return error = options.text + ": " + why, false;
+    files.emplace_back(stem + ".css", FontFaceCss(font, BaseName(stem)));
+    std::string woff2;
+    if (!CompressWoff2(p.services, TakeTrueTypeFont(std::move(font)), woff2))
+      return error = out + ": the WOFF2 encoder refused the font", false;
+    files.emplace_back(stem + ".woff2", std::move(woff2));
+    files.emplace_back(out, std::move(converted));
+  }
+  std::string failed;
+  if (!WriteFilesAllOrNone(files, failed, why)) return error = CannotWrite(failed, why), false;
+  return true;
 }
 
 bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& format, std::string& error,
@@ -282,7 +457,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
       UseSize(p.editor, fonts[i].size);
       for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
       font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
-      KeepWidth(glyph, fonts[i].size, font.glyphs.back(), font.size);
+      KeepNameAndWidth(glyph, fonts[i].size, font.glyphs.back(), font.size);
       std::vector<std::string>().swap(glyph.rows);
     }
     fonts[i] = PatternFont{};
@@ -295,18 +470,38 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   std::vector<std::pair<std::string, std::string>> files;
   std::string ttf;
   const std::string family = font.family;
+  if (warnings) TellUnread(font, options.output, format, *warnings);
   if (!FontFiles(p, std::move(font), options, format, files, ttf, error)) return false;
   // Every output is written beside itself first and replaced with the rest
   // once the installed copy is in: all of them or none.
   StagedFiles staged;
   std::string failed, why;
-  if (!StageFiles(files, staged, failed, why)) return error = CannotWrite(failed, why), false;
-  if (options.install && !InstallFont(p, family, ttf, report, error)) return DiscardFiles(staged), false;
+  // A folder output that is new is written beside itself and renamed in.
+  const std::string folder = FolderName(options.output);
+  if ((IsImagesFolderName(options.output) || IsBundleFolderName(options.output)) && !std::filesystem::exists(folder)) {
+    if (!WriteNewFolder(folder, files, failed, why)) return error = CannotWrite(failed, why), false;
+    if (options.install && !InstallFont(p, family, ttf, report, error)) {
+      std::error_code code;
+      std::filesystem::remove_all(folder, code);
+      return false;
+    }
+    return true;
+  }
+  std::vector<std::string> made;
+  if (!MakeFolders(options.output, files, made, failed, why)) return error = CannotWrite(failed, why), false;
+  if (!StageFiles(files, staged, failed, why)) return RemoveFolders(made), error = CannotWrite(failed, why), false;
+  if (options.install && !InstallFont(p, family, ttf, report, error)) return DiscardFiles(staged), RemoveFolders(made), false;
   if (!CommitFiles(staged, failed, why)) return error = CannotWrite(failed, why), false;
   return true;
 }
 
 }  // namespace
+
+bool IsImagesFolderName(const std::string& path) {
+  return FormatOfName(FolderName(path)) == &FormatOf(FileFormat::Images);
+}
+
+bool IsBundleFolderName(const std::string& path) { return !path.empty() && path.back() == '/' && !IsImagesFolderName(path); }
 
 std::string ConverterExtensions(ConverterOutput output) {
   std::vector<std::string> extensions;
@@ -349,6 +544,13 @@ std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOpti
   options.output = names.back();
   names.pop_back();
   options.inputs = names;
+  if (!options.text.empty()) {
+    if (options.inputs.size() != 1 || !IsFontFileName(options.inputs[0]))
+      return "--text IN takes one font (.bdf or .hex) and OUT: tesserka-convert FONT --text IN OUT";
+    if (options.install) return "--install is for fonts, not --text";
+    if (options.size != 0) return "--size is for fonts, not --text";
+    return {};
+  }
   const FormatRow* format = OutputFormatOf(options.output);
   if (format == nullptr)
     return options.output + ": unknown output format (" + ConverterExtensions(ConverterOutput::None) + ")";
@@ -369,6 +571,7 @@ bool Convert(Program& p, const ConvertOptions& options, std::string& error, std:
   }
   p.editor.Thickness = static_cast<float>(options.thickness);
   SetThicknessWeights(p.editor);
+  if (!options.text.empty()) return ConvertText(p, options, error, warnings);
   const FormatRow* format = OutputFormatOf(options.output);
   if (format == nullptr)
     return error = options.output + ": unknown output format (" + ConverterExtensions(ConverterOutput::None) + ")", false;

@@ -17,10 +17,17 @@ struct ConvertOptions {
   bool install = false;  // --install: the font's TrueType into the user's font folder too
   bool uninstalling = false;  // --uninstall NAME: removes the installed font of that family
   std::string uninstall;
+  std::string text;  // --text IN: the UTF-8 text to make readable without the font (OUT a text or a page)
   std::vector<std::string> inputs;
   std::string output;
 };
 
+// Whether OUT names a folder of images ("gaiji-images", "gaiji-images/",
+// any case)
+// or a bundle's folder (ending in "/"), both of which the converter makes
+// from a font's inputs.
+bool IsImagesFolderName(const std::string& path);
+bool IsBundleFolderName(const std::string& path);
 // The extensions of OUT the converter writes ("... .bdf or .hex", from the
 // table of formats): of the formats of that output, or of every output for
 // ConverterOutput::None.

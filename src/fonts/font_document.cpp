@@ -21,6 +21,7 @@
 #include "fonts/code_sets.h"
 #include "fonts/family_name.h"
 #include "fonts/font_exports.h"
+#include "fonts/font_formats.h"
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
@@ -238,8 +239,9 @@ struct ExportTargets {
   std::string family;  // the family the exports were made with, which they keep
   std::string folder;  // the installed copy's
   std::string stem;    // the file names' stem, which the CSS names
+  std::vector<std::pair<std::string, FileFormat>> lists;  // the dictionaries and catalog beside the font
   bool trueType() const { return !ttf.empty() || !woff2.empty() || !installed.empty(); }
-  bool any() const { return trueType() || !css.empty(); }
+  bool any() const { return trueType() || !css.empty() || !lists.empty(); }
 };
 
 // The family the exports beside the font were made with (tesserka-convert
@@ -266,6 +268,10 @@ ExportTargets TargetsOf(const std::string& path, const std::string& family) {
   t.ttf = beside(".ttf");
   t.woff2 = beside(".woff2");
   t.css = beside(".css");
+  for (FileFormat list : {FileFormat::MozcDictionary, FileFormat::SkkDictionary, FileFormat::AnthyDictionary,
+                          FileFormat::Catalog})
+    if (std::string name = beside(std::string(FormatOf(list).extensions[0]).c_str()); !name.empty())
+      t.lists.emplace_back(std::move(name), list);
   t.family = ExportedFamily(t, family);
   t.folder = UserFontFolder();
   const std::string installed = InstalledFontPath(t.folder, t.family);
@@ -279,7 +285,9 @@ ExportTargets TargetsOf(const std::string& path, const std::string& family) {
 // installed copy ...", the stem named once.
 std::string ExportsDoing(const ExportTargets& t) {
   std::vector<std::string> names;
-  for (const std::string* name : {&t.ttf, &t.woff2, &t.css}) {
+  std::vector<const std::string*> files = {&t.ttf, &t.woff2, &t.css};
+  for (const auto& list : t.lists) files.push_back(&list.first);
+  for (const std::string* name : files) {
     if (name->empty()) continue;
     const std::filesystem::path file(*name);
     names.push_back(names.empty() ? file.filename().string() : file.extension().string());
@@ -320,6 +328,8 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   text = {};
   font.family = plan.targets.family;
   const std::string css = t.css.empty() ? "" : FontFaceCss(font, t.stem);
+  std::vector<std::string> lists;
+  for (const auto& [name, list] : t.lists) lists.push_back(FontCodeOf(list)->text(font, t.stem));
   // The rows go as the outlines are made: the two are not held at once.
   const std::string problem = t.trueType() ? TrueTypeProblem(font) : "";
   if (!problem.empty()) return error = ": saved, but its TrueType cannot be made (" + problem + ")!", false;
@@ -333,6 +343,7 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   if (!t.ttf.empty()) files.emplace_back(t.ttf, ttf);
   if (!t.woff2.empty()) files.emplace_back(t.woff2, std::move(woff2));
   if (!t.css.empty()) files.emplace_back(t.css, css);
+  for (size_t k = 0; k < t.lists.size(); ++k) files.emplace_back(t.lists[k].first, std::move(lists[k]));
   if (superseded) return true;
   std::string failed;
   if (!WriteFilesAllOrNone(files, failed, why))

@@ -48,8 +48,8 @@ std::vector<std::string> CharacterRows(const OpenFont& font, int meshSize, char3
 bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize);
 // Writes the grid at meshSize into the font as the picked code point (by
 // temporary file and rename; the glyph's block is read back, the rest of the
-// file is the bytes already read), then the exports: the TrueType, WOFF2 and
-// CSS files beside it with the same stem that exist, and the TrueType
+// file is the bytes already read), then the exports: the TrueType, WOFF2,
+// CSS, dictionary and catalog files beside it with the same stem that exist, and the TrueType
 // installed for the user (tesserka-convert --install) when there is one.
 // False with the reason and no file changed. Where the host has a worker the
 // exports are made there after the save returns, a newer save of the font

@@ -1,5 +1,7 @@
 #include "fonts/font_formats.h"
 
+#include "fonts/character_lists.h"
+#include "fonts/font_bundle.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
 #include "fonts/web_font.h"
@@ -23,6 +25,13 @@ constexpr FontFormatCode kFontFormats[] = {
     {FileFormat::Html, nullptr, SpecimenHtml},
     {FileFormat::Bdf, ReadBdf, Bdf},
     {FileFormat::Hex, ReadHex, Hex},
+    {FileFormat::MozcDictionary, nullptr, MozcDictionary},
+    {FileFormat::SkkDictionary, nullptr, SkkDictionary},
+    {FileFormat::AnthyDictionary, nullptr, AnthyDictionary},
+    {FileFormat::Catalog, nullptr, CharacterCatalog},
+    {FileFormat::Images, nullptr, nullptr},
+    // A bundle's own text is its README.txt; its other files are the formats it bundles.
+    {FileFormat::Bundle, nullptr, BundleReadme},
 };
 
 }  // namespace

@@ -13,8 +13,9 @@ struct FontFormatCode {
   // for a format the editor does not read.
   bool (*read)(std::string_view text, PatternFont& font, std::string& why);
   // The file's text, stem being the name without extension that the files
-  // beside it share. Null for the TrueType and the WOFF2, which are made
-  // from the glyphs' outlines (TakeTrueTypeFont, CompressWoff2).
+  // beside it share. Null for the TrueType, the WOFF2 and the images, which
+  // are made from the glyphs' outlines (TakeTrueTypeFont, CompressWoff2,
+  // GlyphImageFiles).
   std::string (*text)(const PatternFont& font, const std::string& stem);
 };
 

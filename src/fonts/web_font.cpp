@@ -1,10 +1,9 @@
 #include "fonts/web_font.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "editor/code_points.h"
-
-namespace {
 
 // A file name as a relative URL: everything but unreserved characters
 // percent-encoded.
@@ -52,8 +51,6 @@ std::string HtmlText(const std::string& text) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string UnicodeRange(const PatternFont& font) {
   std::string out;
@@ -104,6 +101,19 @@ std::string FontFaceCss(const PatternFont& font, const std::string& stem) {
   return out;
 }
 
+// The cell of what a character's record says: its readings, description
+// and same as, each on a line of its own; empty when it records nothing.
+std::string RecordCell(const CharacterRecord& record) {
+  std::string readings;
+  for (const std::string& reading : record.readings) readings += (readings.empty() ? "" : ", ") + HtmlText(reading);
+  std::string lines;
+  const std::pair<const char*, std::string> items[] = {
+      {"reading", readings}, {"about", HtmlText(record.about)}, {"same-as", HtmlText(record.sameAs)}};
+  for (const auto& [name, text] : items)
+    if (!text.empty()) lines += (lines.empty() ? "" : "<br>") + std::string("<span class=\"") + name + "\">" + text + "</span>";
+  return "<td class=\"record\">" + lines + "</td>";
+}
+
 // Each glyph stands in a box of its own size with the line as tall as the
 // box, and every line and margin above it is a whole number of pixels, so
 // its dots fall on whole pixels.
@@ -147,7 +157,8 @@ std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
     const std::string code = HexDigits(glyph.code), text = "&#x" + code + ";";
     out += "<tr><td><code>U+" + code + "</code></td>";
     out += "<td><span class=\"glyph n1\" data-code=\"" + code + "\" data-scale=\"1\">" + text + "</span></td>";
-    out += "<td><span class=\"glyph n4\" data-code=\"" + code + "\" data-scale=\"4\">" + text + "</span></td></tr>\n";
+    out += "<td><span class=\"glyph n4\" data-code=\"" + code + "\" data-scale=\"4\">" + text + "</span></td>";
+    out += RecordCell(glyph.record) + "</tr>\n";
   }
   out += "</table>\n</body>\n</html>\n";
   return out;

@@ -6,6 +6,14 @@
 
 #include "editor/pattern_font.h"
 
+// A file name as a relative URL: everything but unreserved characters
+// percent-encoded.
+std::string UrlOf(const std::string& name);
+// A family name in a CSS string: backslashes and quotes escaped, and "<" as
+// an escape too, so the string can stand in an HTML style element.
+std::string CssString(const std::string& text);
+// Text in HTML: the characters that mean markup as references.
+std::string HtmlText(const std::string& text);
 // The code points as a CSS unicode-range: runs "U+E000-E004", joined by ", ".
 std::string UnicodeRange(const PatternFont& font);
 // The @font-face rule for the font's family, with stem.woff2 and stem.ttf

@@ -45,7 +45,8 @@ std::string AboutText() {
       joined(patterns) +
       ". With a FONT, builds a font of all the INs: a file whose name starts with a Private Use Area code point "
       "(E001.pat, uE001.xbm, U+E001.png, F0000.pat) gives that character, the others take the next free code "
-      "points from U+E000 in the order given. FONT's extension names the kind: " +
+      "points from U+E000 in the order given. A FONT ending in / is a bundle's folder (what a .zip holds), one "
+      "ending in -images (with or without /) a folder of images. FONT's extension names the kind: " +
       joined(fonts) + ".";
   std::string text;
   for (const std::string& line : WrapAtWords(about, kAboutWidth, 1000)) text += (text.empty() ? "" : "\n") + line;
@@ -58,6 +59,7 @@ CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options,
       "tesserka-convert",
       "tesserka-convert [--size N] [--thickness T] IN OUT\n"
       "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
+      "       tesserka-convert FONT --text IN OUT\n"
       "       tesserka-convert --uninstall NAME\n",
       about,
       {
@@ -79,6 +81,11 @@ CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options,
            "also install the font's TrueType for this user's programs, in\n"
            "$XDG_DATA_HOME/fonts/tesserka (default ~/.local/share/fonts/tesserka)",
            [&options](const std::string&) { return options.install = true, ""; }},
+          {"--text", "IN",
+           "with one FONT and OUT: IN, a UTF-8 text, with the font's characters as\n"
+           "their same-as characters or ※［＃「description」、U+E000］; OUT ending in\n"
+           ".html: a page showing them through the font's CSS and WOFF2 beside it",
+           [&options](const std::string& v) { return options.text = v, ""; }},
           {"--uninstall", "NAME", "remove the installed font of family NAME",
            [&options](const std::string& v) {
              options.uninstall = v;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/png_codec.h"
 #include "platform/reference_fonts.h"
@@ -28,6 +30,11 @@ struct HostServices {
   // The WOFF2 of a TrueType font's bytes; empty where the host has no WOFF2
   // encoder.
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
+  // A zip archive of the files (names inside it, bytes); empty where the
+  // host has no zip library.
+  std::function<bool(const std::vector<std::pair<std::string, std::string>>& files, std::string& zip,
+                     std::string& why)>
+      zip;
   // Makes the system's font lists take in what a font folder holds now;
   // empty where the host has no font system.
   std::function<bool(const std::string& folder)> rescanFonts;

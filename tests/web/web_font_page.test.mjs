@@ -13,6 +13,7 @@ import { chromium } from 'playwright-core';
 
 import { serve } from '../../web/serve.mjs';
 import { chromiumPath } from './editor_page.mjs';
+import { dotsAt } from './page_dots.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kConvert = resolve(process.env.TESSERKA_CONVERT || join(here, '../../build/tesserka-convert'));
@@ -49,32 +50,6 @@ after(async () => {
   if (server) await new Promise((done) => server.close(done));
   rmSync(work, { recursive: true, force: true });
 });
-
-// The dots of the page's pixels in the rectangle: set where darker than half.
-async function dotsAt(page, rect) {
-  const png = await page.screenshot({ clip: rect });
-  return page.evaluate(
-    async ({ data, width, height }) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${data}`;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = width;
-      canvas.height = height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const pixels = context.getImageData(0, 0, width, height).data;
-      const rows = [];
-      for (let y = 0; y < height; ++y) {
-        let row = '';
-        for (let x = 0; x < width; ++x) row += pixels[(y * width + x) * 4] < 128 ? '#' : '-';
-        rows.push(row);
-      }
-      return rows;
-    },
-    { data: png.toString('base64'), width: rect.width, height: rect.height },
-  );
-}
 
 const scaled = (rows, k) => rows.flatMap((row) => Array(k).fill([...row].map((c) => c.repeat(k)).join('')));
 
