@@ -70,8 +70,7 @@ test('the text page shows each of the font\'s characters dot for dot, titled wit
   );
   assert.deepEqual(spans.map((s) => s.code), ['E000', 'E001', 'E002']);
   for (const s of spans) {
-    if (s.title.startsWith('口+')) assert.equal(s.title, `口+${s.code} U+${s.code}`);
-    else assert.equal(s.title, `U+${s.code}`, 'without the records read from the BDF, the code point alone');
+    assert.equal(s.title, `口+${s.code} U+${s.code}`, 'the description the BDF records, and the code point');
     assert.ok(Number.isInteger(s.x) && Number.isInteger(s.y), `U+${s.code} stands on whole pixels: ${s.x}, ${s.y}`);
     assert.equal(s.width, n, `U+${s.code} is its advance wide`);
     const seen = await dotsAt(page, { x: s.x, y: s.y, width: n, height: n });
