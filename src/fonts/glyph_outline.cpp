@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "files/pattern_files.h"
 
@@ -45,27 +46,40 @@ bool IsBoundary(const DotMap& m, int x, int y, int way) {
   }
 }
 
-// Which sides have been walked, by corner and way.
+// Which contour walked each side, by corner and way (0: not walked yet,
+// else the contour's index + 1), and at which corners a walk meeting two
+// boundaries takes the left turn.
 struct Walked {
   int stride = 0;
-  std::vector<char> sides;
-  char& At(int x, int y, int way) { return sides[static_cast<size_t>((y * stride + x) * 4 + way)]; }
+  std::vector<int> sides;
+  std::vector<char> joins;  // by corner: 1 where contours are joined
+  int& At(int x, int y, int way) { return sides[static_cast<size_t>((y * stride + x) * 4 + way)]; }
+  char& Join(int x, int y) { return joins[static_cast<size_t>(y * stride + x)]; }
 };
 
+Walked NoneWalked(const DotMap& m) {
+  const size_t corners = static_cast<size_t>((m.width + 1) * (m.height + 1));
+  return {m.width + 1, std::vector<int>(corners * 4, 0), std::vector<char>(corners, 0)};
+}
+
 // Walks the boundary that starts along the side leaving (x, y) the given
-// way until it comes back, keeping the corners where it turns. Where two
-// boundaries meet at a corner (dots touching diagonally) it takes the right
-// turn, which keeps to the dot it came along.
-Contour WalkBoundary(const DotMap& m, Walked& walked, int x, int y, int way) {
+// way until it comes back, keeping the corners where it turns and marking
+// its sides with its number. Where two boundaries meet at a corner (dots
+// touching diagonally) it takes the right turn, which keeps to the dot it
+// came along, or at a corner marked to join the left turn, onto the other
+// dot.
+Contour WalkBoundary(const DotMap& m, Walked& walked, int x, int y, int way, int number) {
+  static constexpr int kApart[] = {1, 0, 3}, kJoined[] = {3, 0, 1};
   Contour contour;
   const int startX = x, startY = y, startWay = way;
   do {
-    walked.At(x, y, way) = 1;
+    walked.At(x, y, way) = number;
     x += kStepX[static_cast<size_t>(way)];
     y += kStepY[static_cast<size_t>(way)];
+    const int* turns = walked.Join(x, y) ? kJoined : kApart;
     int next = way;
-    for (int turn : {1, 0, 3}) {
-      const int candidate = (way + turn) % 4;
+    for (int k = 0; k < 3; ++k) {
+      const int candidate = (way + turns[k]) % 4;
       if (IsBoundary(m, x, y, candidate)) {
         next = candidate;
         break;
@@ -77,17 +91,65 @@ Contour WalkBoundary(const DotMap& m, Walked& walked, int x, int y, int way) {
   return contour;
 }
 
+// Every boundary, outer contours before the holes inside them. Every
+// boundary has a side running east (along the top of a dot), so starting
+// only from those finds each one; scanning from the top puts the outer
+// ones first.
+std::vector<Contour> WalkAll(const DotMap& m, Walked& walked) {
+  std::vector<Contour> contours;
+  for (int y = m.height; y >= 0; --y)
+    for (int x = 0; x < m.width; ++x)
+      if (walked.At(x, y, East) == 0 && IsBoundary(m, x, y, East))
+        contours.push_back(WalkBoundary(m, walked, x, y, East, static_cast<int>(contours.size()) + 1));
+  return contours;
+}
+
+// Whether two dots touch only at the corner (x, y): set diagonally across
+// it, empty on the other diagonal.
+bool TouchAtCorner(const DotMap& m, int x, int y) {
+  const bool upperLeft = m.Dot(x - 1, y), upperRight = m.Dot(x, y), lowerLeft = m.Dot(x - 1, y - 1),
+             lowerRight = m.Dot(x, y - 1);
+  return upperLeft == lowerRight && upperRight == lowerLeft && upperLeft != upperRight;
+}
+
+// The group of contours a contour has been joined into.
+int GroupOf(std::vector<int>& group, int c) {
+  while (group[static_cast<size_t>(c)] != c) c = group[static_cast<size_t>(c)] = group[static_cast<size_t>(group[static_cast<size_t>(c)])];
+  return c;
+}
+
+// Marks the corners where two different contours meet to be joined: at
+// such a corner the left turn makes one contour of the two, while at a
+// corner where a contour meets itself it would split it in two. The
+// contours apart are walked first to know which meet where; the joins are
+// decided one corner after another, the contours joined so far as one.
+void MarkJoins(const DotMap& m, Walked& walked) {
+  std::vector<std::pair<int, int>> corners;
+  for (int y = 1; y < m.height; ++y)
+    for (int x = 1; x < m.width; ++x)
+      if (TouchAtCorner(m, x, y)) corners.emplace_back(x, y);
+  if (corners.empty()) return;
+  const std::vector<Contour> apart = WalkAll(m, walked);
+  std::vector<int> group(apart.size() + 1);
+  for (size_t c = 0; c < group.size(); ++c) group[c] = static_cast<int>(c);
+  for (const auto& [x, y] : corners) {
+    // The two sides leaving the corner, one on each dot.
+    int first = 0, second = 0;
+    for (int way = East; way <= North; ++way)
+      if (IsBoundary(m, x, y, way)) (first == 0 ? first : second) = walked.At(x, y, way);
+    const int a = GroupOf(group, first), b = GroupOf(group, second);
+    if (a == b) continue;
+    group[static_cast<size_t>(a)] = b;
+    walked.Join(x, y) = 1;
+  }
+  std::fill(walked.sides.begin(), walked.sides.end(), 0);
+}
+
 }  // namespace
 
-std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows) {
+std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows, CornerTouch touch) {
   const DotMap map = MapDots(rows);
-  Walked walked{map.width + 1, std::vector<char>(static_cast<size_t>((map.width + 1) * (map.height + 1) * 4), 0)};
-  std::vector<Contour> contours;
-  // Every boundary has a side running east (along the top of a dot), so
-  // starting only from those finds each one; scanning from the top makes
-  // outer contours come before the holes inside them.
-  for (int y = map.height; y >= 0; --y)
-    for (int x = 0; x < map.width; ++x)
-      if (!walked.At(x, y, East) && IsBoundary(map, x, y, East)) contours.push_back(WalkBoundary(map, walked, x, y, East));
-  return contours;
+  Walked walked = NoneWalked(map);
+  if (touch == CornerTouch::Joined) MarkJoins(map, walked);
+  return WalkAll(map, walked);
 }

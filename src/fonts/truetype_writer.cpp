@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <span>
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kUnitsPerDot = 64;
 
 // The code points Unicode keeps for programs' own use, never a character:
 // U+FDD0..U+FDEF and the last two of every plane (U+FFFE, U+FFFF, ...).
@@ -72,11 +70,12 @@ struct GlyphData {
 // the baseline an eighth of it above the bottom, as in the BDF.
 struct Measures {
   int em = 0, ascender = 0, descender = 0;  // descender below the baseline: negative
+  int dot = 64;                             // font units a dot
 };
 
 Measures MeasuresOf(int size) {
-  const int descent = size / 8;
-  return {size * kUnitsPerDot, (size - descent) * kUnitsPerDot, -descent * kUnitsPerDot};
+  const int descent = size / 8, dot = TrueTypeUnitsPerDot(size);
+  return {size * dot, (size - descent) * dot, -descent * dot, dot};
 }
 
 enum PointFlag : unsigned {
@@ -100,16 +99,77 @@ void EncodeStep(int delta, unsigned shortFlag, unsigned sameFlag, unsigned& flag
   }
 }
 
+// The point each contour starts at, so that as many contours as can be
+// start in line with the point before them (the last of the contour before,
+// the origin for the first): that step then changes one coordinate and
+// takes one byte instead of two. A contour's last point is the one before
+// its start, so the choices hang together; the most steps in line are
+// found contour by contour, keeping for each start of the contour the most
+// that can lead to it.
+std::vector<size_t> ContourStarts(const std::vector<Contour>& contours, OutlinePoint origin) {
+  int width = origin.x, height = origin.y;
+  for (const Contour& contour : contours)
+    for (const OutlinePoint& p : contour) width = std::max(width, p.x), height = std::max(height, p.y);
+  // best[c][s]: the most steps in line up to contour c started at s; from[c][s]: the start of contour c - 1 then.
+  std::vector<std::vector<int>> best(contours.size()), from(contours.size());
+  std::vector<int> byX(static_cast<size_t>(width + 1)), byY(static_cast<size_t>(height + 1));
+  std::vector<int> atX(byX.size()), atY(byY.size());
+  for (size_t c = 0; c < contours.size(); ++c) {
+    const Contour& contour = contours[c];
+    const size_t n = contour.size();
+    best[c].assign(n, 0);
+    from[c].assign(n, 0);
+    if (c == 0) {
+      for (size_t s = 0; s < n; ++s) best[0][s] = contour[s].x == origin.x || contour[s].y == origin.y;
+      continue;
+    }
+    // The best start of the contour before, over all, and by where its last point lies.
+    const Contour& before = contours[c - 1];
+    const size_t m = before.size();
+    std::fill(byX.begin(), byX.end(), -1);
+    std::fill(byY.begin(), byY.end(), -1);
+    int top = -1, topAt = 0;
+    for (size_t s = 0; s < m; ++s) {
+      const OutlinePoint last = before[(s + m - 1) % m];
+      const int v = best[c - 1][s];
+      if (v > top) top = v, topAt = static_cast<int>(s);
+      if (v > byX[static_cast<size_t>(last.x)]) byX[static_cast<size_t>(last.x)] = v, atX[static_cast<size_t>(last.x)] = static_cast<int>(s);
+      if (v > byY[static_cast<size_t>(last.y)]) byY[static_cast<size_t>(last.y)] = v, atY[static_cast<size_t>(last.y)] = static_cast<int>(s);
+    }
+    for (size_t s = 0; s < n; ++s) {
+      const OutlinePoint p = contour[s];
+      best[c][s] = top, from[c][s] = topAt;
+      if (byX[static_cast<size_t>(p.x)] >= 0 && byX[static_cast<size_t>(p.x)] + 1 > best[c][s])
+        best[c][s] = byX[static_cast<size_t>(p.x)] + 1, from[c][s] = atX[static_cast<size_t>(p.x)];
+      if (byY[static_cast<size_t>(p.y)] >= 0 && byY[static_cast<size_t>(p.y)] + 1 > best[c][s])
+        best[c][s] = byY[static_cast<size_t>(p.y)] + 1, from[c][s] = atY[static_cast<size_t>(p.y)];
+    }
+  }
+  std::vector<size_t> starts(contours.size(), 0);
+  if (contours.empty()) return starts;
+  const std::vector<int>& last = best.back();
+  size_t s = static_cast<size_t>(std::max_element(last.begin(), last.end()) - last.begin());
+  for (size_t c = contours.size(); c-- > 0;) {
+    starts[c] = s;
+    s = static_cast<size_t>(from[c][s]);
+  }
+  return starts;
+}
+
 GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
   GlyphData glyph;
-  const std::vector<Contour> contours = GlyphOutline(rows);
+  const std::vector<Contour> contours = GlyphOutline(rows, CornerTouch::Joined);
   if (contours.empty()) return glyph;
   std::string ends, flags, xs, ys;
   int lastX = 0, lastY = 0;
   std::vector<unsigned> pointFlags;
-  for (const Contour& contour : contours) {
-    for (const OutlinePoint& point : contour) {
-      const int x = point.x * kUnitsPerDot, y = point.y * kUnitsPerDot + m.descender;
+  const std::vector<size_t> starts = ContourStarts(contours, {0, -m.descender / m.dot});
+  for (size_t c = 0; c < contours.size(); ++c) {
+    const Contour& contour = contours[c];
+    const size_t n = contour.size(), start = starts[c];
+    for (size_t k = 0; k < n; ++k) {
+      const OutlinePoint& point = contour[(start + k) % n];
+      const int x = point.x * m.dot, y = point.y * m.dot + m.descender;
       glyph.box.xMin = std::min(glyph.box.xMin, x);
       glyph.box.xMax = std::max(glyph.box.xMax, x);
       glyph.box.yMin = std::min(glyph.box.yMin, y);
@@ -138,8 +198,9 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
     i += run;
   }
   std::string& out = glyph.bytes;
-  // Made at its size: a font's glyph data is held whole until the file is.
-  const size_t size = 12 + ends.size() + flags.size() + xs.size() + ys.size();
+  // Made at its size and room for the byte that evens it (FinishPlan): a
+  // font's glyph data is held whole until the file is.
+  const size_t size = 14 + ends.size() + flags.size() + xs.size() + ys.size();
   out.reserve(size + size % 2);
   I16(out, glyph.contours);
   I16(out, glyph.box.xMin);
@@ -151,7 +212,6 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
   out += flags;
   out += xs;
   out += ys;
-  if (out.size() % 2 != 0) U8(out, 0);  // short loca offsets count words
   return glyph;
 }
 
@@ -183,7 +243,7 @@ FontPlan StartPlan(const PatternFont& font) {
 void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
   plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
   // hmtx holds an advance in 16 bits: 1023 dots at most.
-  plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * kUnitsPerDot;
+  plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * plan.measures.dot;
   plan.codes.push_back(glyph.code);
   if (plan.glyphs.back().contours > 0) Extend(plan.box, plan.glyphs.back().box);
 }
@@ -205,7 +265,7 @@ void FinishPlan(FontPlan& plan) {
   size_t glyf = 0;
   bool any = false;
   for (const GlyphData& g : plan.glyphs) {
-    glyf += g.bytes.size();
+    glyf += g.bytes.size() + g.bytes.size() % 2;
     any = any || g.contours > 0;
   }
   if (!any) {
@@ -224,7 +284,12 @@ void FinishPlan(FontPlan& plan) {
     notdef.box = plan.box;
     notdef.points = notdef.contours = 1;
   }
+  // Short loca offsets count words, so each glyph is made of an even length
+  // for them; long ones take the glyphs as they are.
   plan.longOffsets = glyf / 2 > 0xFFFF;
+  if (!plan.longOffsets)
+    for (GlyphData& g : plan.glyphs)
+      if (g.bytes.size() % 2 != 0) U8(g.bytes, 0);
 }
 
 // The widest advance of the glyphs.
@@ -419,8 +484,8 @@ std::string Os2Table(const FontPlan& plan) {
   I16(t, em * 13 / 20);
   I16(t, 0);
   I16(t, em * 7 / 20);
-  I16(t, kUnitsPerDot);                                   // strikeout: one row of dots
-  I16(t, (plan.size / 2) * kUnitsPerDot + m.descender);  // at half the square's height
+  I16(t, m.dot);                                     // strikeout: one row of dots
+  I16(t, (plan.size / 2) * m.dot + m.descender);    // at half the square's height
   I16(t, 0);                                              // family class
   Zeros(t, 10);                                           // PANOSE: any
   for (uint32_t r : range) U32(t, r);
@@ -598,32 +663,18 @@ std::string NameTable(const FontPlan& plan) {
   return t + storage;
 }
 
-// The glyph's PostScript name: uniXXXX in the Basic Multilingual Plane,
-// uXXXXXX beyond it.
-std::string GlyphName(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, code > 0xFFFF ? "u%06X" : "uni%04X", static_cast<unsigned>(code));
-  return text;
-}
-
+// Format 3: no glyph names. Nothing that reads these fonts looks glyphs up
+// by name (readers name them from the cmap), and Unifont's would take
+// half a megabyte.
 std::string PostTable(const FontPlan& plan) {
   std::string t;
-  U32(t, 0x00020000);
+  U32(t, 0x00030000);
   U32(t, 0);                                     // italic angle
   I16(t, plan.measures.descender / 2);           // underline halfway down the descent
-  I16(t, kUnitsPerDot);                          // one row of dots thick
+  I16(t, plan.measures.dot);                     // one row of dots thick
   U32(t, FixedPitch(plan) ? 1 : 0);
   Zeros(t, 16);
-  U16(t, static_cast<unsigned>(plan.glyphs.size()));
-  U16(t, 0);  // .notdef, the first standard Macintosh name
-  std::string strings;
-  for (size_t i = 1; i < plan.codes.size(); ++i) {
-    U16(t, static_cast<unsigned>(258 + i - 1));
-    const std::string name = GlyphName(plan.codes[i]);
-    U8(strings, static_cast<unsigned>(name.size()));
-    strings += name;
-  }
-  return t + strings;
+  return t;
 }
 
 // Grid-fitting and smoothing at every size.
@@ -743,6 +794,12 @@ std::string TrueTypeOfPlan(const FontPlan& plan) {
 }
 
 }  // namespace
+
+int TrueTypeUnitsPerDot(int size) {
+  int units = 1;
+  while (units < 64 && units * size < 256) units *= 2;
+  return units;
+}
 
 std::string PostScriptName(const std::string& family) {
   std::string name;

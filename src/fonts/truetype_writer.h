@@ -1,5 +1,6 @@
 // TrueType fonts of patterns: each glyph's outline follows its dots exactly,
-// 64 font units a dot, so renderers draw it dot for dot at N and 2N pixels.
+// a whole number of font units a dot, so renderers draw it dot for dot at N
+// and 2N pixels.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -13,6 +14,15 @@ constexpr size_t kMaxTrueTypeGlyphs = 65534;
 // PostScript name of at most 63 letters), two bytes a character, must lie
 // within the 65,535 bytes its 16-bit offsets and lengths reach.
 constexpr size_t kLongestFamilyName = (0xFFFF - 2 * (7 + 12 + 13 + 63)) / 6;
+
+// Font units a dot in a font of size x size glyphs (unitsPerEm is that
+// times the size): the fewest, a power of two, that make an em of at least
+// 256 units, at most 64. Every point lies on the pixel grid at N and 2N
+// pixels with any of them, and most steps between points take one byte;
+// with an em below 256 FreeType's auto-hinter (when forced) misdraws
+// outlines that pass a corner twice (an em of 128, 148 and 192 did, 256
+// and above did not). 64 keeps an advance of 1023 dots within 16 bits.
+int TrueTypeUnitsPerDot(int size);
 
 // The PostScript name of a family: its letters without blanks and the
 // characters PostScript names leave out, at most 63; "tesserka" when none
