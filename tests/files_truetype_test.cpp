@@ -356,10 +356,13 @@ TEST(TrueTypeFont, EveryGlyphOfUnifontIsDrawnDotForDot) {
   ASSERT_TRUE(ReadHexFont(characters, font, err)) << err;
   ASSERT_GT(font.glyphs.size(), 57000u);
   font.family = "Unifont Check";
-  const std::string ttf = TrueTypeFont(font);
-  ASSERT_FALSE(ttf.empty()) << TrueTypeProblem(font);
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  // Both places a contour may start at: the TrueType file's and the WOFF2's.
+  for (ContourStart from : {ContourStart::InLine, ContourStart::AtTop}) {
+  const std::string form = from == ContourStart::InLine ? "in line" : "at the top";
+  const std::string ttf = TrueTypeFont(font, from);
+  ASSERT_FALSE(ttf.empty()) << TrueTypeProblem(font);
   FT_Face face;
   ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
   const struct {
@@ -384,8 +387,9 @@ TEST(TrueTypeFont, EveryGlyphOfUnifontIsDrawnDotForDot) {
         ++byMode[std::string(mode.mode) + " x" + std::to_string(scale)];
       }
   for (const auto& [m, count] : byMode) which += " [" + m + ": " + std::to_string(count) + "]";
-  EXPECT_EQ(wrong, 0u) << "drawn wrong:" << which;
+  EXPECT_EQ(wrong, 0u) << form << ", drawn wrong:" << which;
   FT_Done_Face(face);
+  }
   FT_Done_FreeType(library);
 }
 

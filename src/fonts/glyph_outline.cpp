@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <cstdint>
 
 #include "files/pattern_files.h"
 
@@ -11,80 +11,93 @@ namespace {
 // The four ways along a dot's side, in clockwise order (y up): a right turn
 // is the next one.
 enum Way { East, South, West, North };
-constexpr std::array<int, 4> kStepX = {1, 0, -1, 0}, kStepY = {0, -1, 0, 1};
+constexpr int kStepX[4] = {1, 0, -1, 0}, kStepY[4] = {0, -1, 0, 1};
 
-// The set dots with an empty border around them, indexed by corner
-// coordinates: Dot(x, y) is the dot whose lower-left corner is (x, y).
-struct DotMap {
-  int width = 0, height = 0;
-  std::vector<char> set;  // (width + 2) x (height + 2), row y + 1 from the bottom
-  bool Dot(int x, int y) const { return set[static_cast<size_t>((y + 1) * (width + 2) + x + 1)] != 0; }
+// The way a walk goes on from a corner it reached going the given way, by
+// which sides leave the corner as boundaries (a bit a way): the first
+// boundary of a right turn, straight on and a left turn, or for a corner
+// where contours are joined the left turn first. Where two boundaries leave
+// a corner (dots touching diagonally) the right turn keeps to the dot the
+// walk came along and the left turn goes on to the other one.
+constexpr auto kNextWay = [] {
+  std::array<std::array<std::array<uint8_t, 16>, 4>, 2> next{};
+  constexpr int kTurns[2][3] = {{1, 0, 3}, {3, 0, 1}};
+  for (int joined = 0; joined < 2; ++joined)
+    for (int way = 0; way < 4; ++way)
+      for (int out = 0; out < 16; ++out) {
+        int chosen = way;
+        for (int turn : kTurns[joined])
+          if (out & (1 << ((way + turn) % 4))) {
+            chosen = (way + turn) % 4;
+            break;
+          }
+        next[static_cast<size_t>(joined)][static_cast<size_t>(way)][static_cast<size_t>(out)] = static_cast<uint8_t>(chosen);
+      }
+  return next;
+}();
+
+// The corners of the glyph's dot grid, (width + 1) x (height + 1), corner
+// (x, y) (x dots from the left, y up from the bottom) at y * stride + x.
+struct Corners {
+  int width = 0, height = 0, stride = 0;
+  std::vector<uint8_t> out;     // bit w: the side leaving the corner the way w bounds the dots
+  std::vector<uint8_t> walked;  // bit w: that side has been walked
+  std::vector<uint8_t> joined;  // 1: contours meeting here are joined (the left turn)
+  size_t At(int x, int y) const { return static_cast<size_t>(y * stride + x); }
 };
 
-DotMap MapDots(const std::vector<std::string>& rows) {
-  DotMap map;
-  map.height = static_cast<int>(rows.size());
-  for (const std::string& row : rows) map.width = std::max(map.width, static_cast<int>(row.size()));
-  map.set.assign(static_cast<size_t>((map.width + 2) * (map.height + 2)), 0);
-  for (int r = 0; r < map.height; ++r) {
+// Which sides bound the dots: a side with a set dot on its right (going
+// its way) and an empty one on its left. The dots are first laid out with
+// an empty border, so every corner has four dots around it.
+Corners MapCorners(const std::vector<std::string>& rows) {
+  static const std::array<uint8_t, 256> kSet = [] {
+    std::array<uint8_t, 256> set{};
+    for (int c = 0; c < 256; ++c) set[static_cast<size_t>(c)] = IsSetDot(static_cast<char>(c)) ? 1 : 0;
+    return set;
+  }();
+  Corners m;
+  m.height = static_cast<int>(rows.size());
+  for (const std::string& row : rows) m.width = std::max(m.width, static_cast<int>(row.size()));
+  m.stride = m.width + 1;
+  const int dotStride = m.width + 2;
+  std::vector<uint8_t> dots(static_cast<size_t>(dotStride * (m.height + 2)), 0);
+  for (int r = 0; r < m.height; ++r) {
     const std::string& row = rows[static_cast<size_t>(r)];
-    const int y = map.height - 1 - r;
-    for (size_t c = 0; c < row.size(); ++c)
-      map.set[static_cast<size_t>((y + 1) * (map.width + 2) + static_cast<int>(c) + 1)] = IsSetDot(row[c]);
+    uint8_t* line = &dots[static_cast<size_t>((m.height - r) * dotStride + 1)];
+    for (size_t c = 0; c < row.size(); ++c) line[c] = kSet[static_cast<unsigned char>(row[c])];
   }
-  return map;
-}
-
-// Whether the side leaving corner (x, y) the given way bounds the dots: a
-// set dot on its right, an empty one on its left.
-bool IsBoundary(const DotMap& m, int x, int y, int way) {
-  switch (way) {
-    case East: return m.Dot(x, y - 1) && !m.Dot(x, y);
-    case South: return m.Dot(x - 1, y - 1) && !m.Dot(x, y - 1);
-    case West: return m.Dot(x - 1, y) && !m.Dot(x - 1, y - 1);
-    default: return m.Dot(x, y) && !m.Dot(x - 1, y);
+  const size_t corners = static_cast<size_t>(m.stride * (m.height + 1));
+  m.out.assign(corners, 0);
+  m.walked.assign(corners, 0);
+  m.joined.assign(corners, 0);
+  for (int y = 0; y <= m.height; ++y) {
+    // The dots above and below the corners of this line: dot (x, y) is at (y + 1) * dotStride + x + 1.
+    const uint8_t* above = &dots[static_cast<size_t>((y + 1) * dotStride)];
+    const uint8_t* below = &dots[static_cast<size_t>(y * dotStride)];
+    for (int x = 0; x <= m.width; ++x) {
+      const int upperLeft = above[x], upperRight = above[x + 1], lowerLeft = below[x], lowerRight = below[x + 1];
+      m.out[m.At(x, y)] = static_cast<uint8_t>((lowerRight & ~upperRight & 1) << East | (lowerLeft & ~lowerRight & 1) << South |
+                                               (upperLeft & ~lowerLeft & 1) << West | (upperRight & ~upperLeft & 1) << North);
+    }
   }
-}
-
-// Which contour walked each side, by corner and way (0: not walked yet,
-// else the contour's index + 1), and at which corners a walk meeting two
-// boundaries takes the left turn.
-struct Walked {
-  int stride = 0;
-  std::vector<int> sides;
-  std::vector<char> joins;  // by corner: 1 where contours are joined
-  int& At(int x, int y, int way) { return sides[static_cast<size_t>((y * stride + x) * 4 + way)]; }
-  char& Join(int x, int y) { return joins[static_cast<size_t>(y * stride + x)]; }
-};
-
-Walked NoneWalked(const DotMap& m) {
-  const size_t corners = static_cast<size_t>((m.width + 1) * (m.height + 1));
-  return {m.width + 1, std::vector<int>(corners * 4, 0), std::vector<char>(corners, 0)};
+  return m;
 }
 
 // Walks the boundary that starts along the side leaving (x, y) the given
-// way until it comes back, keeping the corners where it turns and marking
-// its sides with its number. Where two boundaries meet at a corner (dots
-// touching diagonally) it takes the right turn, which keeps to the dot it
-// came along, or at a corner marked to join the left turn, onto the other
-// dot.
-Contour WalkBoundary(const DotMap& m, Walked& walked, int x, int y, int way, int number) {
-  static constexpr int kApart[] = {1, 0, 3}, kJoined[] = {3, 0, 1};
+// way until it comes back, keeping the corners where it turns; owners, when
+// given, takes the contour's number for each side it walks (by corner and
+// way).
+Contour WalkBoundary(Corners& m, int x, int y, int way, int number, std::vector<int>* owners) {
   Contour contour;
   const int startX = x, startY = y, startWay = way;
   do {
-    walked.At(x, y, way) = number;
-    x += kStepX[static_cast<size_t>(way)];
-    y += kStepY[static_cast<size_t>(way)];
-    const int* turns = walked.Join(x, y) ? kJoined : kApart;
-    int next = way;
-    for (int k = 0; k < 3; ++k) {
-      const int candidate = (way + turns[k]) % 4;
-      if (IsBoundary(m, x, y, candidate)) {
-        next = candidate;
-        break;
-      }
-    }
+    size_t at = m.At(x, y);
+    m.walked[at] = static_cast<uint8_t>(m.walked[at] | 1 << way);
+    if (owners) (*owners)[at * 4 + static_cast<size_t>(way)] = number;
+    x += kStepX[way];
+    y += kStepY[way];
+    at = m.At(x, y);
+    const int next = kNextWay[m.joined[at]][static_cast<size_t>(way)][m.out[at]];
     if (next != way) contour.push_back({x, y});
     way = next;
   } while (x != startX || y != startY || way != startWay);
@@ -95,21 +108,15 @@ Contour WalkBoundary(const DotMap& m, Walked& walked, int x, int y, int way, int
 // boundary has a side running east (along the top of a dot), so starting
 // only from those finds each one; scanning from the top puts the outer
 // ones first.
-std::vector<Contour> WalkAll(const DotMap& m, Walked& walked) {
+std::vector<Contour> WalkAll(Corners& m, std::vector<int>* owners = nullptr) {
   std::vector<Contour> contours;
   for (int y = m.height; y >= 0; --y)
-    for (int x = 0; x < m.width; ++x)
-      if (walked.At(x, y, East) == 0 && IsBoundary(m, x, y, East))
-        contours.push_back(WalkBoundary(m, walked, x, y, East, static_cast<int>(contours.size()) + 1));
+    for (int x = 0; x < m.width; ++x) {
+      const size_t at = m.At(x, y);
+      if ((m.out[at] & 1 << East) && !(m.walked[at] & 1 << East))
+        contours.push_back(WalkBoundary(m, x, y, East, static_cast<int>(contours.size()), owners));
+    }
   return contours;
-}
-
-// Whether two dots touch only at the corner (x, y): set diagonally across
-// it, empty on the other diagonal.
-bool TouchAtCorner(const DotMap& m, int x, int y) {
-  const bool upperLeft = m.Dot(x - 1, y), upperRight = m.Dot(x, y), lowerLeft = m.Dot(x - 1, y - 1),
-             lowerRight = m.Dot(x, y - 1);
-  return upperLeft == lowerRight && upperRight == lowerLeft && upperLeft != upperRight;
 }
 
 // The group of contours a contour has been joined into.
@@ -122,34 +129,34 @@ int GroupOf(std::vector<int>& group, int c) {
 // such a corner the left turn makes one contour of the two, while at a
 // corner where a contour meets itself it would split it in two. The
 // contours apart are walked first to know which meet where; the joins are
-// decided one corner after another, the contours joined so far as one.
-void MarkJoins(const DotMap& m, Walked& walked) {
-  std::vector<std::pair<int, int>> corners;
+// decided one corner after another, the contours joined so far as one. Two
+// boundaries leave a corner only where dots touch diagonally there.
+void MarkJoins(Corners& m) {
+  std::vector<size_t> corners;
   for (int y = 1; y < m.height; ++y)
     for (int x = 1; x < m.width; ++x)
-      if (TouchAtCorner(m, x, y)) corners.emplace_back(x, y);
+      if (const uint8_t out = m.out[m.At(x, y)]; out == (1 << East | 1 << West) || out == (1 << South | 1 << North))
+        corners.push_back(m.At(x, y));
   if (corners.empty()) return;
-  const std::vector<Contour> apart = WalkAll(m, walked);
-  std::vector<int> group(apart.size() + 1);
-  for (size_t c = 0; c < group.size(); ++c) group[c] = static_cast<int>(c);
-  for (const auto& [x, y] : corners) {
-    // The two sides leaving the corner, one on each dot.
-    int first = 0, second = 0;
-    for (int way = East; way <= North; ++way)
-      if (IsBoundary(m, x, y, way)) (first == 0 ? first : second) = walked.At(x, y, way);
-    const int a = GroupOf(group, first), b = GroupOf(group, second);
+  std::vector<int> owners(m.out.size() * 4, 0);
+  const size_t count = WalkAll(m, &owners).size();
+  std::vector<int> group(count);
+  for (size_t c = 0; c < count; ++c) group[c] = static_cast<int>(c);
+  for (size_t at : corners) {
+    const bool eastWest = m.out[at] & 1 << East;
+    const int a = GroupOf(group, owners[at * 4 + (eastWest ? East : South)]),
+              b = GroupOf(group, owners[at * 4 + (eastWest ? West : North)]);
     if (a == b) continue;
     group[static_cast<size_t>(a)] = b;
-    walked.Join(x, y) = 1;
+    m.joined[at] = 1;
   }
-  std::fill(walked.sides.begin(), walked.sides.end(), 0);
+  std::fill(m.walked.begin(), m.walked.end(), 0);
 }
 
 }  // namespace
 
 std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows, CornerTouch touch) {
-  const DotMap map = MapDots(rows);
-  Walked walked = NoneWalked(map);
-  if (touch == CornerTouch::Joined) MarkJoins(map, walked);
-  return WalkAll(map, walked);
+  Corners corners = MapCorners(rows);
+  if (touch == CornerTouch::Joined) MarkJoins(corners);
+  return WalkAll(corners);
 }

@@ -156,14 +156,18 @@ std::vector<size_t> ContourStarts(const std::vector<Contour>& contours, OutlineP
   return starts;
 }
 
-GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
+GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m, ContourStart from) {
   GlyphData glyph;
   const std::vector<Contour> contours = GlyphOutline(rows, CornerTouch::Joined);
   if (contours.empty()) return glyph;
   std::string ends, flags, xs, ys;
   int lastX = 0, lastY = 0;
   std::vector<unsigned> pointFlags;
-  const std::vector<size_t> starts = ContourStarts(contours, {0, -m.descender / m.dot});
+  // AtTop: the corner the tracer ends each contour with, where its walk began.
+  std::vector<size_t> starts(contours.size());
+  if (from == ContourStart::InLine) starts = ContourStarts(contours, {0, -m.descender / m.dot});
+  else
+    for (size_t c = 0; c < contours.size(); ++c) starts[c] = contours[c].size() - 1;
   for (size_t c = 0; c < contours.size(); ++c) {
     const Contour& contour = contours[c];
     const size_t n = contour.size(), start = starts[c];
@@ -225,10 +229,12 @@ struct FontPlan {
   std::vector<char32_t> codes;
   Box box;  // of every glyph with contours; all zero when there is none
   bool longOffsets = false;
+  ContourStart from = ContourStart::InLine;
 };
 
-FontPlan StartPlan(const PatternFont& font) {
+FontPlan StartPlan(const PatternFont& font, ContourStart from) {
   FontPlan plan;
+  plan.from = from;
   plan.size = font.size;
   plan.family = font.family;
   plan.measures = MeasuresOf(font.size);
@@ -241,7 +247,7 @@ FontPlan StartPlan(const PatternFont& font) {
 }
 
 void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
-  plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
+  plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures, plan.from));
   // hmtx holds an advance in 16 bits: 1023 dots at most.
   plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * plan.measures.dot;
   plan.codes.push_back(glyph.code);
@@ -820,17 +826,17 @@ std::string TrueTypeProblem(const PatternFont& font) {
   return "";
 }
 
-std::string TrueTypeFont(const PatternFont& font) {
+std::string TrueTypeFont(const PatternFont& font, ContourStart from) {
   if (!TrueTypeProblem(font).empty()) return "";
-  FontPlan plan = StartPlan(font);
+  FontPlan plan = StartPlan(font, from);
   for (const PatternGlyph& glyph : font.glyphs) AddGlyph(plan, glyph);
   FinishPlan(plan);
   return TrueTypeOfPlan(plan);
 }
 
-std::string TakeTrueTypeFont(PatternFont&& font) {
+std::string TakeTrueTypeFont(PatternFont&& font, ContourStart from) {
   if (!TrueTypeProblem(font).empty()) return "";
-  FontPlan plan = StartPlan(font);
+  FontPlan plan = StartPlan(font, from);
   for (PatternGlyph& glyph : font.glyphs) {
     AddGlyph(plan, glyph);
     std::vector<std::string>().swap(glyph.rows);

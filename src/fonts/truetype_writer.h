@@ -33,10 +33,18 @@ std::string PostScriptName(const std::string& family);
 // the last two of every plane: the code point is named), a family name
 // longer than kLongestFamilyName.
 std::string TrueTypeProblem(const PatternFont& font);
+// Where each contour's points start (the outline is the same either way).
+// InLine: at a corner in line with the point before it wherever the
+// contours allow, so that step takes one byte instead of two: the smallest
+// TrueType file. AtTop: at the left end of the contour's top side, the same
+// place in every glyph of a like shape, which WOFF2's compressor finds
+// again: the smallest WOFF2 (GNU Unifont: 1.11 MB against 1.23 MB in line),
+// while its TrueType is 1.4 % larger.
+enum class ContourStart { InLine, AtTop };
 // The bytes of the font's TrueType file: glyph 0 an empty .notdef, then the
 // glyphs in code order; "" when TrueTypeProblem names a problem.
-std::string TrueTypeFont(const PatternFont& font);
+std::string TrueTypeFont(const PatternFont& font, ContourStart from = ContourStart::InLine);
 // The same bytes from a font given up to it: each glyph's rows are freed as
 // its outline is made, so the rows and the outlines are not held at once
 // (the converter's and the exports' memory). The font is left empty.
-std::string TakeTrueTypeFont(PatternFont&& font);
+std::string TakeTrueTypeFont(PatternFont&& font, ContourStart from = ContourStart::InLine);
