@@ -181,7 +181,8 @@ void KeepWidth(const PatternGlyph& glyph, int size, PatternGlyph& copy, int copy
 bool SameSquare(const PatternGlyph& glyph, int size, int outputSize) {
   if (size != outputSize || glyph.rows.size() != static_cast<size_t>(size)) return false;
   return std::all_of(glyph.rows.begin(), glyph.rows.end(), [size](const std::string& row) {
-    return row.size() == static_cast<size_t>(size) && row.find_first_not_of("#-") == std::string::npos;
+    return row.size() == static_cast<size_t>(size) &&
+           std::all_of(row.begin(), row.end(), [](char c) { return c == '#' || c == '-'; });
   });
 }
 
@@ -269,6 +270,9 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
            false;
   std::vector<char32_t> codes;
   if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
+  size_t glyphs = 0;
+  for (size_t i = 0; i < options.inputs.size(); ++i) glyphs += IsFontFileName(options.inputs[i]) ? fonts[i].glyphs.size() : 1;
+  font.glyphs.reserve(glyphs);
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     const std::string& name = options.inputs[i];
     const bool isFont = IsFontFileName(name);

@@ -38,11 +38,17 @@ constexpr auto kNextWay = [] {
 
 // The corners of the glyph's dot grid, (width + 1) x (height + 1), corner
 // (x, y) (x dots from the left, y up from the bottom) at y * stride + x.
+struct Corner {
+  uint8_t out = 0;     // bit w: the side leaving the corner the way w bounds the dots
+  uint8_t walked = 0;  // bit w: that side has been walked
+  uint8_t joined = 0;  // 1: contours meeting here are joined (the left turn)
+};
 struct Corners {
   int width = 0, height = 0, stride = 0;
-  std::vector<uint8_t> out;     // bit w: the side leaving the corner the way w bounds the dots
-  std::vector<uint8_t> walked;  // bit w: that side has been walked
-  std::vector<uint8_t> joined;  // 1: contours meeting here are joined (the left turn)
+  std::vector<Corner> at;
+  // The corners an east side leaves, in the order contours are started
+  // from: rows from the top, each from the left.
+  std::vector<uint32_t> eastward;
   size_t At(int x, int y) const { return static_cast<size_t>(y * stride + x); }
 };
 
@@ -67,17 +73,16 @@ Corners MapCorners(const std::vector<std::string>& rows) {
     for (size_t c = 0; c < row.size(); ++c) line[c] = kSet[static_cast<unsigned char>(row[c])];
   }
   const size_t corners = static_cast<size_t>(m.stride * (m.height + 1));
-  m.out.assign(corners, 0);
-  m.walked.assign(corners, 0);
-  m.joined.assign(corners, 0);
-  for (int y = 0; y <= m.height; ++y) {
+  m.at.assign(corners, Corner{});
+  for (int y = m.height; y >= 0; --y) {
     // The dots above and below the corners of this line: dot (x, y) is at (y + 1) * dotStride + x + 1.
     const uint8_t* above = &dots[static_cast<size_t>((y + 1) * dotStride)];
     const uint8_t* below = &dots[static_cast<size_t>(y * dotStride)];
     for (int x = 0; x <= m.width; ++x) {
       const int upperLeft = above[x], upperRight = above[x + 1], lowerLeft = below[x], lowerRight = below[x + 1];
-      m.out[m.At(x, y)] = static_cast<uint8_t>((lowerRight & ~upperRight & 1) << East | (lowerLeft & ~lowerRight & 1) << South |
+      m.at[m.At(x, y)].out = static_cast<uint8_t>((lowerRight & ~upperRight & 1) << East | (lowerLeft & ~lowerRight & 1) << South |
                                                (upperLeft & ~lowerLeft & 1) << West | (upperRight & ~upperLeft & 1) << North);
+      if (lowerRight & ~upperRight & 1) m.eastward.push_back(static_cast<uint32_t>(m.At(x, y)));
     }
   }
   return m;
@@ -86,19 +91,20 @@ Corners MapCorners(const std::vector<std::string>& rows) {
 // Walks the boundary that starts along the side leaving (x, y) the given
 // way until it comes back, keeping the corners where it turns; owners, when
 // given, takes the contour's number for each side it walks (by corner and
-// way).
+// way) and no corner is kept.
 Contour WalkBoundary(Corners& m, int x, int y, int way, int number, std::vector<int>* owners) {
   Contour contour;
+  const bool keep = owners == nullptr;
   const int startX = x, startY = y, startWay = way;
   do {
     size_t at = m.At(x, y);
-    m.walked[at] = static_cast<uint8_t>(m.walked[at] | 1 << way);
+    m.at[at].walked = static_cast<uint8_t>(m.at[at].walked | 1 << way);
     if (owners) (*owners)[at * 4 + static_cast<size_t>(way)] = number;
     x += kStepX[way];
     y += kStepY[way];
     at = m.At(x, y);
-    const int next = kNextWay[m.joined[at]][static_cast<size_t>(way)][m.out[at]];
-    if (next != way) contour.push_back({x, y});
+    const int next = kNextWay[m.at[at].joined][static_cast<size_t>(way)][m.at[at].out];
+    if (next != way && keep) contour.push_back({x, y});
     way = next;
   } while (x != startX || y != startY || way != startWay);
   return contour;
@@ -110,12 +116,9 @@ Contour WalkBoundary(Corners& m, int x, int y, int way, int number, std::vector<
 // ones first.
 std::vector<Contour> WalkAll(Corners& m, std::vector<int>* owners = nullptr) {
   std::vector<Contour> contours;
-  for (int y = m.height; y >= 0; --y)
-    for (int x = 0; x < m.width; ++x) {
-      const size_t at = m.At(x, y);
-      if ((m.out[at] & 1 << East) && !(m.walked[at] & 1 << East))
-        contours.push_back(WalkBoundary(m, x, y, East, static_cast<int>(contours.size()), owners));
-    }
+  for (const uint32_t at : m.eastward)
+    if (!(m.at[at].walked & 1 << East))
+      contours.push_back(WalkBoundary(m, static_cast<int>(at) % m.stride, static_cast<int>(at) / m.stride, East, static_cast<int>(contours.size()), owners));
   return contours;
 }
 
@@ -135,22 +138,22 @@ void MarkJoins(Corners& m) {
   std::vector<size_t> corners;
   for (int y = 1; y < m.height; ++y)
     for (int x = 1; x < m.width; ++x)
-      if (const uint8_t out = m.out[m.At(x, y)]; out == (1 << East | 1 << West) || out == (1 << South | 1 << North))
+      if (const uint8_t out = m.at[m.At(x, y)].out; out == (1 << East | 1 << West) || out == (1 << South | 1 << North))
         corners.push_back(m.At(x, y));
   if (corners.empty()) return;
-  std::vector<int> owners(m.out.size() * 4, 0);
+  std::vector<int> owners(m.at.size() * 4, 0);
   const size_t count = WalkAll(m, &owners).size();
   std::vector<int> group(count);
   for (size_t c = 0; c < count; ++c) group[c] = static_cast<int>(c);
   for (size_t at : corners) {
-    const bool eastWest = m.out[at] & 1 << East;
+    const bool eastWest = m.at[at].out & 1 << East;
     const int a = GroupOf(group, owners[at * 4 + (eastWest ? East : South)]),
               b = GroupOf(group, owners[at * 4 + (eastWest ? West : North)]);
     if (a == b) continue;
     group[static_cast<size_t>(a)] = b;
-    m.joined[at] = 1;
+    m.at[at].joined = 1;
   }
-  std::fill(m.walked.begin(), m.walked.end(), 0);
+  for (Corner& corner : m.at) corner.walked = 0;
 }
 
 }  // namespace

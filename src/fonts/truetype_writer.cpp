@@ -108,50 +108,57 @@ void EncodeStep(int delta, unsigned shortFlag, unsigned sameFlag, unsigned& flag
 // that can lead to it.
 std::vector<size_t> ContourStarts(const std::vector<Contour>& contours, OutlinePoint origin) {
   int width = origin.x, height = origin.y;
-  for (const Contour& contour : contours)
+  size_t points = 0;
+  for (const Contour& contour : contours) {
+    points += contour.size();
     for (const OutlinePoint& p : contour) width = std::max(width, p.x), height = std::max(height, p.y);
-  // best[c][s]: the most steps in line up to contour c started at s; from[c][s]: the start of contour c - 1 then.
-  std::vector<std::vector<int>> best(contours.size()), from(contours.size());
-  std::vector<int> byX(static_cast<size_t>(width + 1)), byY(static_cast<size_t>(height + 1));
-  std::vector<int> atX(byX.size()), atY(byY.size());
+  }
+  // For the point at first[c] + s, contour c started at s: best, the most
+  // steps in line up to it; from, the start of contour c - 1 then.
+  std::vector<size_t> first(contours.size() + 1, 0);
+  for (size_t c = 0; c < contours.size(); ++c) first[c + 1] = first[c] + contours[c].size();
+  std::vector<int> best(points, 0), from(points, 0);
+  // The best start of the contour before, by where its last point lies:
+  // the count and the start, by x and by y.
+  std::vector<int> byX(static_cast<size_t>(width + 1)), byY(static_cast<size_t>(height + 1)), atX(byX.size()),
+      atY(byY.size());
   for (size_t c = 0; c < contours.size(); ++c) {
     const Contour& contour = contours[c];
     const size_t n = contour.size();
-    best[c].assign(n, 0);
-    from[c].assign(n, 0);
+    int* bestHere = &best[first[c]];
+    int* fromHere = &from[first[c]];
     if (c == 0) {
-      for (size_t s = 0; s < n; ++s) best[0][s] = contour[s].x == origin.x || contour[s].y == origin.y;
+      for (size_t s = 0; s < n; ++s) bestHere[s] = contour[s].x == origin.x || contour[s].y == origin.y;
       continue;
     }
-    // The best start of the contour before, over all, and by where its last point lies.
     const Contour& before = contours[c - 1];
+    const int* bestBefore = &best[first[c - 1]];
     const size_t m = before.size();
     std::fill(byX.begin(), byX.end(), -1);
     std::fill(byY.begin(), byY.end(), -1);
     int top = -1, topAt = 0;
     for (size_t s = 0; s < m; ++s) {
       const OutlinePoint last = before[(s + m - 1) % m];
-      const int v = best[c - 1][s];
+      const int v = bestBefore[s];
+      const size_t x = static_cast<size_t>(last.x), y = static_cast<size_t>(last.y);
       if (v > top) top = v, topAt = static_cast<int>(s);
-      if (v > byX[static_cast<size_t>(last.x)]) byX[static_cast<size_t>(last.x)] = v, atX[static_cast<size_t>(last.x)] = static_cast<int>(s);
-      if (v > byY[static_cast<size_t>(last.y)]) byY[static_cast<size_t>(last.y)] = v, atY[static_cast<size_t>(last.y)] = static_cast<int>(s);
+      if (v > byX[x]) byX[x] = v, atX[x] = static_cast<int>(s);
+      if (v > byY[y]) byY[y] = v, atY[y] = static_cast<int>(s);
     }
     for (size_t s = 0; s < n; ++s) {
-      const OutlinePoint p = contour[s];
-      best[c][s] = top, from[c][s] = topAt;
-      if (byX[static_cast<size_t>(p.x)] >= 0 && byX[static_cast<size_t>(p.x)] + 1 > best[c][s])
-        best[c][s] = byX[static_cast<size_t>(p.x)] + 1, from[c][s] = atX[static_cast<size_t>(p.x)];
-      if (byY[static_cast<size_t>(p.y)] >= 0 && byY[static_cast<size_t>(p.y)] + 1 > best[c][s])
-        best[c][s] = byY[static_cast<size_t>(p.y)] + 1, from[c][s] = atY[static_cast<size_t>(p.y)];
+      const size_t x = static_cast<size_t>(contour[s].x), y = static_cast<size_t>(contour[s].y);
+      bestHere[s] = top, fromHere[s] = topAt;
+      if (byX[x] >= 0 && byX[x] + 1 > bestHere[s]) bestHere[s] = byX[x] + 1, fromHere[s] = atX[x];
+      if (byY[y] >= 0 && byY[y] + 1 > bestHere[s]) bestHere[s] = byY[y] + 1, fromHere[s] = atY[y];
     }
   }
   std::vector<size_t> starts(contours.size(), 0);
   if (contours.empty()) return starts;
-  const std::vector<int>& last = best.back();
-  size_t s = static_cast<size_t>(std::max_element(last.begin(), last.end()) - last.begin());
+  const auto last = best.begin() + static_cast<long>(first[contours.size() - 1]);
+  size_t s = static_cast<size_t>(std::max_element(last, best.end()) - last);
   for (size_t c = contours.size(); c-- > 0;) {
     starts[c] = s;
-    s = static_cast<size_t>(from[c][s]);
+    s = static_cast<size_t>(from[first[c] + s]);
   }
   return starts;
 }
@@ -160,9 +167,16 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m, C
   GlyphData glyph;
   const std::vector<Contour> contours = GlyphOutline(rows, CornerTouch::Joined);
   if (contours.empty()) return glyph;
+  size_t points = 0;
+  for (const Contour& contour : contours) points += contour.size();
   std::string ends, flags, xs, ys;
+  ends.reserve(2 * contours.size());
+  flags.reserve(points);
+  xs.reserve(points + contours.size());
+  ys.reserve(points + contours.size());
   int lastX = 0, lastY = 0;
   std::vector<unsigned> pointFlags;
+  pointFlags.reserve(points);
   // AtTop: the corner the tracer ends each contour with, where its walk began.
   std::vector<size_t> starts(contours.size());
   if (from == ContourStart::InLine) starts = ContourStarts(contours, {0, -m.descender / m.dot});
