@@ -177,11 +177,9 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m, C
   int lastX = 0, lastY = 0;
   std::vector<unsigned> pointFlags;
   pointFlags.reserve(points);
-  // AtTop: the corner the tracer ends each contour with, where its walk began.
-  std::vector<size_t> starts(contours.size());
-  if (from == ContourStart::InLine) starts = ContourStarts(contours, {0, -m.descender / m.dot});
-  else
-    for (size_t c = 0; c < contours.size(); ++c) starts[c] = contours[c].size() - 1;
+  // AtTop: the tracer's first corner of each contour.
+  const std::vector<size_t> starts = from == ContourStart::InLine ? ContourStarts(contours, {0, -m.descender / m.dot})
+                                                                  : std::vector<size_t>(contours.size(), 0);
   for (size_t c = 0; c < contours.size(); ++c) {
     const Contour& contour = contours[c];
     const size_t n = contour.size(), start = starts[c];

@@ -36,10 +36,11 @@ std::string TrueTypeProblem(const PatternFont& font);
 // Where each contour's points start (the outline is the same either way).
 // InLine: at a corner in line with the point before it wherever the
 // contours allow, so that step takes one byte instead of two: the smallest
-// TrueType file. AtTop: at the left end of the contour's top side, the same
-// place in every glyph of a like shape, which WOFF2's compressor finds
-// again: the smallest WOFF2 (GNU Unifont: 1.11 MB against 1.23 MB in line),
-// while its TrueType is 1.4 % larger.
+// TrueType file. AtTop: at the right end of the contour's topmost side (the
+// tracer's first corner), the same place in every glyph of a like shape,
+// which WOFF2's compressor finds again: the smallest WOFF2 (GNU Unifont:
+// 1,109,100 bytes against 1,225,372 in line and 1,114,244 from the side's
+// left end), while its TrueType is 1.4 % larger.
 enum class ContourStart { InLine, AtTop };
 // The bytes of the font's TrueType file: glyph 0 an empty .notdef, then the
 // glyphs in code order; "" when TrueTypeProblem names a problem.
