@@ -15,24 +15,21 @@ constexpr int kStepX[4] = {1, 0, -1, 0}, kStepY[4] = {0, -1, 0, 1};
 
 // The way a walk goes on from a corner it reached going the given way, by
 // which sides leave the corner as boundaries (a bit a way): the first
-// boundary of a right turn, straight on and a left turn, or for a corner
-// where contours are joined the left turn first. Where two boundaries leave
-// a corner (dots touching diagonally) the right turn keeps to the dot the
-// walk came along and the left turn goes on to the other one.
+// boundary of a right turn, straight on and a left turn. Where two
+// boundaries leave a corner (dots touching diagonally) the right turn keeps
+// to the dot the walk came along.
 constexpr auto kNextWay = [] {
-  std::array<std::array<std::array<uint8_t, 16>, 4>, 2> next{};
-  constexpr int kTurns[2][3] = {{1, 0, 3}, {3, 0, 1}};
-  for (int joined = 0; joined < 2; ++joined)
-    for (int way = 0; way < 4; ++way)
-      for (int out = 0; out < 16; ++out) {
-        int chosen = way;
-        for (int turn : kTurns[joined])
-          if (out & (1 << ((way + turn) % 4))) {
-            chosen = (way + turn) % 4;
-            break;
-          }
-        next[static_cast<size_t>(joined)][static_cast<size_t>(way)][static_cast<size_t>(out)] = static_cast<uint8_t>(chosen);
-      }
+  std::array<std::array<uint8_t, 16>, 4> next{};
+  for (int way = 0; way < 4; ++way)
+    for (int out = 0; out < 16; ++out) {
+      int chosen = way;
+      for (int turn : {1, 0, 3})
+        if (out & (1 << ((way + turn) % 4))) {
+          chosen = (way + turn) % 4;
+          break;
+        }
+      next[static_cast<size_t>(way)][static_cast<size_t>(out)] = static_cast<uint8_t>(chosen);
+    }
   return next;
 }();
 
@@ -41,7 +38,6 @@ constexpr auto kNextWay = [] {
 struct Corner {
   uint8_t out = 0;     // bit w: the side leaving the corner the way w bounds the dots
   uint8_t walked = 0;  // bit w: that side has been walked
-  uint8_t joined = 0;  // 1: contours meeting here are joined (the left turn)
 };
 struct Corners {
   int width = 0, height = 0, stride = 0;
@@ -91,10 +87,9 @@ Corners MapCorners(const std::vector<std::string>& rows) {
 // Walks the boundary that starts along the side leaving (x, y) the given
 // way until it comes back, keeping the corners where it turns; owners, when
 // given, takes the contour's number for each side it walks (by corner and
-// way) and no corner is kept.
+// way).
 Contour WalkBoundary(Corners& m, int x, int y, int way, int number, std::vector<int>* owners) {
   Contour contour;
-  const bool keep = owners == nullptr;
   const int startX = x, startY = y, startWay = way;
   do {
     size_t at = m.At(x, y);
@@ -103,8 +98,8 @@ Contour WalkBoundary(Corners& m, int x, int y, int way, int number, std::vector<
     x += kStepX[way];
     y += kStepY[way];
     at = m.At(x, y);
-    const int next = kNextWay[m.at[at].joined][static_cast<size_t>(way)][m.at[at].out];
-    if (next != way && keep) contour.push_back({x, y});
+    const int next = kNextWay[static_cast<size_t>(way)][m.at[at].out];
+    if (next != way) contour.push_back({x, y});
     way = next;
   } while (x != startX || y != startY || way != startWay);
   return contour;
@@ -128,38 +123,61 @@ int GroupOf(std::vector<int>& group, int c) {
   return c;
 }
 
-// Marks the corners where two different contours meet to be joined: at
-// such a corner the left turn makes one contour of the two, while at a
-// corner where a contour meets itself it would split it in two. The
-// contours apart are walked first to know which meet where; the joins are
-// decided one corner after another, the contours joined so far as one. Two
-// boundaries leave a corner only where dots touch diagonally there.
-void MarkJoins(Corners& m) {
-  std::vector<size_t> corners;
+// The contours apart joined where two different contours meet at a corner:
+// there the left turn makes one contour of the two, while at a corner where
+// a contour meets itself it would split it in two, so that one is left.
+// The joins are decided one corner after another (rows from the bottom,
+// each from the left), the contours joined so far as one. Joining at a
+// corner splices the one contour into the other there: the host's points
+// up to the corner, the guest's from after it round to it, then the rest of
+// the host's, which is where the walk taking the left turn there goes. The
+// host is the contour that was found first, so the joined contour starts
+// and stands in the list where the walk would find it. Two boundaries
+// leave a corner only where dots touch diagonally, and each contour apart
+// passes such a corner once.
+std::vector<Contour> JoinAtCorners(const Corners& m, std::vector<Contour> contours, const std::vector<int>& owners) {
+  std::vector<int> group(contours.size());
+  for (size_t c = 0; c < group.size(); ++c) group[c] = static_cast<int>(c);
+  bool any = false;
   for (int y = 1; y < m.height; ++y)
-    for (int x = 1; x < m.width; ++x)
-      if (const uint8_t out = m.at[m.At(x, y)].out; out == (1 << East | 1 << West) || out == (1 << South | 1 << North))
-        corners.push_back(m.At(x, y));
-  if (corners.empty()) return;
-  std::vector<int> owners(m.at.size() * 4, 0);
-  const size_t count = WalkAll(m, &owners).size();
-  std::vector<int> group(count);
-  for (size_t c = 0; c < count; ++c) group[c] = static_cast<int>(c);
-  for (size_t at : corners) {
-    const bool eastWest = m.at[at].out & 1 << East;
-    const int a = GroupOf(group, owners[at * 4 + (eastWest ? East : South)]),
-              b = GroupOf(group, owners[at * 4 + (eastWest ? West : North)]);
-    if (a == b) continue;
-    group[static_cast<size_t>(a)] = b;
-    m.at[at].joined = 1;
-  }
-  for (Corner& corner : m.at) corner.walked = 0;
+    for (int x = 1; x < m.width; ++x) {
+      const size_t at = m.At(x, y);
+      const uint8_t out = m.at[at].out;
+      if (out != (1 << East | 1 << West) && out != (1 << South | 1 << North)) continue;
+      const bool eastWest = out & 1 << East;
+      int a = GroupOf(group, owners[at * 4 + (eastWest ? East : South)]),
+          b = GroupOf(group, owners[at * 4 + (eastWest ? West : North)]);
+      if (a == b) continue;
+      if (b < a) std::swap(a, b);
+      group[static_cast<size_t>(b)] = a;
+      Contour& host = contours[static_cast<size_t>(a)];
+      Contour& guest = contours[static_cast<size_t>(b)];
+      const OutlinePoint corner{x, y};
+      const auto i = std::find(host.begin(), host.end(), corner) - host.begin();
+      const auto j = std::find(guest.begin(), guest.end(), corner) - guest.begin();
+      Contour joined;
+      joined.reserve(host.size() + guest.size());
+      joined.insert(joined.end(), host.begin(), host.begin() + i + 1);
+      joined.insert(joined.end(), guest.begin() + j + 1, guest.end());
+      joined.insert(joined.end(), guest.begin(), guest.begin() + j + 1);
+      joined.insert(joined.end(), host.begin() + i + 1, host.end());
+      host = std::move(joined);
+      guest.clear();
+      any = true;
+    }
+  if (!any) return contours;
+  std::vector<Contour> kept;
+  for (size_t c = 0; c < contours.size(); ++c)
+    if (group[c] == static_cast<int>(c)) kept.push_back(std::move(contours[c]));
+  return kept;
 }
 
 }  // namespace
 
 std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows, CornerTouch touch) {
   Corners corners = MapCorners(rows);
-  if (touch == CornerTouch::Joined) MarkJoins(corners);
-  return WalkAll(corners);
+  if (touch == CornerTouch::Apart) return WalkAll(corners);
+  std::vector<int> owners(corners.at.size() * 4, 0);
+  std::vector<Contour> apart = WalkAll(corners, &owners);
+  return JoinAtCorners(corners, std::move(apart), owners);
 }
