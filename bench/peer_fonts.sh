@@ -118,4 +118,19 @@ if [ -x "$headless" ] && [ -f "$work/unifont.hex" ]; then
   else
     row "The editor with GNU Unifont open" "not measured (the font did not open)" "" ""
   fi
+  # Save Character into it with its TrueType beside it: U+E000 picked (the
+  # first cell of the page), Ctrl+S, the exports waited for as the program
+  # ends. The whole run holds the opening too, so it bounds the save's time.
+  "$convert" "$work/editor/unifont.hex" "$work/editor/unifont.ttf" >/dev/null 2>&1
+  printf 'drop 100 100 unifont.hex\nwait 2\nclick left 60 72\nwait 2\nkey ctrl+s\nwait 50\ntext saved.txt\n' \
+    >"$work/editor/save.txt"
+  : >"$work/a"
+  for _ in $(seq "$runs"); do (cd "$work/editor" && measure "$OLDPWD/$headless" save.txt) >>"$work/a"; done
+  if [ "$(wc -l <"$work/a")" -eq "$runs" ] && grep -q "U+E000 saved into unifont.hex" "$work/editor/saved.txt" 2>/dev/null; then
+    row "  Save Character into it with its TrueType beside it (headless): peak resident memory" "$(median_mb <"$work/a")" \
+      "MiB" "< 80 MiB"
+    row "  the whole run: opening, the save, the TrueType made again" "$(median_ms <"$work/a")" "ms" ""
+  else
+    row "  Save Character into it" "not measured (the save was not told)" "" ""
+  fi
 fi
