@@ -21,12 +21,14 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest
 # include-graph check, stb's headers (the browser's PNG service, held against
 # libpng's), the second font the reference glyphs are checked with, and the
 # programs that judge the characters' outputs (Anthy's anthy-dic-tool, SKK's
-# skkdic-expr2, librsvg's rsvg-convert, unzip for the bundle). (FreeType
+# skkdic-expr2, librsvg's rsvg-convert, unzip for the bundle), and the
+# benchmark's peers and fonts (GNU Unifont's hex2otf, pcf2bdf and jiskan16
+# from xfonts-base; bench/peer_fonts.sh). (FreeType
 # and IPA Gothic, which the tests and the benchmark's kanji also use, come with
 # PACKAGES.)
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools python3 opentype-sanitizer fontconfig pango1.0-tools woff2 \
-  libstb-dev fonts-ipafont-mincho anthy skktools librsvg2-bin unzip
+  libstb-dev fonts-ipafont-mincho anthy skktools librsvg2-bin unzip unifont-bin pcf2bdf xfonts-base
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.

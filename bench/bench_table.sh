@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every speed and size figure in one table: the Google Benchmark suite
-# (BUILD/tesserka_bench), the window program under a virtual X server beside
+# (BUILD/tesserka_bench), the converter beside hex2otf and woff2_compress and
+# the editor holding GNU Unifont (bench/peer_fonts.sh), the window program
+# under a virtual X server beside
 # X11's bitmap: idle share, memory and wake-ups, the game timer's wake-ups,
 # start to first frame (bench/idle_window.sh; headless polls per second among
 # the benchmarks), and the browser build's size, first screen and idle share
@@ -115,7 +117,12 @@ else
   row "Google Benchmark suite" "not built" "" ""
 fi
 
-# 2. The window program idle, its game timer and its start, beside bitmap.
+# 2. The converter beside hex2otf and woff2_compress on GNU Unifont and a
+# 16 px JIS font, and the editor holding Unifont (bench/peer_fonts.sh).
+echo "converting Unifont and jiskan16 beside hex2otf and woff2_compress (about 5 min) ..." >&2
+bench/peer_fonts.sh "$build" >>"$rows"
+
+# 3. The window program idle, its game timer and its start, beside bitmap.
 if [ -x "$build/tesserka" ] && command -v xvfb-run >/dev/null; then
   echo "measuring the idle window beside bitmap (about 90 s) ..." >&2
   bench/idle_window.sh "$build" >"$work/idle.txt" 2>&1
@@ -147,7 +154,7 @@ else
   row "Window program idle" "not measured (no $build/tesserka or xvfb-run)" "" ""
 fi
 
-# 3. The browser build, where built.
+# 4. The browser build, where built.
 if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-core ] && command -v node >/dev/null; then
   echo "measuring the browser build (about 90 s) ..." >&2
   node bench/web_bench.mjs >"$work/web.txt" 2>&1 || echo "web_bench failed: $(tail -3 "$work/web.txt")" >&2

@@ -95,7 +95,8 @@ std::string Woff2Of(const std::string& ttf) {
 void ExpectExportsOf(const BackgroundSave& f, const PatternFont& font, const std::string& what) {
   const std::string ttf = TrueTypeFont(font);
   EXPECT_EQ(FileBytes("kiri.ttf"), ttf) << what;
-  EXPECT_EQ(FileBytes("kiri.woff2"), Woff2Of(ttf)) << what;
+  // The WOFF2 comes from the TrueType form whose contours start at their top.
+  EXPECT_EQ(FileBytes("kiri.woff2"), Woff2Of(TrueTypeFont(font, ContourStart::AtTop))) << what;
   EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(font, "kiri")) << what;
   EXPECT_EQ(FileBytes(f.installed), ttf) << what;
 }

@@ -609,11 +609,15 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;
   EXPECT_EQ(PngDots("out.png"), Picture(16, 5)) << "the program has the PNG service";
   // The WOFF2 encoder run from the program itself: libwoff2's bytes of the
-  // TrueType beside it, and nothing of libwoff2's on standard error.
+  // font's TrueType with its contours started at the top (the TrueType file
+  // beside it starts them in line), and nothing of libwoff2's on standard
+  // error.
   EXPECT_EQ(Shell(program + " E000.pat out.css", err), 0) << err;
   EXPECT_EQ(err, "");
+  const PatternFont font{TrueTypeFamilyName(FileBytes("out.ttf")), 16, {{0xE000, Picture(16, 5)}}};
+  EXPECT_EQ(TrueTypeFont(font), FileBytes("out.ttf"));
   std::string woff2;
-  ASSERT_TRUE(EncodeWoff2(FileBytes("out.ttf"), woff2));
+  ASSERT_TRUE(EncodeWoff2(TrueTypeFont(font, ContourStart::AtTop), woff2));
   EXPECT_EQ(FileBytes("out.woff2"), woff2);
 }
 

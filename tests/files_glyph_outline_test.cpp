@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "fonts/glyph_outline.h"
 
@@ -38,6 +40,35 @@ TEST(GlyphOutline, ContoursRunWithTheDotsOnTheirRight) {
   for (const auto& t : table) EXPECT_EQ(GlyphOutline(t.rows), t.contours) << t.what;
 }
 
+// Joined: contours meeting at a corner become one, passing the corner twice;
+// a contour meeting itself stays one (joining it there would split it).
+TEST(GlyphOutline, JoinedContoursGoOnAcrossACorner) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;
+    std::vector<Contour> contours;
+  } table[] = {
+      {"one dot", {"#"}, {Points{{1, 1}, {1, 0}, {0, 0}, {0, 1}}}},
+      {"dots touching at a corner are one contour",
+       {"#-", "-#"},
+       {Points{{1, 2}, {1, 1}, {2, 1}, {2, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}}}},
+      {"the other diagonal",
+       {"-#", "#-"},
+       {Points{{2, 2}, {2, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 2}}}},
+      {"a region touching itself at a corner stays one contour",
+       {"-##", "#-#", "###"},
+       {Points{{3, 3}, {3, 0}, {0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 3}}}},
+      {"three dots on a diagonal",
+       {"#--", "-#-", "--#"},
+       {Points{{1, 3}, {1, 2}, {2, 2}, {2, 1}, {3, 1}, {3, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 3}}}},
+      {"a dot at the corner of a ring joins its outer contour, the hole stays its own",
+       {"###-", "#-#-", "####", "---#"},
+       {Points{{3, 4}, {3, 2}, {4, 2}, {4, 0}, {3, 0}, {3, 1}, {0, 1}, {0, 4}},
+        Points{{2, 2}, {2, 3}, {1, 3}, {1, 2}}}},
+  };
+  for (const auto& t : table) EXPECT_EQ(GlyphOutline(t.rows, CornerTouch::Joined), t.contours) << t.what;
+}
+
 // Nonzero winding of the contours around (px, py), a point off every side.
 int Winding(const std::vector<Contour>& contours, double px, double py) {
   int winding = 0;
@@ -67,8 +98,10 @@ TEST(GlyphOutline, RandomGlyphsComeBackExactlyFromTheirOutlines) {
           seed = seed * 1103515245u + 12345u;
           if ((seed >> 16) % 7 < static_cast<unsigned>(density)) c = '#';
         }
-      const std::vector<Contour> contours = GlyphOutline(rows);
-      const std::string what = std::to_string(n) + "/" + std::to_string(density);
+     for (CornerTouch touch : {CornerTouch::Apart, CornerTouch::Joined}) {
+      const std::vector<Contour> contours = GlyphOutline(rows, touch);
+      const std::string what =
+          std::to_string(n) + "/" + std::to_string(density) + (touch == CornerTouch::Joined ? " joined" : " apart");
       // The winding at each dot's middle: clockwise around a set dot gives -1.
       for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
@@ -91,6 +124,17 @@ TEST(GlyphOutline, RandomGlyphsComeBackExactlyFromTheirOutlines) {
           if (h0.y == h1.y && v0.x == v1.x) {
             ASSERT_FALSE(Cross(h0, h1, v0, v1)) << what << ": sides cross";
           }
+      // Joined, no two contours meet: those meeting at a corner are one.
+      if (touch == CornerTouch::Joined) {
+        std::map<std::pair<int, int>, size_t> owner;
+        for (size_t k = 0; k < contours.size(); ++k)
+          for (const OutlinePoint& p : contours[k]) {
+            const auto [at, fresh] = owner.emplace(std::make_pair(p.x, p.y), k);
+            ASSERT_TRUE(fresh || at->second == k) << what << ": contours " << at->second << " and " << k << " meet";
+          }
+        ASSERT_LE(contours.size(), GlyphOutline(rows).size()) << what;
+      }
+     }
     }
   }
 }

@@ -122,7 +122,7 @@ TEST(TrueTypeCharacters, Os2RangesAndLetterHeightsComeFromTheCharacters) {
   ScratchDir dir;
   RequireTools();
   constexpr int n = 16, xTop = 6, hTop = 3;
-  const auto topOf = [](int row) { return std::to_string((n - row - n / 8) * 64); };
+  const auto topOf = [](int row) { return std::to_string((n - row - n / 8) * TrueTypeUnitsPerDot(n)); };
   PatternFont latin = FontOf({}, n);
   std::vector<char32_t> codes;
   for (char32_t c = 'A'; c <= 'Z'; ++c) codes.push_back(c);

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "files/file_kinds.h"
+#include "editor/code_points.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "fonts/converter.h"
@@ -173,6 +176,9 @@ TEST(TrueTypeFont, AFontGivenUpGivesTheSameBytes) {
   EXPECT_EQ(longFont[at + 51], 1) << "indexToLocFormat";
 }
 
+// The em of a font of side n in font units.
+int Em(int n) { return TrueTypeUnitsPerDot(n) * n; }
+
 // What read_ttf.py says of a font of the test glyphs at side n after its
 // directory: the names, embedding allowed, fixed pitch, a directory in tag
 // order with its search fields, the whole file's sum, a vertical line the em
@@ -180,7 +186,7 @@ TEST(TrueTypeFont, AFontGivenUpGivesTheSameBytes) {
 std::string Fields(int n) {
   return "names Gaiji Test|Regular|Gaiji Test|GaijiTest\nfsType 0, fixed pitch 1\n"
          "directory sorted, search fields right\nwhole-file sum B1B0AFBA\nvhea " +
-         std::to_string(32 * n) + " " + std::to_string(-32 * n) + "\nrecalculated same\n";
+         std::to_string(Em(n) / 2) + " " + std::to_string(-Em(n) / 2) + "\nrecalculated same\n";
 }
 
 TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
@@ -208,7 +214,7 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     std::string codes = "cmap", charset;
     for (const auto& [code, rows] : glyphs) codes += " " + CodeName(code);
     EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.ttf 2>&1"),
-              codes + "\nnotdef empty " + std::to_string(64 * n) +
+              codes + "\nnotdef empty " + std::to_string(Em(n)) +
                   "\ntables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n" + Fields(n))
         << at;
     EXPECT_EQ(ShellOutput("fc-query -f '%{scalable}|%{charset}|%{family}|%{spacing}' gaiji.ttf"),
@@ -304,7 +310,7 @@ TEST(TrueTypeFont, AFontOfEmptyGlyphsPassesTheSanitizer) {
     EXPECT_EQ(Shell(std::string("ots-sanitize ") + file + " >/dev/null", err), 0) << file << ": " << err;
   const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_ttf.py";
   EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.ttf 2>&1"),
-            "cmap E000 E001\nnotdef empty 1024\n"
+            "cmap E000 E001\nnotdef empty " + std::to_string(Em(16)) + "\n"
             "tables head hhea maxp OS/2 hmtx cmap prep loca glyf name post gasp vhea vmtx\n" +
                 Fields(16));
 }
@@ -337,7 +343,7 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
     EXPECT_EQ(Shell("ots-sanitize widths.ttf >/dev/null", err), 0) << c.input << ": " << err;
     const std::string fields = ShellOutput("/usr/bin/python3 " + reader + " widths.ttf 2>&1");
     EXPECT_NE(fields.find(c.fixedPitch ? "fixed pitch 1\n" : "fixed pitch 0\n"), std::string::npos) << fields;
-    EXPECT_NE(fields.find("\nnotdef empty " + std::to_string(64 * c.notdef) + "\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("\nnotdef empty " + std::to_string(TrueTypeUnitsPerDot(16) * c.notdef) + "\n"), std::string::npos) << fields;
     EXPECT_NE(fields.find("recalculated same\n"), std::string::npos) << fields;
     PatternFont font;
     const std::string text = FileBytes(c.input);
@@ -358,6 +364,67 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
       }
     }
     FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+}
+
+// Every glyph of GNU Unifont (package unifont), half and full width, drawn
+// by FreeType at 16 and 32 pixels, mono and grey, is its dots: a real
+// font's every shape, where the hand-made glyphs above cannot show them all.
+// (With the auto-hinter forced, Unifont's own Latin and other letters are
+// moved to the zones it finds in them, whatever the outline: about 2,800 of
+// its 57,054 glyphs at 16 mono, so that mode is judged on the hand-made
+// glyphs only.) Its 32 noncharacters, which a TrueType font does not map,
+// are left out.
+TEST(TrueTypeFont, EveryGlyphOfUnifontIsDrawnDotForDot) {
+  const std::string text = FileBytes("/usr/share/unifont/unifont.hex");
+  ASSERT_FALSE(text.empty()) << "/usr/share/unifont/unifont.hex is missing (unifont)";
+  std::string characters;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line(text.data() + at, end - at);
+    const std::optional<char32_t> code = HexCodeValue(line.substr(0, line.find(':')));
+    if (!code || !(InRange(*code, {0xFDD0, 0xFDEF}) || (*code & 0xFFFE) == 0xFFFE)) characters.append(line).append("\n");
+    at = end + 1;
+  }
+  PatternFont font;
+  std::string err;
+  ASSERT_TRUE(ReadHexFont(characters, font, err)) << err;
+  ASSERT_GT(font.glyphs.size(), 57000u);
+  font.family = "Unifont Check";
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  // Both places a contour may start at: the TrueType file's and the WOFF2's.
+  for (ContourStart from : {ContourStart::InLine, ContourStart::AtTop}) {
+  const std::string form = from == ContourStart::InLine ? "in line" : "at the top";
+  const std::string ttf = TrueTypeFont(font, from);
+  ASSERT_FALSE(ttf.empty()) << TrueTypeProblem(font);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
+  const struct {
+    const char* mode;
+    FT_Int32 flags;
+  } modes[] = {
+      {"mono", FT_LOAD_TARGET_MONO},
+      {"grey", FT_LOAD_TARGET_NORMAL},
+  };
+  size_t wrong = 0;
+  std::string which;
+  std::map<std::string, size_t> byMode;
+  for (int scale : {1, 2})
+    for (const auto& mode : modes)
+      for (const PatternGlyph& glyph : font.glyphs) {
+        std::string problem;
+        const int advance = AdvanceOf(glyph, 16) * scale;
+        if (FreeTypeGlyph(face, glyph.code, 16 * scale, 14 * scale, mode.flags, problem, advance) == Scaled(glyph.rows, scale) &&
+            problem.empty())
+          continue;
+        if (++wrong <= 10) which += " U+" + CodeName(glyph.code) + " x" + std::to_string(scale) + " " + mode.mode + ";";
+        ++byMode[std::string(mode.mode) + " x" + std::to_string(scale)];
+      }
+  for (const auto& [m, count] : byMode) which += " [" + m + ": " + std::to_string(count) + "]";
+  EXPECT_EQ(wrong, 0u) << form << ", drawn wrong:" << which;
+  FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
 }

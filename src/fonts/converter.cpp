@@ -239,6 +239,16 @@ bool BundleFiles(Program& p, PatternFont&& font, const ConvertOptions& options,
   return true;
 }
 
+// Whether a font's glyph goes into the output as it is: its rows already
+// the output's square (the grid would give them back unchanged).
+bool SameSquare(const PatternGlyph& glyph, int size, int outputSize) {
+  if (size != outputSize || glyph.rows.size() != static_cast<size_t>(size)) return false;
+  return std::all_of(glyph.rows.begin(), glyph.rows.end(), [size](const std::string& row) {
+    return row.size() == static_cast<size_t>(size) &&
+           std::all_of(row.begin(), row.end(), [](char c) { return c == '#' || c == '-'; });
+  });
+}
+
 // The files a font output is, each name with its bytes, all made before any
 // is written: the formats it writes beside OUT, at OUT's stem, then OUT
 // itself; ttf receives the TrueType's bytes when the installed copy
@@ -258,9 +268,15 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, co
   std::vector<std::string> bytes(parts.size());
   for (size_t i = 0; i < parts.size(); ++i)
     if (const auto text = FontCodeOf(parts[i])->text) bytes[i] = text(font, name);
-  if (NeedsTrueType(format) || options.install) ttf = TakeTrueTypeFont(std::move(font));
+  // The WOFF2 is made from a TrueType of its own whose contours start where
+  // its compressor does best, unless no TrueType file is written beside it.
+  const bool woff2Alone = NeedsWoff2(format) && !Makes(format, FileFormat::TrueType) && !options.install;
+  std::string forWoff2 = NeedsWoff2(format) && !woff2Alone ? TrueTypeFont(font, ContourStart::AtTop) : "";
+  if (NeedsTrueType(format) || options.install)
+    ttf = TakeTrueTypeFont(std::move(font), woff2Alone ? ContourStart::AtTop : ContourStart::InLine);
+  if (woff2Alone) forWoff2 = std::move(ttf);
   std::string woff2;
-  if (NeedsWoff2(format) && !CompressWoff2(p.services, ttf, woff2))
+  if (NeedsWoff2(format) && !CompressWoff2(p.services, forWoff2, woff2))
     return error = out + ": the WOFF2 encoder refused the font", false;
   for (size_t i = 0; i < parts.size(); ++i) {
     // The TrueType's bytes are copied only when the installed copy takes them too.
@@ -437,6 +453,9 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
            false;
   std::vector<char32_t> codes;
   if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
+  size_t glyphs = 0;
+  for (size_t i = 0; i < options.inputs.size(); ++i) glyphs += IsFontFileName(options.inputs[i]) ? fonts[i].glyphs.size() : 1;
+  font.glyphs.reserve(glyphs);
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     const std::string& name = options.inputs[i];
     const bool isFont = IsFontFileName(name);
@@ -453,6 +472,11 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
     }
     // Each glyph's rows go once it is in the font: one copy of the glyphs at a time.
     for (PatternGlyph& glyph : fonts[i].glyphs) {
+      if (SameSquare(glyph, fonts[i].size, font.size)) {
+        glyph.swidth.clear();
+        font.glyphs.push_back(std::move(glyph));
+        continue;
+      }
       BlankGrid(p.editor, 1);
       UseSize(p.editor, fonts[i].size);
       for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);

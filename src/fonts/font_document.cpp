@@ -333,10 +333,15 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   // The rows go as the outlines are made: the two are not held at once.
   const std::string problem = t.trueType() ? TrueTypeProblem(font) : "";
   if (!problem.empty()) return error = ": saved, but its TrueType cannot be made (" + problem + ")!", false;
-  const std::string ttf = t.trueType() ? TakeTrueTypeFont(std::move(font)) : "";
+  // The WOFF2 is made from a TrueType of its own whose contours start where
+  // the WOFF2's transform packs them smaller, as the converter makes it.
+  const bool woff2Alone = !t.woff2.empty() && t.ttf.empty() && t.installed.empty();
+  const std::string forWoff2 = !t.woff2.empty() && !woff2Alone ? TrueTypeFont(font, ContourStart::AtTop) : "";
+  const std::string ttf =
+      t.trueType() ? TakeTrueTypeFont(std::move(font), woff2Alone ? ContourStart::AtTop : ContourStart::InLine) : "";
   if (superseded) return true;
   std::string woff2;
-  if (!t.woff2.empty() && (!plan.woff2 || !plan.woff2(ttf, woff2)))
+  if (!t.woff2.empty() && (!plan.woff2 || !plan.woff2(woff2Alone ? ttf : forWoff2, woff2)))
     return error = ": saved, but " + t.woff2 + " cannot be made (the WOFF2 encoder refused the font), no export written!",
            false;
   std::vector<std::pair<std::string, std::string>> files;

@@ -18,9 +18,14 @@ using Contour = std::vector<OutlinePoint>;
 // (holes give inner contours). The filled area lies to the right of the way
 // the points run, so outer contours run clockwise and holes anticlockwise;
 // every point is a corner (points within a straight side are left out).
-// Dots that touch only at a corner stay apart: each contour turns there to
-// keep to its own dot, so it never crosses itself or another contour.
 // rows are the glyph's lines from the top, one symbol a dot, a dot set where
 // IsSetDot holds; a row shorter than the others is empty past
 // its end.
-std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows);
+//
+// Where dots touch only at a corner: Apart, each contour turns there to keep
+// to its own dot, so it never crosses itself or another contour; Joined, the
+// contour goes on to the other dot, so diagonal neighbours share one contour
+// that touches itself at the corner (the same sides, fewer contours: the
+// TrueType writer's form). Either way no side crosses another.
+enum class CornerTouch { Apart, Joined };
+std::vector<Contour> GlyphOutline(const std::vector<std::string>& rows, CornerTouch touch = CornerTouch::Apart);

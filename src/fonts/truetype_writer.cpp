@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <span>
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kUnitsPerDot = 64;
 
 constexpr uint32_t kNoDate = 2082844800;
 
@@ -69,10 +67,12 @@ struct GlyphData {
 // the baseline the font's descent above the bottom, as in the BDF.
 struct Measures {
   int em = 0, ascender = 0, descender = 0;  // descender below the baseline: negative
+  int dot = 64;                             // font units a dot
 };
 
 Measures MeasuresOf(int size, int descent) {
-  return {size * kUnitsPerDot, (size - descent) * kUnitsPerDot, -descent * kUnitsPerDot};
+  const int dot = TrueTypeUnitsPerDot(size);
+  return {size * dot, (size - descent) * dot, -descent * dot, dot};
 }
 
 enum PointFlag : unsigned {
@@ -96,16 +96,93 @@ void EncodeStep(int delta, unsigned shortFlag, unsigned sameFlag, unsigned& flag
   }
 }
 
-GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
+// The point each contour starts at, so that as many contours as can be
+// start in line with the point before them (the last of the contour before,
+// the origin for the first): that step then changes one coordinate and
+// takes one byte instead of two. A contour's last point is the one before
+// its start, so the choices hang together; the most steps in line are
+// found contour by contour, keeping for each start of the contour the most
+// that can lead to it.
+std::vector<size_t> ContourStarts(const std::vector<Contour>& contours, OutlinePoint origin) {
+  int width = origin.x, height = origin.y;
+  size_t points = 0;
+  for (const Contour& contour : contours) {
+    points += contour.size();
+    for (const OutlinePoint& p : contour) width = std::max(width, p.x), height = std::max(height, p.y);
+  }
+  // For the point at first[c] + s, contour c started at s: best, the most
+  // steps in line up to it; from, the start of contour c - 1 then.
+  std::vector<size_t> first(contours.size() + 1, 0);
+  for (size_t c = 0; c < contours.size(); ++c) first[c + 1] = first[c] + contours[c].size();
+  std::vector<int> best(points, 0), from(points, 0);
+  // The best start of the contour before, by where its last point lies:
+  // the count and the start, by x and by y.
+  std::vector<int> byX(static_cast<size_t>(width + 1)), byY(static_cast<size_t>(height + 1)), atX(byX.size()),
+      atY(byY.size());
+  for (size_t c = 0; c < contours.size(); ++c) {
+    const Contour& contour = contours[c];
+    const size_t n = contour.size();
+    int* bestHere = &best[first[c]];
+    int* fromHere = &from[first[c]];
+    if (c == 0) {
+      for (size_t s = 0; s < n; ++s) bestHere[s] = contour[s].x == origin.x || contour[s].y == origin.y;
+      continue;
+    }
+    const Contour& before = contours[c - 1];
+    const int* bestBefore = &best[first[c - 1]];
+    const size_t m = before.size();
+    std::fill(byX.begin(), byX.end(), -1);
+    std::fill(byY.begin(), byY.end(), -1);
+    int top = -1, topAt = 0;
+    for (size_t s = 0; s < m; ++s) {
+      const OutlinePoint last = before[(s + m - 1) % m];
+      const int v = bestBefore[s];
+      const size_t x = static_cast<size_t>(last.x), y = static_cast<size_t>(last.y);
+      if (v > top) top = v, topAt = static_cast<int>(s);
+      if (v > byX[x]) byX[x] = v, atX[x] = static_cast<int>(s);
+      if (v > byY[y]) byY[y] = v, atY[y] = static_cast<int>(s);
+    }
+    for (size_t s = 0; s < n; ++s) {
+      const size_t x = static_cast<size_t>(contour[s].x), y = static_cast<size_t>(contour[s].y);
+      bestHere[s] = top, fromHere[s] = topAt;
+      if (byX[x] >= 0 && byX[x] + 1 > bestHere[s]) bestHere[s] = byX[x] + 1, fromHere[s] = atX[x];
+      if (byY[y] >= 0 && byY[y] + 1 > bestHere[s]) bestHere[s] = byY[y] + 1, fromHere[s] = atY[y];
+    }
+  }
+  std::vector<size_t> starts(contours.size(), 0);
+  if (contours.empty()) return starts;
+  const auto last = best.begin() + static_cast<long>(first[contours.size() - 1]);
+  size_t s = static_cast<size_t>(std::max_element(last, best.end()) - last);
+  for (size_t c = contours.size(); c-- > 0;) {
+    starts[c] = s;
+    s = static_cast<size_t>(from[first[c] + s]);
+  }
+  return starts;
+}
+
+GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m, ContourStart from) {
   GlyphData glyph;
-  const std::vector<Contour> contours = GlyphOutline(rows);
+  const std::vector<Contour> contours = GlyphOutline(rows, CornerTouch::Joined);
   if (contours.empty()) return glyph;
+  size_t points = 0;
+  for (const Contour& contour : contours) points += contour.size();
   std::string ends, flags, xs, ys;
+  ends.reserve(2 * contours.size());
+  flags.reserve(points);
+  xs.reserve(points + contours.size());
+  ys.reserve(points + contours.size());
   int lastX = 0, lastY = 0;
   std::vector<unsigned> pointFlags;
-  for (const Contour& contour : contours) {
-    for (const OutlinePoint& point : contour) {
-      const int x = point.x * kUnitsPerDot, y = point.y * kUnitsPerDot + m.descender;
+  pointFlags.reserve(points);
+  // AtTop: the tracer's first corner of each contour.
+  const std::vector<size_t> starts = from == ContourStart::InLine ? ContourStarts(contours, {0, -m.descender / m.dot})
+                                                                  : std::vector<size_t>(contours.size(), 0);
+  for (size_t c = 0; c < contours.size(); ++c) {
+    const Contour& contour = contours[c];
+    const size_t n = contour.size(), start = starts[c];
+    for (size_t k = 0; k < n; ++k) {
+      const OutlinePoint& point = contour[(start + k) % n];
+      const int x = point.x * m.dot, y = point.y * m.dot + m.descender;
       glyph.box.xMin = std::min(glyph.box.xMin, x);
       glyph.box.xMax = std::max(glyph.box.xMax, x);
       glyph.box.yMin = std::min(glyph.box.yMin, y);
@@ -134,8 +211,9 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
     i += run;
   }
   std::string& out = glyph.bytes;
-  // Made at its size: a font's glyph data is held whole until the file is.
-  const size_t size = 12 + ends.size() + flags.size() + xs.size() + ys.size();
+  // Made at its size and room for the byte that evens it (FinishPlan): a
+  // font's glyph data is held whole until the file is.
+  const size_t size = 14 + ends.size() + flags.size() + xs.size() + ys.size();
   out.reserve(size + size % 2);
   I16(out, glyph.contours);
   I16(out, glyph.box.xMin);
@@ -147,7 +225,6 @@ GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m) {
   out += flags;
   out += xs;
   out += ys;
-  if (out.size() % 2 != 0) U8(out, 0);  // short loca offsets count words
   return glyph;
 }
 
@@ -161,10 +238,12 @@ struct FontPlan {
   std::vector<char32_t> codes;
   Box box;  // of every glyph with contours; all zero when there is none
   bool longOffsets = false;
+  ContourStart from = ContourStart::InLine;
 };
 
-FontPlan StartPlan(const PatternFont& font) {
+FontPlan StartPlan(const PatternFont& font, ContourStart from) {
   FontPlan plan;
+  plan.from = from;
   plan.size = font.size;
   plan.family = font.family;
   plan.measures = MeasuresOf(font.size, FontDescent(font));
@@ -177,9 +256,9 @@ FontPlan StartPlan(const PatternFont& font) {
 }
 
 void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
-  plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures));
+  plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures, plan.from));
   // hmtx holds an advance in 16 bits: 1023 dots at most.
-  plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * kUnitsPerDot;
+  plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * plan.measures.dot;
   plan.codes.push_back(glyph.code);
   if (plan.glyphs.back().contours > 0) Extend(plan.box, plan.glyphs.back().box);
 }
@@ -201,7 +280,7 @@ void FinishPlan(FontPlan& plan) {
   size_t glyf = 0;
   bool any = false;
   for (const GlyphData& g : plan.glyphs) {
-    glyf += g.bytes.size();
+    glyf += g.bytes.size() + g.bytes.size() % 2;
     any = any || g.contours > 0;
   }
   if (!any) {
@@ -220,7 +299,12 @@ void FinishPlan(FontPlan& plan) {
     notdef.box = plan.box;
     notdef.points = notdef.contours = 1;
   }
+  // Short loca offsets count words, so each glyph is made of an even length
+  // for them; long ones take the glyphs as they are.
   plan.longOffsets = glyf / 2 > 0xFFFF;
+  if (!plan.longOffsets)
+    for (GlyphData& g : plan.glyphs)
+      if (g.bytes.size() % 2 != 0) U8(g.bytes, 0);
 }
 
 // The widest advance of the glyphs.
@@ -415,8 +499,8 @@ std::string Os2Table(const FontPlan& plan) {
   I16(t, em * 13 / 20);
   I16(t, 0);
   I16(t, em * 7 / 20);
-  I16(t, kUnitsPerDot);                                   // strikeout: one row of dots
-  I16(t, (plan.size / 2) * kUnitsPerDot + m.descender);  // at half the square's height
+  I16(t, m.dot);                                     // strikeout: one row of dots
+  I16(t, (plan.size / 2) * m.dot + m.descender);    // at half the square's height
   I16(t, 0);                                              // family class
   Zeros(t, 10);                                           // PANOSE: any
   for (uint32_t r : range) U32(t, r);
@@ -594,32 +678,18 @@ std::string NameTable(const FontPlan& plan) {
   return t + storage;
 }
 
-// The glyph's PostScript name: uniXXXX in the Basic Multilingual Plane,
-// uXXXXXX beyond it.
-std::string GlyphName(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, code > 0xFFFF ? "u%06X" : "uni%04X", static_cast<unsigned>(code));
-  return text;
-}
-
+// Format 3: no glyph names. Nothing that reads these fonts looks glyphs up
+// by name (readers name them from the cmap), and Unifont's would take
+// half a megabyte.
 std::string PostTable(const FontPlan& plan) {
   std::string t;
-  U32(t, 0x00020000);
+  U32(t, 0x00030000);
   U32(t, 0);                                     // italic angle
   I16(t, plan.measures.descender / 2);           // underline halfway down the descent
-  I16(t, kUnitsPerDot);                          // one row of dots thick
+  I16(t, plan.measures.dot);                     // one row of dots thick
   U32(t, FixedPitch(plan) ? 1 : 0);
   Zeros(t, 16);
-  U16(t, static_cast<unsigned>(plan.glyphs.size()));
-  U16(t, 0);  // .notdef, the first standard Macintosh name
-  std::string strings;
-  for (size_t i = 1; i < plan.codes.size(); ++i) {
-    U16(t, static_cast<unsigned>(258 + i - 1));
-    const std::string name = GlyphName(plan.codes[i]);
-    U8(strings, static_cast<unsigned>(name.size()));
-    strings += name;
-  }
-  return t + strings;
+  return t;
 }
 
 // Grid-fitting and smoothing at every size.
@@ -740,6 +810,12 @@ std::string TrueTypeOfPlan(const FontPlan& plan) {
 
 }  // namespace
 
+int TrueTypeUnitsPerDot(int size) {
+  int units = 1;
+  while (units < 64 && units * size < 256) units *= 2;
+  return units;
+}
+
 std::string PostScriptName(const std::string& family) {
   std::string name;
   for (char c : family)
@@ -759,17 +835,17 @@ std::string TrueTypeProblem(const PatternFont& font) {
   return "";
 }
 
-std::string TrueTypeFont(const PatternFont& font) {
+std::string TrueTypeFont(const PatternFont& font, ContourStart from) {
   if (!TrueTypeProblem(font).empty()) return "";
-  FontPlan plan = StartPlan(font);
+  FontPlan plan = StartPlan(font, from);
   for (const PatternGlyph& glyph : font.glyphs) AddGlyph(plan, glyph);
   FinishPlan(plan);
   return TrueTypeOfPlan(plan);
 }
 
-std::string TakeTrueTypeFont(PatternFont&& font) {
+std::string TakeTrueTypeFont(PatternFont&& font, ContourStart from) {
   if (!TrueTypeProblem(font).empty()) return "";
-  FontPlan plan = StartPlan(font);
+  FontPlan plan = StartPlan(font, from);
   for (PatternGlyph& glyph : font.glyphs) {
     AddGlyph(plan, glyph);
     std::vector<std::string>().swap(glyph.rows);
