@@ -6,6 +6,7 @@
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
 #include "platform/big_endian.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -16,24 +17,6 @@ size_t SequenceLength(unsigned char lead) {
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   return 1;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // UTF-16BE as UTF-8; an unpaired surrogate becomes U+FFFD.
@@ -48,7 +31,7 @@ std::string FromUtf16(std::string_view text) {
         at += 2;
       }
     }
-    AppendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : code);
+    out += EncodeUtf8(code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : code);
   }
   return out;
 }
@@ -96,7 +79,7 @@ std::string FamilyOfNameTable(std::string_view name) {
     if (platform == 1) {
       // Macintosh Roman: its ASCII half as it is, the rest as U+FFFD.
       family.clear();
-      for (char c : text) AppendUtf8(family, static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : 0xFFFD);
+      for (char c : text) family += EncodeUtf8(static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : 0xFFFD);
     } else {
       family = FromUtf16(text);
     }
