@@ -281,15 +281,6 @@ TEST(FontSession, CtrlSWithoutAFontBeepsAndAFailedSaveIsShownWithItsReason) {
 
 namespace {
 
-// The code points of a BDF file's glyphs.
-std::vector<char32_t> CodesIn(const std::string& file) {
-  PatternFont font;
-  std::string error;
-  EXPECT_TRUE(ReadBdfFont(FileBytes(file), font, nullptr, error)) << error;
-  std::vector<char32_t> codes;
-  for (const PatternGlyph& g : font.glyphs) codes.push_back(g.code);
-  return codes;
-}
 
 // The same font opened again while a free code point's drawing is unsaved:
 // Save writes it, and the font read after the answer holds it, so a later

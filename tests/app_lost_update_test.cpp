@@ -25,15 +25,6 @@ const std::string kReload = "click left 190 215\n";
 const std::string kOverwrite = "click left 300 215\n";
 const std::string kCancel = "click left 410 215\n";
 
-// The font's code points as the file holds them.
-std::vector<char32_t> CodesIn(const std::string& file) {
-  PatternFont font;
-  std::string error;
-  EXPECT_TRUE(ReadBdfFont(FileBytes(file), font, nullptr, error)) << error;
-  std::vector<char32_t> codes;
-  for (const PatternGlyph& g : font.glyphs) codes.push_back(g.code);
-  return codes;
-}
 
 bool Holds(const std::vector<char32_t>& codes, char32_t code) {
   return std::count(codes.begin(), codes.end(), code) == 1;

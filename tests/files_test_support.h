@@ -16,6 +16,7 @@
 #include "editor/editor_screen.h"
 #include "editor/pattern_store.h"
 #include "files/file_dialog.h"
+#include "fonts/font_reader.h"
 #include "platform/png_codec.h"
 #include "test_support.h"
 
@@ -67,6 +68,16 @@ struct Unprivileged {
 };
 
 // Rows 1..n of the grid, cut to n symbols.
+// The code points of a BDF file's glyphs, in the file's order.
+inline std::vector<char32_t> CodesIn(const std::string& file) {
+  PatternFont font;
+  std::string error;
+  EXPECT_TRUE(ReadBdfFont(FileBytes(file), font, nullptr, error)) << error;
+  std::vector<char32_t> codes;
+  for (const PatternGlyph& g : font.glyphs) codes.push_back(g.code);
+  return codes;
+}
+
 inline std::vector<std::string> GridPicture(EditorState& e, int grid, int n) {
   std::vector<std::string> rows;
   for (int r = 1; r <= n; ++r) rows.push_back(GridRow(e, grid, r).substr(0, static_cast<size_t>(n)));
