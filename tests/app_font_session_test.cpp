@@ -281,7 +281,6 @@ TEST(FontSession, CtrlSWithoutAFontBeepsAndAFailedSaveIsShownWithItsReason) {
 
 namespace {
 
-
 // The same font opened again while a free code point's drawing is unsaved:
 // Save writes it, and the font read after the answer holds it, so a later
 // save of another character keeps it. Each road a font comes in by.
