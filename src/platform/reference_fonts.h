@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/claimed_codes.h"
 #include "platform/command_line.h"
 #include "platform/ideograph_fonts.h"
 #include "platform/png_codec.h"
@@ -24,6 +25,9 @@ struct ReferenceFonts {
   // The fonts' ideographs for the similar-character index; empty hooks where
   // the host has none.
   IdeographFonts ideographs;
+  // Which installed font already has a code point; empty where the host
+  // cannot tell.
+  ClaimedCodes claimedBy;
 };
 
 // The fonts the chooser starts from when none is named.
