@@ -105,3 +105,35 @@ TEST(ClaimedCodePoints, ThePageMarksTheClaimedCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// tesserka-convert --install of a font at U+E00F and U+E010 with the fixture
+// installed: U+E00F is warned of, with the font fc-match shows it in.
+TEST(ClaimedCodePoints, InstallWarnsOfEachClaimedCharacter) {
+  ClaimingFontSetup setup;
+  const std::filesystem::path data = setup.dir.path / "data";
+  std::filesystem::create_directories(data / "fonts");
+  std::ofstream((setup.dir.path / "fonts.conf").string())
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig><dir>"
+      << setup.folder << "</dir><dir>" << (data / "fonts").string() << "</dir><cachedir>"
+      << (setup.dir.path / "cache").string() << "</cachedir></fontconfig>\n";
+  const std::vector<std::string> rows = Square(0xE00F).rows;
+  ASSERT_TRUE(WriteTextFile("e00f.pat", rows));
+  ASSERT_TRUE(WriteTextFile("e010.pat", rows));
+  const std::string command = "XDG_DATA_HOME='" + data.string() + "' '" TESSERKA_CONVERT
+                              "' --install --name Gaiji e00f.pat e010.pat gaiji.bdf >out.txt 2>err.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << FileBytes("err.txt");
+  const std::string errors = FileBytes("err.txt");
+  EXPECT_NE(errors.find("tesserka-convert: warning: U+E00F is also in the installed font Claimer; fc-match "
+                        "sans-serif shows "),
+            std::string::npos)
+      << errors;
+  EXPECT_TRUE(errors.find("shows Claimer\n") != std::string::npos ||
+              errors.find("shows this font, Gaiji\n") != std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("U+E010"), std::string::npos) << errors;
+  EXPECT_NE(FileBytes("out.txt").find("installed "), std::string::npos);
+}
+
+}  // namespace

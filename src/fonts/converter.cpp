@@ -15,6 +15,7 @@
 #include "fonts/family_name.h"
 #include "fonts/font_document.h"
 #include "fonts/font_formats.h"
+#include "fonts/claim_warnings.h"
 #include "fonts/font_install.h"
 #include "fonts/font_writer.h"
 #include "fonts/truetype_writer.h"
@@ -295,6 +296,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   std::vector<std::pair<std::string, std::string>> files;
   std::string ttf;
   const std::string family = font.family;
+  std::vector<char32_t> fontCodes;
+  for (const PatternGlyph& glyph : font.glyphs) fontCodes.push_back(glyph.code);
   if (!FontFiles(p, std::move(font), options, format, files, ttf, error)) return false;
   // Every output is written beside itself first and replaced with the rest
   // once the installed copy is in: all of them or none.
@@ -303,6 +306,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   if (!StageFiles(files, staged, failed, why)) return error = CannotWrite(failed, why), false;
   if (options.install && !InstallFont(p, family, ttf, report, error)) return DiscardFiles(staged), false;
   if (!CommitFiles(staged, failed, why)) return error = CannotWrite(failed, why), false;
+  if (options.install && warnings)
+    for (std::string& warning : ClaimWarnings(p.services, fontCodes, family)) warnings->push_back(std::move(warning));
   return true;
 }
 

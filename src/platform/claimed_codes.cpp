@@ -69,3 +69,33 @@ ClaimedCodes InstalledClaimedCodes() {
     return "";
   };
 }
+
+namespace {
+
+std::string MatchSansSerif(FcConfig* config, char32_t code) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  if (!pattern) return "";
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, code);
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return "";
+  const std::string family = StringOf(match, FC_FAMILY);
+  FcPatternDestroy(match);
+  return family;
+}
+
+}  // namespace
+
+SansSerifMatch InstalledSansSerifMatch() {
+  auto list = std::make_shared<ClaimList>();
+  return [list](char32_t code) -> std::string {
+    if (!list->read) list->read = true, list->config = FcInitLoadConfigAndFonts();
+    return list->config ? MatchSansSerif(list->config, code) : "";
+  };
+}

@@ -13,3 +13,9 @@
 using ClaimedCodes = std::function<std::string(char32_t code, const std::string& ignoredFolder)>;
 
 ClaimedCodes InstalledClaimedCodes();
+
+// The family of the font that `fc-match sans-serif` gives for the code
+// point (the character in the pattern's charset); "" when fontconfig cannot
+// be set up. The configuration is read at the first question.
+using SansSerifMatch = std::function<std::string(char32_t code)>;
+SansSerifMatch InstalledSansSerifMatch();

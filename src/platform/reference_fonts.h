@@ -28,6 +28,9 @@ struct ReferenceFonts {
   // Which installed font already has a code point; empty where the host
   // cannot tell.
   ClaimedCodes claimedBy;
+  // The family `fc-match sans-serif` shows a code point in; empty where the
+  // host cannot tell.
+  SansSerifMatch sansSerifShows;
 };
 
 // The fonts the chooser starts from when none is named.
