@@ -129,7 +129,7 @@ TEST(ReadmeScreenshotTest, PicturesMatchTheirScripts) {
   } pictures[] = {
       {"screenshot.script", "editor.png", {}, "cd docs && ../build/tesserka-headless screenshot.script"},
       {"characters.script", "characters.png", {docs / "characters.bdf"},
-       "cd docs && FONTCONFIG_FILE=../tests/data/no-fonts.conf ../build/tesserka-headless characters.script "
+       "cd docs && FONTCONFIG_FILE=$PWD/../tests/data/no-fonts.conf ../build/tesserka-headless characters.script "
        "characters.bdf"},
   };
   // No installed font: the Characters page marks no code point as claimed.

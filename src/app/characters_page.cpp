@@ -5,6 +5,7 @@
 
 #include "app/claimed_code_points.h"
 #include "app/font_session.h"
+#include "app/similar_strip.h"
 #include "editor/code_points.h"
 #include "editor/editor_screen.h"
 #include "editor/message_line.h"
@@ -37,6 +38,10 @@ constexpr size_t kEntryCharacters = 8;  // "U+10FFFF"
 constexpr Colour kMessageColour = Colour::Red;
 constexpr const char* kBackLabel = " Back ";
 constexpr Rect kBackRegion = ButtonClickArea(ButtonBox(kControlRow, kBackColumn, 6));
+// "Similar": the standard characters most like grid 1's glyph.
+constexpr int kSimilarColumn = 52;
+constexpr const char* kSimilarLabel = " Similar ";
+constexpr Rect kSimilarRegion = ButtonClickArea(ButtonBox(kControlRow, kSimilarColumn, 9));
 
 // The page's entries: "Code :" and the three of the picked character's
 // record, each with its label, its box of cells and how many characters it
@@ -285,6 +290,14 @@ char32_t CodeUnderPointer(const Program& p) {
   return p.charactersPage.first + static_cast<char32_t>(row * kColumns + column);
 }
 
+// The strip of similar characters, back in the editor (the record typed so
+// far kept first).
+void ShowSimilarFromPage(Program& p) {
+  if (!RecordEntriesDone(p)) return;
+  LeavePage(p);
+  SimilarKey(p);
+}
+
 void PickClicked(Program& p, int grid) { PickInto(p, CodeUnderPointer(p), grid); }
 
 void PickEntered(Program& p) {
@@ -397,9 +410,10 @@ char32_t FirstPageShown(const Program& p) {
 
 }  // namespace
 
-const HitRegion kCharactersLeftTable[6] = {
+const HitRegion kCharactersLeftTable[7] = {
     {kTableArea, [](Program& p) { PickClicked(p, 1); }},
     {kBackRegion, LeavePage},
+    {kSimilarRegion, ShowSimilarFromPage},
     {EntryArea(kEntries[kCodeField]), [](Program& p) { TypeInto(p, kCodeField); }},
     {EntryArea(kEntries[kReadingField]), [](Program& p) { TypeInto(p, kReadingField); }},
     {EntryArea(kEntries[kSameAsField]), [](Program& p) { TypeInto(p, kSameAsField); }},
@@ -444,6 +458,7 @@ void DrawCharactersPage(Program& p) {
     DrawButton(p, e.row, e.column, std::string(static_cast<size_t>(e.cells), ' '), Colour::Green);
   }
   if (!HasRecord(p)) PrintAt(d, kReadingRow, 2, kHexHasNoRecord);
+  DrawButton(p, kControlRow, kSimilarColumn, kSimilarLabel, Colour::Cyan);
   DrawButton(p, kControlRow, kBackColumn, kBackLabel, Colour::Cyan);
   DrawMessage(p);
   DrawEntry(p);

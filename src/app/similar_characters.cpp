@@ -5,7 +5,8 @@
 
 namespace {
 
-void ShowProgress(Program& p, const SimilarJob& job) {
+void ShowProgress(Program& p, SimilarJob& job) {
+  job.progressShown = job.progress;
   ShowMessage(p, "Indexing the installed fonts' ideographs: " + std::to_string(job.progress / 10) + " %");
 }
 
@@ -45,6 +46,12 @@ bool SimilarIndexReady(Program& p, bool wait) {
   }
   Finish(p, job);
   return true;
+}
+
+void PollSimilarIndex(Program& p) {
+  if (!p.similar || p.similar->ready) return;
+  if (p.similar->progress != p.similar->progressShown || TakeWork(p.services, p.similar->job, false))
+    SimilarIndexReady(p, false);
 }
 
 const SimilarIndex* ReadySimilarIndex(const Program& p) {

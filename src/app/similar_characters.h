@@ -18,12 +18,16 @@ struct SimilarJob {
   IndexOutcome outcome;
   int job = -1;
   bool ready = false;
+  int progressShown = -1;  // the permille the message line shows
 };
 
 // Whether the index is ready; starts building it at the first call (in the
 // foreground where the host has no worker) and, until it is ready, shows
 // its progress on the message line. With wait, waits for it.
 bool SimilarIndexReady(Program& p, bool wait);
+// The editor's poll: while the index is built, its progress on the message
+// line as it changes, and the message of its end.
+void PollSimilarIndex(Program& p);
 // The index once ready; null before.
 const SimilarIndex* ReadySimilarIndex(const Program& p);
 // The glyph of grid 1 or 2 (at the mesh size) as a search's query.
