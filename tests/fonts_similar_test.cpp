@@ -12,6 +12,7 @@
 
 #include "app/similar_characters.h"
 #include "files/text_file.h"
+#include "hosts/worker_thread.h"
 #include "fonts/similar_index.h"
 #include "fonts/similar_search.h"
 #include "platform/reference_fonts.h"
@@ -90,6 +91,16 @@ TEST(SimilarSearch, ScoresAndLines) {
   EXPECT_TRUE(FindSimilar(index, FeatureOf(CoverageOfRows(Drawn(16, {}), 16))).empty());
   EXPECT_EQ(FindSimilar(index, same, 2).size(), 2u);
   EXPECT_EQ(FindSimilar(index, same, 2)[0].glyph, 0u);
+  // A character in two fonts is shown once, from the closer font.
+  SimilarIndex twoFonts = index;
+  twoFonts.fonts.push_back("Shapes 2");
+  twoFonts.glyphs.push_back(index.glyphs[0]);
+  twoFonts.glyphs.back().font = 1;
+  twoFonts.glyphs.back().feature = FeatureOf(CoverageOfRows(Drawn(32, Altered(kShapes.begin()->second, 32, 1, 0, 0)), 32));
+  const auto once = FindSimilar(twoFonts, same, 3);
+  ASSERT_EQ(once.size(), 3u);
+  EXPECT_EQ(once[0].glyph, 0u);
+  for (size_t i = 1; i < once.size(); ++i) EXPECT_NE(twoFonts.glyphs[once[i].glyph].code, twoFonts.glyphs[0].code);
 
   SimilarIndex sequences;
   sequences.fonts = {"IPAmj明朝"};
@@ -257,11 +268,22 @@ TEST_F(SimilarInInstalledFonts, ADrawnKanjiFindsItselfThroughTheRunner) {
   const std::string listing = (folder.parent_path() / "similar.txt").string();
   ASSERT_TRUE(WriteTextFile(pattern, rows));
 
-  HeadlessOptions options;
-  options.referenceFont = "IPAMincho";
-  auto s = Session("similar " + listing + "\nwait 1\n", options);
-  ASSERT_EQ(RunHeadless(*s, {pattern}), 0);
-  const std::string text = FileBytes(listing);
+  // Built in the foreground, then on a worker thread (the cache removed
+  // between): the same listing.
+  std::string text;
+  for (bool onWorker : {false, true}) {
+    std::filesystem::remove(SimilarIndexPath(folder.string()));
+    WorkerThread worker;
+    HeadlessOptions options;
+    options.referenceFont = "IPAMincho";
+    if (onWorker) options.worker = &worker;
+    auto s = Session("similar " + listing + "\nwait 1\n", options);
+    ASSERT_EQ(RunHeadless(*s, {pattern}), 0);
+    if (onWorker) {
+      EXPECT_EQ(FileBytes(listing), text);
+    }
+    text = FileBytes(listing);
+  }
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
     lines.push_back(text.substr(at, end - at));

@@ -181,9 +181,12 @@ float FeatureScore(const GlyphFeature& a, const GlyphFeature& b) {
   return static_cast<float>(Dot(a, b)) / (a.length * b.length);
 }
 
-std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeature& query, int count) {
+std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeature& query, int wanted) {
   std::vector<SimilarMatch> best;
-  if (query.length <= 0 || count <= 0) return best;
+  if (query.length <= 0 || wanted <= 0) return best;
+  // Enough kept that each character may come from every font and still
+  // leave `wanted` characters once each is taken from its best font alone.
+  const int count = wanted * static_cast<int>(std::clamp<size_t>(index.fonts.size(), 1, 8));
   const auto worse = [](const SimilarMatch& a, const SimilarMatch& b) {
     return a.score != b.score ? a.score > b.score : a.glyph < b.glyph;
   };
@@ -201,7 +204,16 @@ std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeat
     std::push_heap(best.begin(), best.end(), worse);
   }
   std::sort_heap(best.begin(), best.end(), worse);
-  return best;
+  std::vector<SimilarMatch> shown;
+  for (const SimilarMatch& m : best) {
+    const StandardGlyph& g = index.glyphs[m.glyph];
+    const auto same = [&](const SimilarMatch& o) {
+      return index.glyphs[o.glyph].code == g.code && index.glyphs[o.glyph].selector == g.selector;
+    };
+    if (std::none_of(shown.begin(), shown.end(), same)) shown.push_back(m);
+    if (shown.size() == static_cast<size_t>(wanted)) break;
+  }
+  return shown;
 }
 
 std::string SimilarLine(const SimilarIndex& index, const SimilarMatch& match) {

@@ -63,10 +63,11 @@ GlyphFeature FeatureOf(const std::vector<float>& coverage);
 StandardGlyph StandardGlyphOf(char32_t code, char32_t selector, uint16_t font, const std::vector<float>& coverage);
 // The cosine score of two features; 0 where either is empty.
 float FeatureScore(const GlyphFeature& a, const GlyphFeature& b);
-// The `count` best matches of the index for the feature, best first (ties
-// in index order); none for an empty feature.
+// The `wanted` best matches of the index for the feature, best first (ties
+// in index order), each character (or sequence) once, from the font whose
+// glyph is closest; none for an empty feature.
 std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeature& query,
-                                      int count = kSimilarShown);
+                                      int wanted = kSimilarShown);
 // A match as the headless runner writes it: "U+4E00 0.912 IPAMincho", a
 // sequence as "U+845B U+E0100 ...".
 std::string SimilarLine(const SimilarIndex& index, const SimilarMatch& match);
