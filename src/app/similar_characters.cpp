@@ -16,7 +16,7 @@ void Finish(Program& p, SimilarJob& job) {
   else if (job.index.glyphs.empty()) ShowMessage(p, "No installed font has ideographs to compare with", Colour::Red);
   else if (!job.outcome.fromCache)
     ShowMessage(p, "Indexed " + std::to_string(job.index.glyphs.size()) + " ideographs of " +
-                       std::to_string(job.index.fonts.size()) + " fonts");
+                       std::to_string(job.index.fonts.size()) + " fonts: u shows the similar ones");
   else ClearMessage(p);
 }
 
