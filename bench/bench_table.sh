@@ -54,6 +54,8 @@ describe() {
     BM_HeadlessClicks*) echo "Headless script of 100,000 clicks, whole run|" ;;
     BM_ReferenceGlyph64First*) echo "Reference glyph of 字 at mesh 64 from the installed fonts, the first (fontconfig loaded, face opened), drawn|< 20 ms" ;;
     BM_ReferenceGlyph64Later*) echo "Reference glyph of 字 at mesh 64 again, drawn|< 2 ms" ;;
+    BM_SimilarIndexBuild*) echo "Similar characters: the index of the installed Japanese fonts' ideographs built, one core|< 30000 ms" ;;
+    BM_SimilarSearch60000*) echo "Similar characters: the eight closest over 60,000 glyphs|< 50 ms" ;;
     BM_DrawCharactersPage*) echo "Characters page of 128 miniatures of 64 x 64 glyphs, drawn whole|< 10 ms" ;;
     BM_ConvertThousandPatternsToBdf*) echo "tesserka-convert: 1,000 16 x 16 patterns into one BDF font|< 500 ms" ;;
     BM_OpenFontOf6400Glyphs64*) echo "Opening a BDF font of 6,400 glyphs of 64 x 64|< 100 ms" ;;

@@ -98,6 +98,10 @@ TEST(CharactersPageTest, DrawsTheFontsFirstPage) {
   PageSession page("");
   page.p.font.picked = true;
   page.p.font.code = 0xE005;
+  // An installed font that claims E005 to E00F (the picked frame stays yellow).
+  page.p.services.reference.claimedBy = [](char32_t code, const std::string&) -> std::string {
+    return code >= 0xE005 && code <= 0xE00F ? "Other" : "";
+  };
   EXPECT_FALSE(page.Show());
   const Program& p = page.p;
   EXPECT_EQ(p.machine.display.shownPage, 1);
@@ -111,7 +115,7 @@ TEST(CharactersPageTest, DrawsTheFontsFirstPage) {
   EXPECT_EQ(TextAt(p, 24, 29, "Code :"), "Code :");
   EXPECT_EQ(TextAt(p, 24, 70, " Back "), " Back ");
   // Held code points show their glyphs; a free one is an empty frame; the
-  // picked one's frame is yellow, the others cyan.
+  // picked one's frame is yellow, a claimed one's magenta, the others cyan.
   EXPECT_EQ(CellInside(p, 0), Centred(kE000.rows));
   EXPECT_EQ(CellInside(p, 5), Centred(kE005.rows));
   EXPECT_EQ(CellInside(p, 1), Centred(Blank(16)));
@@ -119,6 +123,9 @@ TEST(CharactersPageTest, DrawsTheFontsFirstPage) {
   EXPECT_EQ(FrameColour(p, 0), Colour::Cyan);
   EXPECT_EQ(FrameColour(p, 1), Colour::Cyan);
   EXPECT_EQ(FrameColour(p, 5), Colour::Yellow);
+  EXPECT_EQ(FrameColour(p, 6), Colour::Magenta);
+  EXPECT_EQ(FrameColour(p, 15), Colour::Magenta);
+  EXPECT_EQ(FrameColour(p, 16), Colour::Cyan);
   EXPECT_EQ(FrameColour(p, 127), Colour::Cyan);
   // The arrows: white outlines filled cyan.
   EXPECT_EQ(DotAt(p.machine.display, 1, 26, 375), Colour::Cyan);
@@ -462,6 +469,10 @@ TEST(CharactersPageTest, ComposedTextShowsInTheEntryUntilItIsTyped) {
                    "type 外字\ntext typed.txt\n" + kAboutClick + "compose くち\ncompose\ntext ended.txt\n");
   page.p.font.picked = true;
   page.p.font.code = 0xE005;
+  // An installed font that claims E005 to E00F (the picked frame stays yellow).
+  page.p.services.reference.claimedBy = [](char32_t code, const std::string&) -> std::string {
+    return code >= 0xE005 && code <= 0xE00F ? "Other" : "";
+  };
   EXPECT_FALSE(page.Show());
   const auto start = [](const std::string& file, int row, size_t bytes) {
     std::istringstream lines(FileBytes(file));

@@ -192,6 +192,7 @@ TEST(DispatchTableTest, RightButtonRegions) { CheckTable(kRightButtonTable, kRig
 const Box kCharacterTable{52, 625, 34, 319};
 const TableRow kCharactersLeftRows[] = {
     {"the table", kCharacterTable, false},           {"Back", {548, 601, 368, 383}, false},
+    {"Similar", {404, 481, 368, 383}, false},
     {"Code :", {276, 361, 368, 383}, false},          {"Reading :", {84, 377, 320, 335}, false},
     {"Same as :", {476, 609, 320, 335}, false},       {"About :", {84, 609, 336, 351}, false},
 };

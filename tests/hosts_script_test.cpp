@@ -129,8 +129,12 @@ TEST(ReadmeScreenshotTest, PicturesMatchTheirScripts) {
   } pictures[] = {
       {"screenshot.script", "editor.png", {}, "cd docs && ../build/tesserka-headless screenshot.script"},
       {"characters.script", "characters.png", {docs / "characters.bdf"},
-       "cd docs && ../build/tesserka-headless characters.script characters.bdf"},
+       "cd docs && FONTCONFIG_FILE=$PWD/../tests/data/no-fonts.conf ../build/tesserka-headless characters.script "
+       "characters.bdf"},
   };
+  // No installed font: the Characters page marks no code point as claimed.
+  const std::string noFonts = (fs::path(TESSERKA_SOURCE_DIR) / "tests/data/no-fonts.conf").string();
+  setenv("FONTCONFIG_FILE", noFonts.c_str(), 1);
   for (const auto& picture : pictures) {
     ScratchDir dir;
     const RunResult result = RunRunner("", docs / picture.script, picture.files);
@@ -140,6 +144,7 @@ TEST(ReadmeScreenshotTest, PicturesMatchTheirScripts) {
     EXPECT_TRUE(made == ReadRgb(docs / picture.picture))
         << "docs/" << picture.picture << " is stale: run `" << picture.remake << "`";
   }
+  unsetenv("FONTCONFIG_FILE");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "app/claimed_code_points.h"
 #include "app/font_session.h"
+#include "app/similar_strip.h"
 #include "editor/code_points.h"
 #include "editor/editor_screen.h"
+#include "editor/message_line.h"
 #include "editor/text_wrap.h"
 #include "files/pattern_files.h"
 #include "fonts/code_sets.h"
@@ -23,6 +26,8 @@ constexpr int kDigitRow = 2;
 constexpr Rect kTableArea{kTableX, kTableY, kTableX + (kColumns - 1) * kPitch + kCellSide - 1,
                           kTableY + (kTableRows - 1) * kPitch + kCellSide - 1};
 constexpr Colour kFrameColour = Colour::Cyan, kPickedFrameColour = Colour::Yellow, kDotColour = Colour::White;
+// The frame of a code point an installed font already draws.
+constexpr Colour kClaimedFrameColour = Colour::Magenta;
 
 // The bottom lines: the picked character's record under the table, what
 // went wrong, the controls, and what the mouse and the keys do.
@@ -33,6 +38,10 @@ constexpr size_t kEntryCharacters = 8;  // "U+10FFFF"
 constexpr Colour kMessageColour = Colour::Red;
 constexpr const char* kBackLabel = " Back ";
 constexpr Rect kBackRegion = ButtonClickArea(ButtonBox(kControlRow, kBackColumn, 6));
+// "Similar": the standard characters most like grid 1's glyph.
+constexpr int kSimilarColumn = 52;
+constexpr const char* kSimilarLabel = " Similar ";
+constexpr Rect kSimilarRegion = ButtonClickArea(ButtonBox(kControlRow, kSimilarColumn, 9));
 
 // The page's entries: "Code :" and the three of the picked character's
 // record, each with its label, its box of cells and how many characters it
@@ -109,7 +118,10 @@ void DrawCell(Program& p, int index) {
   Display& d = Screen(p);
   const char32_t code = p.charactersPage.first + static_cast<char32_t>(index);
   const int x = CellX(index % kColumns), y = CellY(index / kColumns);
-  DrawBox(d, x, y, x + kCellSide - 1, y + kCellSide - 1, IsPicked(p.font, code) ? kPickedFrameColour : kFrameColour);
+  const Colour frame = IsPicked(p.font, code)              ? kPickedFrameColour
+                       : !ClaimingFont(p, code).empty() ? kClaimedFrameColour
+                                                        : kFrameColour;
+  DrawBox(d, x, y, x + kCellSide - 1, y + kCellSide - 1, frame);
   if (const PatternGlyph* glyph = GlyphOf(p.font, code))
     DrawMiniature(d, MiniatureOf(*glyph), x + 1, y + 1);
 }
@@ -266,6 +278,10 @@ void PickInto(Program& p, char32_t code, int grid) {
   if (grid == 1 && (!RecordEntriesDone(p) || !MayLeaveCharacter(p))) return;
   LeavePage(p);
   PickCharacter(p, code, grid);
+  const std::string claiming = ClaimingFont(p, code);
+  if (!claiming.empty())
+    ShowMessage(p, CodePointName(code) + " is also in the installed font " + claiming +
+                       ", whose glyph may show in its place");
 }
 
 char32_t CodeUnderPointer(const Program& p) {
@@ -274,13 +290,22 @@ char32_t CodeUnderPointer(const Program& p) {
   return p.charactersPage.first + static_cast<char32_t>(row * kColumns + column);
 }
 
+// The strip of similar characters, back in the editor (the record typed so
+// far kept first).
+void ShowSimilarFromPage(Program& p) {
+  if (!RecordEntriesDone(p)) return;
+  LeavePage(p);
+  SimilarKey(p);
+}
+
 void PickClicked(Program& p, int grid) { PickInto(p, CodeUnderPointer(p), grid); }
 
 void PickEntered(Program& p) {
-  const std::optional<char32_t> code = CodeOfEntry(p.charactersPage.entry);
+  const std::optional<char32_t> code =
+      p.charactersPage.entry.empty() ? FirstFreeCode(p) : CodeOfEntry(p.charactersPage.entry);
   if (!code) {
     Beep(p);
-    return Tell(p, p.charactersPage.entry.empty() ? "Type a code point (E001, U+E001) or a character, then Enter."
+    return Tell(p, p.charactersPage.entry.empty() ? "Every private code point is taken: type one, then Enter."
                                                   : "\"" + p.charactersPage.entry + "\" is not a code point!");
   }
   PickInto(p, *code, 1);
@@ -385,9 +410,10 @@ char32_t FirstPageShown(const Program& p) {
 
 }  // namespace
 
-const HitRegion kCharactersLeftTable[6] = {
+const HitRegion kCharactersLeftTable[7] = {
     {kTableArea, [](Program& p) { PickClicked(p, 1); }},
     {kBackRegion, LeavePage},
+    {kSimilarRegion, ShowSimilarFromPage},
     {EntryArea(kEntries[kCodeField]), [](Program& p) { TypeInto(p, kCodeField); }},
     {EntryArea(kEntries[kReadingField]), [](Program& p) { TypeInto(p, kReadingField); }},
     {EntryArea(kEntries[kSameAsField]), [](Program& p) { TypeInto(p, kSameAsField); }},
@@ -432,6 +458,7 @@ void DrawCharactersPage(Program& p) {
     DrawButton(p, e.row, e.column, std::string(static_cast<size_t>(e.cells), ' '), Colour::Green);
   }
   if (!HasRecord(p)) PrintAt(d, kReadingRow, 2, kHexHasNoRecord);
+  DrawButton(p, kControlRow, kSimilarColumn, kSimilarLabel, Colour::Cyan);
   DrawButton(p, kControlRow, kBackColumn, kBackLabel, Colour::Cyan);
   DrawMessage(p);
   DrawEntry(p);

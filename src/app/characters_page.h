@@ -42,7 +42,7 @@ struct Miniature {
 Miniature MiniatureOf(const PatternGlyph& glyph);
 
 // The page's click tables: the left button on the table picks into grid 1,
-// on "Back" leaves, on an entry types into it ("Code :", "Reading :",
+// on "Back" leaves, on "Similar" shows the similar standard characters, on an entry types into it ("Code :", "Reading :",
 // "Same as :", "About :"); the right button on the table puts into grid 2.
-extern const HitRegion kCharactersLeftTable[6];
+extern const HitRegion kCharactersLeftTable[7];
 extern const HitRegion kCharactersRightTable[1];

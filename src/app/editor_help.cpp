@@ -54,7 +54,7 @@ const char* const kKeyLines[] = {
     "  f                  : right after that paste, the glyph from the next font",
     "  Ctrl+S, Save       : to save grid 1 into the open font as its character",
     "  Ctrl+O, Characters : to see the Characters page of the open font",
-    "                       (Save and Characters: buttons while a font is open)",
+    "  u                  : the 8 standard characters most like grid 1's glyph",
     "  F11, Alt+Enter     : full screen on and off (the window)",
     "  Characters page    : the table of the open font's characters",
     "    Left Click       : to edit the character in grid 1",

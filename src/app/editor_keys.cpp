@@ -7,6 +7,7 @@
 #include "app/file_opening.h"
 #include "app/font_opening.h"
 #include "app/font_session.h"
+#include "app/similar_strip.h"
 #include "editor/code_points.h"
 #include "editor/dialogs.h"
 #include "editor/history.h"
@@ -16,7 +17,7 @@
 #include "ops/drawing_tools.h"
 #include "ops/glyph_cells.h"
 
-const KeyAction kKeyTable[7] = {
+const KeyAction kKeyTable[8] = {
     {Keyboard::kCtrlZ, Undo},
     {Keyboard::kCtrlY, Redo},
     {Keyboard::kCtrlC, CopyGrid},
@@ -24,6 +25,7 @@ const KeyAction kKeyTable[7] = {
     {Keyboard::kCtrlS, SaveCharacterKey},
     {Keyboard::kCtrlO, CharactersKey},
     {"f", NextFontOfPaste},  // a letter like the tools' letters: the pasted glyph from the next font
+    {"u", SimilarKey},       // the standard characters most like grid 1's glyph
 };
 
 bool HandleKeys(Program& p) {

@@ -5,7 +5,7 @@
 #include "editor/dialogs.h"
 #include "editor/program.h"
 
-extern const KeyAction kKeyTable[7];
+extern const KeyAction kKeyTable[8];
 
 // Takes one waiting key, if any, and acts on it; false when none waited.
 bool HandleKeys(Program& p);

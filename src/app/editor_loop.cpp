@@ -2,6 +2,7 @@
 
 #include "app/editor_help.h"
 #include "app/editor_keys.h"
+#include "app/similar_characters.h"
 #include "app/file_opening.h"
 #include "app/font_opening.h"
 #include "app/font_session.h"
@@ -77,6 +78,7 @@ void RunEditor(Program& p) {
     ++p.tools.pass;
     ReadPointerState(p);
     FinishExports(p, false);
+    PollSimilarIndex(p);
     ShowStatus(p);
     acted |= HandleKeys(p);
     acted |= HandleDrops(p);

@@ -242,6 +242,9 @@ struct CharactersPage {
   std::string composingShown;
 };
 
+// The similar-character index of the run (app/similar_characters.h).
+struct SimilarJob;
+
 struct Program {
   Machine machine;
   HostServices services;  // the host's services beside the machine
@@ -257,6 +260,7 @@ struct Program {
   CharactersPage charactersPage;
   MessageLine message;
   std::deque<ReferencePaste> references;  // newest last
+  std::shared_ptr<SimilarJob> similar;  // null until the first search
 };
 
 inline Pointer PointerOf(Program& p) { return Pointer{p.machine, p.adapter}; }

@@ -19,6 +19,7 @@
 #include "fonts/font_bundle.h"
 #include "fonts/font_document.h"
 #include "fonts/font_formats.h"
+#include "fonts/claim_warnings.h"
 #include "fonts/font_install.h"
 #include "fonts/font_writer.h"
 #include "fonts/glyph_images.h"
@@ -495,11 +496,18 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   std::string ttf;
   const std::string family = font.family;
   if (warnings) TellUnread(font, options.output, format, *warnings);
+  std::vector<char32_t> fontCodes;
+  for (const PatternGlyph& glyph : font.glyphs) fontCodes.push_back(glyph.code);
   if (!FontFiles(p, std::move(font), options, format, files, ttf, error)) return false;
   // Every output is written beside itself first and replaced with the rest
   // once the installed copy is in: all of them or none.
   StagedFiles staged;
   std::string failed, why;
+  // An installed font's characters that another installed font already has.
+  const auto tellClaimed = [&] {
+    if (options.install && warnings)
+      for (std::string& warning : ClaimWarnings(p.services, fontCodes, family)) warnings->push_back(std::move(warning));
+  };
   // A folder output that is new is written beside itself and renamed in.
   const std::string folder = FolderName(options.output);
   if ((IsImagesFolderName(options.output) || IsBundleFolderName(options.output)) && !std::filesystem::exists(folder)) {
@@ -509,6 +517,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
       std::filesystem::remove_all(folder, code);
       return false;
     }
+    tellClaimed();
     return true;
   }
   std::vector<std::string> made;
@@ -516,6 +525,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   if (!StageFiles(files, staged, failed, why)) return RemoveFolders(made), error = CannotWrite(failed, why), false;
   if (options.install && !InstallFont(p, family, ttf, report, error)) return DiscardFiles(staged), RemoveFolders(made), false;
   if (!CommitFiles(staged, failed, why)) return error = CannotWrite(failed, why), false;
+  tellClaimed();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/similar_characters.h"
 #include "app/startup.h"
 #include "editor/code_points.h"
 #include "files/text_file.h"
@@ -96,6 +97,15 @@ std::string Text(HeadlessSession& s, const ScriptCommand& c) {
 
 std::string Dump(HeadlessSession& s, const ScriptCommand& c) { return WriteBytes(c.text, DumpState(s.program)); }
 
+// The closest standard characters to grid 1, one line each, best first; the
+// runner waits for the index.
+std::string Similar(HeadlessSession& s, const ScriptCommand& c) {
+  SimilarIndexReady(s.program, true);
+  std::string lines;
+  for (const SimilarMatch& m : SimilarToGrid(s.program, 1)) lines += SimilarLine(*ReadySimilarIndex(s.program), m) + "\n";
+  return WriteBytes(c.text, lines);
+}
+
 std::string SetClipboard(HeadlessSession& s, const ScriptCommand& c) {
   std::string bytes, reason;
   if (!ReadWholeFile(c.text, bytes, reason, "is a folder")) return reason;
@@ -131,12 +141,13 @@ constexpr ActionRow kActions[] = {
     {ScriptAction::Screenshot, Screenshot, "cannot write "},
     {ScriptAction::Text, Text, "cannot write "},
     {ScriptAction::Dump, Dump, "cannot write "},
+    {ScriptAction::Similar, Similar, "cannot write "},
 };
 
 constexpr bool InActionOrder() {
   for (size_t i = 0; i < std::size(kActions); ++i)
     if (static_cast<size_t>(kActions[i].action) != i) return false;
-  return std::size(kActions) == static_cast<size_t>(ScriptAction::Dump) + 1;
+  return std::size(kActions) == static_cast<size_t>(ScriptAction::Similar) + 1;
 }
 static_assert(InActionOrder(), "kActions holds one row per ScriptAction, in its order");
 

@@ -231,6 +231,7 @@ const ScriptVerb kVerbs[] = {
     {"screenshot", "a file name", ScriptAction::Screenshot, ParseFileName},
     {"text", "a file name", ScriptAction::Text, ParseFileName},
     {"dump", "a file name", ScriptAction::Dump, ParseFileName},
+    {"similar", "a file name", ScriptAction::Similar, ParseFileName},
 };
 
 const ScriptVerb* FindVerb(std::string_view word) {

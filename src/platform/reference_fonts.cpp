@@ -175,7 +175,7 @@ ReferenceFonts InstalledReferenceFonts(const std::string& pattern) {
   service->pattern = pattern;
   return {[service](char32_t code, int size, int choice, ReferenceGlyph& glyph) {
     return Draw(*service, code, size, choice, glyph);
-  }};
+  }, InstalledIdeographFonts(pattern), InstalledClaimedCodes(), InstalledSansSerifMatch()};
 }
 
 bool IsFontPattern(const std::string& pattern) {

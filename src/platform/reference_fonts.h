@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/claimed_codes.h"
 #include "platform/command_line.h"
+#include "platform/ideograph_fonts.h"
 #include "platform/png_codec.h"
 
 struct ReferenceGlyph {
@@ -20,6 +22,15 @@ struct ReferenceFonts {
   // `choice` (0 the best match) of the fonts that have it, in the order of
   // preference; false when fewer fonts than choice + 1 have it.
   std::function<bool(char32_t code, int size, int choice, ReferenceGlyph& glyph)> draw;
+  // The fonts' ideographs for the similar-character index; empty hooks where
+  // the host has none.
+  IdeographFonts ideographs;
+  // Which installed font already has a code point; empty where the host
+  // cannot tell.
+  ClaimedCodes claimedBy;
+  // The family `fc-match sans-serif` shows a code point in; empty where the
+  // host cannot tell.
+  SansSerifMatch sansSerifShows;
 };
 
 // The fonts the chooser starts from when none is named.

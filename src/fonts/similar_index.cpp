@@ -1,0 +1,77 @@
+#include "fonts/similar_index.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+#include "files/text_file.h"
+
+namespace {
+
+bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+}  // namespace
+
+std::string SimilarCacheFolderOf(const char* xdgCacheHome, const char* home) {
+  if (Absolute(xdgCacheHome)) return std::string(xdgCacheHome) + "/tesserka";
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.cache/tesserka";
+  return "";
+}
+
+std::string SimilarCacheFolder() { return SimilarCacheFolderOf(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); }
+
+std::string SimilarIndexPath(const std::string& folder) { return folder + "/similar-index"; }
+
+std::string SimilarIndexKey(const std::vector<IdeographFont>& fonts) {
+  std::string key = "side " + std::to_string(kIndexSide) + "\n";
+  for (const IdeographFont& f : fonts)
+    key += f.path + "\t" + std::to_string(f.index) + "\t" + std::to_string(f.modified) + "\n";
+  return key;
+}
+
+SimilarIndex BuildSimilarIndex(const IdeographFonts& source, const std::vector<IdeographFont>& fonts,
+                               std::atomic<int>& progress) {
+  SimilarIndex index;
+  index.key = SimilarIndexKey(fonts);
+  std::set<std::tuple<char32_t, char32_t, std::array<uint32_t, kIndexSide>>> seen;
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    const auto font = static_cast<uint16_t>(index.fonts.size());
+    const size_t before = index.glyphs.size();
+    const bool rendered = source.render && source.render(fonts[f], kIndexSide, [&](const RenderedIdeograph& g, float done) {
+      StandardGlyph glyph = StandardGlyphOf(g.code, g.selector, font, CoverageOfBytes(g.coverage, kIndexSide));
+      if (seen.insert({g.code, g.selector, glyph.rows}).second) index.glyphs.push_back(glyph);
+      progress = static_cast<int>(1000 * (static_cast<float>(f) + done) / static_cast<float>(fonts.size()));
+    });
+    // A font that gave nothing of its own keeps no name in the list.
+    if (rendered && index.glyphs.size() > before) index.fonts.push_back(fonts[f].name);
+  }
+  progress = 1000;
+  return index;
+}
+
+SimilarIndex LoadSimilarIndex(const IdeographFonts& source, const std::string& folder, std::atomic<int>& progress,
+                              IndexOutcome& outcome) {
+  outcome = {};
+  const std::vector<IdeographFont> fonts = source.list ? source.list() : std::vector<IdeographFont>{};
+  const std::string key = SimilarIndexKey(fonts);
+  SimilarIndex index;
+  std::string bytes;
+  if (!folder.empty() && ReadFileBytes(SimilarIndexPath(folder), SIZE_MAX, bytes) && ReadIndexBytes(bytes, index) &&
+      index.key == key) {
+    outcome.fromCache = true;
+    progress = 1000;
+    return index;
+  }
+  index = BuildSimilarIndex(source, fonts, progress);
+  if (folder.empty()) return outcome.warning = "no cache folder: neither XDG_CACHE_HOME nor HOME is set", index;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  errno = 0;
+  if (error || !WriteFileBytes(SimilarIndexPath(folder), IndexBytes(index)))
+    outcome.warning = "cannot write " + SimilarIndexPath(folder) + ": " +
+                      (error ? error.message() : std::string(errno ? std::strerror(errno) : "failed"));
+  return index;
+}

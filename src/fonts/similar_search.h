@@ -1,0 +1,78 @@
+// Similar standard characters: the index of the installed fonts' ideographs
+// (each rendered once at kIndexSide dots) and the search that ranks them
+// against a drawn glyph. Pure functions; the fonts come from the host.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Glyphs are rendered for the index at this many dots a side and compared as
+// blurred pictures of kFeatureSide a side (the same: a coarser picture lost
+// four kanji in a hundred across fonts).
+constexpr int kIndexSide = 32;
+constexpr int kFeatureSide = 32;
+constexpr int kFeatureLength = kFeatureSide * kFeatureSide;
+// How many matches a search gives.
+constexpr int kSimilarShown = 8;
+
+// A glyph's comparison picture: the blurred coverage with its mean taken
+// away, scaled into signed bytes, and its length before the scaling.
+struct GlyphFeature {
+  std::array<int8_t, kFeatureLength> values{};
+  float length = 0.0f;  // Euclidean length of values as stored
+};
+
+// One ideograph of one font: its code point, the variation selector of a
+// sequence (0 for the plain character), the font's place in the index's
+// list, its dots at kIndexSide (a row of 32 bits each) and its feature.
+struct StandardGlyph {
+  char32_t code = 0;
+  char32_t selector = 0;
+  uint16_t font = 0;
+  std::array<uint32_t, kIndexSide> rows{};
+  GlyphFeature feature;
+};
+
+// The index: the key of the font set it was built from (the files, faces and
+// their modification times), the fonts' names and the glyphs.
+struct SimilarIndex {
+  std::string key;
+  std::vector<std::string> fonts;
+  std::vector<StandardGlyph> glyphs;
+};
+
+// A match: the glyph's place in the index and its score, the cosine of the
+// two blurred, mean-free pictures (1 the same picture, 0 unrelated).
+struct SimilarMatch {
+  size_t glyph = 0;
+  float score = 0.0f;
+};
+
+// The coverage (0 to 1) of a side x side picture of dots ("#" set) at
+// kIndexSide x kIndexSide: each new dot the share of its area the set dots
+// cover.
+std::vector<float> CoverageOfRows(const std::vector<std::string>& rows, int side);
+// The same from a coverage of side x side bytes (0 to 255).
+std::vector<float> CoverageOfBytes(const std::vector<uint8_t>& bytes, int side);
+// The feature of a kIndexSide x kIndexSide coverage; length 0 for a picture
+// with nothing on it.
+GlyphFeature FeatureOf(const std::vector<float>& coverage);
+// The glyph of the index made from a coverage (kIndexSide a side): its dots
+// where the coverage is at least half, and its feature.
+StandardGlyph StandardGlyphOf(char32_t code, char32_t selector, uint16_t font, const std::vector<float>& coverage);
+// The cosine score of two features; 0 where either is empty.
+float FeatureScore(const GlyphFeature& a, const GlyphFeature& b);
+// The `wanted` best matches of the index for the feature, best first (ties
+// in index order), each character (or sequence) once, from the font whose
+// glyph is closest; none for an empty feature.
+std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeature& query,
+                                      int wanted = kSimilarShown);
+// A match as the headless runner writes it: "U+4E00 0.912 IPAMincho", a
+// sequence as "U+845B U+E0100 ...".
+std::string SimilarLine(const SimilarIndex& index, const SimilarMatch& match);
+
+// The index as the bytes of its cache file, and back; false for bytes that
+// are not a whole index of this version.
+std::string IndexBytes(const SimilarIndex& index);
+bool ReadIndexBytes(const std::string& bytes, SimilarIndex& index);
