@@ -124,9 +124,9 @@ TEST(SimilarIndexFile, BytesReadBackAndDamageRefused) {
     EXPECT_EQ(read.glyphs[i].code, index.glyphs[i].code);
     EXPECT_EQ(read.glyphs[i].selector, index.glyphs[i].selector);
     EXPECT_EQ(read.glyphs[i].rows, index.glyphs[i].rows);
-    EXPECT_EQ(read.glyphs[i].feature.values, index.glyphs[i].feature.values);
+    EXPECT_EQ(read.glyphs[i].feature.packed, index.glyphs[i].feature.packed);
   }
-  for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), bytes + "x", "TSKSIM02" + bytes.substr(8),
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), bytes + "x", "TSKSIM01" + bytes.substr(8),
                                      std::string()})
     EXPECT_FALSE(ReadIndexBytes(damaged, read)) << damaged.size();
 }
@@ -357,7 +357,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
         g.font == "IPAGothic")
       kanji.push_back(code);
   }
-  // Measured: 94.0 / 94.5 / 94.0 / 92.5 / 95.5 / 94.0 % first, 99.5 to 100 %
+  // Measured: 94.0 / 95.5 / 94.0 / 92.0 / 95.5 / 94.5 % first, 99 to 100 %
   // among the eight; the floors keep that from getting worse.
   const QualityCase cases[] = {
       {"mesh 64", 64, 0, 0.93, 0.99}, {"mesh 48", 48, 0, 0.93, 0.99},   {"mesh 24", 24, 0, 0.93, 0.99},
