@@ -18,12 +18,14 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest
 # fonttosfnt, fontTools to read them back, OpenType Sanitizer, fontconfig's
 # fc-query and fc-list, Pango's pango-view), woff2_compress, Python for the
 # include-graph check, stb's headers (the browser's PNG service, held against
-# libpng's) and the second font the reference glyphs are checked with. (FreeType
+# libpng's), the second font the reference glyphs are checked with and the
+# font with ideographic variation sequences the similar-character search is
+# checked with (its test is skipped without it). (FreeType
 # and IPA Gothic, which the tests and the benchmark's kanji also use, come with
 # PACKAGES.)
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools python3 opentype-sanitizer fontconfig pango1.0-tools woff2 \
-  libstb-dev fonts-ipafont-mincho
+  libstb-dev fonts-ipafont-mincho fonts-ipamj-mincho
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.
