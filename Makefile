@@ -19,7 +19,9 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest
 # fonttosfnt, fontTools to read them back, OpenType Sanitizer, fontconfig's
 # fc-query and fc-list, Pango's pango-view), woff2_compress, Python for the
 # include-graph check, stb's headers (the browser's PNG service, held against
-# libpng's), the second font the reference glyphs are checked with, and the
+# libpng's), the second font the reference glyphs are checked with, the font
+# with ideographic variation sequences the similar-character search is
+# checked with (its test is skipped without it), the
 # programs that judge the characters' outputs (Anthy's anthy-dic-tool, SKK's
 # skkdic-expr2, librsvg's rsvg-convert, unzip for the bundle), and the
 # benchmark's peers and fonts (GNU Unifont's hex2otf, pcf2bdf and jiskan16
@@ -28,7 +30,7 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest
 # PACKAGES.)
 TEST_PACKAGES := x11-apps x11-utils dpkg-dev desktop-file-utils man-db lintian xvfb xauth xdotool xclip imagemagick clang libclang-rt-14-dev \
   xfonts-utils python3-fonttools python3 opentype-sanitizer fontconfig pango1.0-tools woff2 \
-  libstb-dev fonts-ipafont-mincho anthy skktools librsvg2-bin unzip unifont-bin pcf2bdf xfonts-base
+  libstb-dev fonts-ipafont-mincho fonts-ipamj-mincho anthy skktools librsvg2-bin unzip unifont-bin pcf2bdf xfonts-base
 
 # Installs the missing ones of a list of Debian packages (through sudo when
 # not root); a second argument names commands whose packages come too.

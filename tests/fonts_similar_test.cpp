@@ -124,9 +124,9 @@ TEST(SimilarIndexFile, BytesReadBackAndDamageRefused) {
     EXPECT_EQ(read.glyphs[i].code, index.glyphs[i].code);
     EXPECT_EQ(read.glyphs[i].selector, index.glyphs[i].selector);
     EXPECT_EQ(read.glyphs[i].rows, index.glyphs[i].rows);
-    EXPECT_EQ(read.glyphs[i].feature.values, index.glyphs[i].feature.values);
+    EXPECT_EQ(read.glyphs[i].feature.packed, index.glyphs[i].feature.packed);
   }
-  for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), bytes + "x", "TSKSIM02" + bytes.substr(8),
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), bytes + "x", "TSKSIM01" + bytes.substr(8),
                                      std::string()})
     EXPECT_FALSE(ReadIndexBytes(damaged, read)) << damaged.size();
 }
@@ -357,7 +357,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
         g.font == "IPAGothic")
       kanji.push_back(code);
   }
-  // Measured: 94.0 / 94.5 / 94.0 / 92.5 / 95.5 / 94.0 % first, 99.5 to 100 %
+  // Measured: 94.0 / 95.5 / 94.0 / 92.0 / 95.5 / 94.5 % first, 99 to 100 %
   // among the eight; the floors keep that from getting worse.
   const QualityCase cases[] = {
       {"mesh 64", 64, 0, 0.93, 0.99}, {"mesh 48", 48, 0, 0.93, 0.99},   {"mesh 24", 24, 0, 0.93, 0.99},
@@ -389,6 +389,38 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
     EXPECT_GE(firstRate, c.firstAtLeast) << c.name;
     EXPECT_GE(shownRate, c.shownAtLeast) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A drawn variant found as its variation sequence: the 32 x 32 dots of a
+// sequence of IPAmj Mincho (fonts-ipamj-mincho) that differ from its plain
+// character's, drawn at 64 x 64, find that sequence first.
+TEST(SimilarQuality, ADrawnVariantFindsItsSequence) {
+  const IdeographFonts mj = InstalledIdeographFonts("IPAmjMincho");
+  const std::vector<IdeographFont> fonts = mj.list();
+  if (fonts.empty()) GTEST_SKIP() << "IPAmj Mincho (fonts-ipamj-mincho) is not installed";
+  std::atomic<int> progress{0};
+  const SimilarIndex index = BuildSimilarIndex(mj, fonts, progress);
+  std::map<char32_t, const StandardGlyph*> plain;
+  for (const StandardGlyph& g : index.glyphs)
+    if (g.selector == 0) plain[g.code] = &g;
+  int tried = 0, found = 0;
+  for (const StandardGlyph& g : index.glyphs) {
+    if (g.selector == 0 || !plain.count(g.code) || plain[g.code]->rows == g.rows) continue;
+    Picture rows(64, std::string(64, '-'));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (g.rows[static_cast<size_t>(y / 2)] & (1u << (31 - x / 2))) rows[y][x] = '#';
+    const auto matches = FindSimilar(index, FeatureOf(CoverageOfRows(rows, 64)));
+    ASSERT_FALSE(matches.empty());
+    found += index.glyphs[matches[0].glyph].code == g.code && index.glyphs[matches[0].glyph].selector == g.selector;
+    if (++tried == 50) break;
+  }
+  ASSERT_GT(tried, 0) << "no sequence of its own glyph";
+  EXPECT_GE(found, tried * 9 / 10) << found << " of " << tried;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ std::vector<float> Centred(const std::vector<float>& in) {
 
 char* PutHex(char* out, char32_t code) { return out + std::sprintf(out, "U+%04X", static_cast<unsigned>(code)); }
 
-constexpr char kMagic[8] = {'T', 'S', 'K', 'S', 'I', 'M', '0', '1'};
+constexpr char kMagic[8] = {'T', 'S', 'K', 'S', 'I', 'M', '0', '2'};
 
 template <typename T>
 void Put(std::string& out, const T& value) {
@@ -150,8 +150,8 @@ GlyphFeature FeatureOf(const std::vector<float>& coverage) {
   if (largest < 1e-6f) return feature;
   double length = 0;
   for (int i = 0; i < kFeatureLength; ++i) {
-    const auto value = static_cast<int8_t>(std::lround(coarse[static_cast<size_t>(i)] / largest * 127));
-    feature.values[static_cast<size_t>(i)] = value;
+    const auto value = static_cast<int>(std::lround(coarse[static_cast<size_t>(i)] / largest * kFeatureStep));
+    feature.packed[static_cast<size_t>(i / 2)] |= static_cast<uint8_t>((value + 8) << (i % 2 == 0 ? 4 : 0));
     length += value * value;
   }
   feature.length = static_cast<float>(std::sqrt(length));
@@ -169,16 +169,29 @@ StandardGlyph StandardGlyphOf(char32_t code, char32_t selector, uint16_t font, c
 }
 
 namespace {
-int32_t Dot(const GlyphFeature& a, const GlyphFeature& b) {
+
+// A feature's numbers unpacked, for the query that meets every glyph.
+using Unpacked = std::array<int8_t, kFeatureLength>;
+Unpacked UnpackedOf(const GlyphFeature& f) {
+  Unpacked out{};
+  for (int i = 0; i < kFeatureLength; ++i) out[static_cast<size_t>(i)] = static_cast<int8_t>(FeatureValue(f, i));
+  return out;
+}
+
+int32_t Dot(const Unpacked& q, const GlyphFeature& g) {
   int32_t sum = 0;
-  for (int i = 0; i < kFeatureLength; ++i) sum += a.values[static_cast<size_t>(i)] * b.values[static_cast<size_t>(i)];
+  for (size_t k = 0; k < g.packed.size(); ++k) {
+    const int pair = g.packed[k];
+    sum += q[2 * k] * ((pair >> 4) - 8) + q[2 * k + 1] * ((pair & 15) - 8);
+  }
   return sum;
 }
+
 }  // namespace
 
 float FeatureScore(const GlyphFeature& a, const GlyphFeature& b) {
   if (a.length <= 0 || b.length <= 0) return 0.0f;
-  return static_cast<float>(Dot(a, b)) / (a.length * b.length);
+  return static_cast<float>(Dot(UnpackedOf(a), b)) / (a.length * b.length);
 }
 
 std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeature& query, int wanted) {
@@ -190,10 +203,11 @@ std::vector<SimilarMatch> FindSimilar(const SimilarIndex& index, const GlyphFeat
   const auto worse = [](const SimilarMatch& a, const SimilarMatch& b) {
     return a.score != b.score ? a.score > b.score : a.glyph < b.glyph;
   };
+  const Unpacked q = UnpackedOf(query);
   for (size_t i = 0; i < index.glyphs.size(); ++i) {
     const GlyphFeature& f = index.glyphs[i].feature;
     if (f.length <= 0) continue;
-    const SimilarMatch match{i, static_cast<float>(Dot(query, f)) / (query.length * f.length)};
+    const SimilarMatch match{i, static_cast<float>(Dot(q, f)) / (query.length * f.length)};
     if (best.size() == static_cast<size_t>(count) && !worse(match, best.front())) continue;
     // best is a heap whose front is the worst kept.
     if (best.size() == static_cast<size_t>(count)) {
@@ -236,7 +250,7 @@ std::string IndexBytes(const SimilarIndex& index) {
     Put(out, static_cast<uint32_t>(g.selector));
     Put(out, g.font);
     Put(out, g.rows);
-    Put(out, g.feature.values);
+    Put(out, g.feature.packed);
     Put(out, g.feature.length);
   }
   return out;
@@ -256,7 +270,7 @@ bool ReadIndexBytes(const std::string& bytes, SimilarIndex& index) {
   for (StandardGlyph& g : read.glyphs) {
     uint32_t code = 0, selector = 0;
     if (!Get(bytes, at, code) || !Get(bytes, at, selector) || !Get(bytes, at, g.font) || !Get(bytes, at, g.rows) ||
-        !Get(bytes, at, g.feature.values) || !Get(bytes, at, g.feature.length) || g.font >= fonts)
+        !Get(bytes, at, g.feature.packed) || !Get(bytes, at, g.feature.length) || g.font >= fonts)
       return false;
     g.code = code, g.selector = selector;
   }

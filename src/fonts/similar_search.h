@@ -17,11 +17,19 @@ constexpr int kFeatureLength = kFeatureSide * kFeatureSide;
 constexpr int kSimilarShown = 8;
 
 // A glyph's comparison picture: the blurred coverage with its mean taken
-// away, scaled into signed bytes, and its length before the scaling.
+// away, scaled to whole numbers from -7 to 7 (finer steps found no more
+// characters), two to a byte, each stored plus 8 (the first in the high
+// half); and the length of those numbers as a vector.
+constexpr int kFeatureStep = 7;
 struct GlyphFeature {
-  std::array<int8_t, kFeatureLength> values{};
-  float length = 0.0f;  // Euclidean length of values as stored
+  std::array<uint8_t, kFeatureLength / 2> packed{};
+  float length = 0.0f;
 };
+// The number at place i of the feature.
+inline int FeatureValue(const GlyphFeature& f, int i) {
+  const uint8_t pair = f.packed[static_cast<size_t>(i / 2)];
+  return (i % 2 == 0 ? pair >> 4 : pair & 15) - 8;
+}
 
 // One ideograph of one font: its code point, the variation selector of a
 // sequence (0 for the plain character), the font's place in the index's
