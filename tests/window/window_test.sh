@@ -329,8 +329,10 @@ fi
 # its character, Ctrl+O shows the page again, and the reading typed into
 # "Reading :" arrives as SDL text input (xdotool types the UTF-8 by
 # remapping a key) and is saved by Ctrl+S into the glyph's block.
+# No installed font is listed to it, so no code point of the page is framed
+# as one another font already has (Unifont's CSUR from U+E000 up).
 cp "$fonts/foreign.bdf" "$work/kiri.bdf"
-SDL_AUDIODRIVER=dummy "$program" "$work/kiri.bdf" >>"$work/output.txt" 2>&1 &
+FONTCONFIG_FILE="$fonts/../no-fonts.conf" SDL_AUDIODRIVER=dummy "$program" "$work/kiri.bdf" >>"$work/output.txt" 2>&1 &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
 [ -n "$wid" ] || { echo "FAIL: no third TESSERKA window appeared"; exit 1; }
