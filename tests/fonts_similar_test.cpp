@@ -416,7 +416,10 @@ TEST(SimilarQuality, ADrawnVariantFindsItsSequence) {
         if (g.rows[static_cast<size_t>(y / 2)] & (1u << (31 - x / 2))) rows[y][x] = '#';
     const auto matches = FindSimilar(index, FeatureOf(CoverageOfRows(rows, 64)));
     ASSERT_FALSE(matches.empty());
-    found += index.glyphs[matches[0].glyph].code == g.code && index.glyphs[matches[0].glyph].selector == g.selector;
+    // Found: the sequence itself, or a character of exactly its picture (a
+    // standardized sequence such as U+4FAE U+FE00 draws as U+FA30).
+    const StandardGlyph& first = index.glyphs[matches[0].glyph];
+    found += (first.code == g.code && first.selector == g.selector) || first.rows == g.rows;
     if (++tried == 50) break;
   }
   ASSERT_GT(tried, 0) << "no sequence of its own glyph";

@@ -124,15 +124,20 @@ std::vector<FaceGlyph> GlyphsOf(FT_Face face) {
   FT_UInt glyph = 0;
   for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0; code = FT_Get_Next_Char(face, code, &glyph))
     if (IsIdeograph(static_cast<char32_t>(code))) glyphs.push_back({static_cast<char32_t>(code), 0, glyph});
-  if (FT_UInt32* selectors = FT_Face_GetVariantSelectors(face))
-    for (; *selectors != 0; ++selectors)
-      if (FT_UInt32* codes = FT_Face_GetCharsOfVariant(face, *selectors))
-        for (; *codes != 0; ++codes) {
-          if (!IsIdeograph(*codes)) continue;
-          const FT_UInt variant = FT_Face_GetCharVariantIndex(face, *codes, *selectors);
-          if (variant != 0 && variant != FT_Get_Char_Index(face, *codes))
-            glyphs.push_back({static_cast<char32_t>(*codes), static_cast<char32_t>(*selectors), variant});
-        }
+  // The arrays FreeType gives belong to the face and are overwritten by its
+  // next call: each is copied before another is asked for.
+  const auto copied = [](const FT_UInt32* list) {
+    std::vector<FT_UInt32> out;
+    for (; list && *list != 0; ++list) out.push_back(*list);
+    return out;
+  };
+  for (const FT_UInt32 selector : copied(FT_Face_GetVariantSelectors(face)))
+    for (const FT_UInt32 code : copied(FT_Face_GetCharsOfVariant(face, selector))) {
+      if (!IsIdeograph(code)) continue;
+      const FT_UInt variant = FT_Face_GetCharVariantIndex(face, code, selector);
+      if (variant != 0 && variant != FT_Get_Char_Index(face, code))
+        glyphs.push_back({static_cast<char32_t>(code), static_cast<char32_t>(selector), variant});
+    }
   return glyphs;
 }
 
