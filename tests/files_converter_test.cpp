@@ -488,10 +488,7 @@ TEST(ConverterErrors, EveryErrorNamesTheFileAndLeavesOutAsItWas) {
       {{"--name", "..", "a.pat", "OUT.ttf"}, "--name '..': not a font name (a name starting with \".\"", 2},
       {{"--name", kTooLong, "a.pat", "OUT.ttf"},
        "--name '" + kTooLong + "': not a font name (longer than the 10890 characters a TrueType name table holds)", 2},
-      {{"nonchar.hex", "OUT.ttf"},
-       "OUT.ttf: U+FFFE is a noncharacter, which a TrueType font does not map (Unicode keeps it for programs' own use)\n"},
-      {{"nonchar.hex", "OUT.css"}, "OUT.css: U+FFFE is a noncharacter"},
-      {{"nonchar.hex", "OUT.bdf"}, ""},  // a BDF holds it
+      {{"nonchar.hex", "OUT.bdf"}, ""},  // a BDF holds it (a TrueType leaves it out: below)
       {{"--size", "24", "a.pat", "OUT.hex"}, "OUT.hex: a hex font takes 16 x 16 glyphs only"},
       {{"a.pat", "missing/OUT.ttf"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
       {{"a.pat", "missing/OUT.css"}, "missing/OUT.ttf: cannot be written: No such file or directory\n"},
@@ -666,4 +663,22 @@ TEST(ConverterProgram, TheBdfFontBecomesAnOpenTypeFontWithTheGlyphsAtTheirCodePo
     EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " gaiji.otb " + std::to_string(size) + " " + ascent), expected)
         << size;
   }
+}
+
+// A font input's noncharacters (GNU Unifont's hex draws 32) are left out of
+// a TrueType and its web font with a warning naming them; the rest converts.
+TEST(ConverterFont, NoncharactersAreLeftOutOfATrueTypeWithAWarning) {
+  ScratchDir dir;
+  WriteBytes("nonchar.hex", "FDD0:" + std::string(64, 'F') + "\nFFFD:" + std::string(64, '0') + "\nFFFE:" +
+                                std::string(64, 'F') + "\nFFFF:" + std::string(64, 'F') + "\n");
+  for (const char* out : {"out.ttf", "out.css"}) {
+    const ConvertRun run = Convert({"nonchar.hex", out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tesserka-convert: warning: U+FDD0, U+FFFE-FFFF: noncharacters, which a TrueType font does not "
+                       "map, left out of " + std::string(out) + "\n");
+  }
+  std::string err;
+  EXPECT_EQ(Shell("ots-sanitize out.ttf >/dev/null", err), 0) << err;
+  const std::string reader = std::string(TESSERKA_SOURCE_DIR) + "/tests/font/read_ttf.py";
+  EXPECT_EQ(ShellOutput("/usr/bin/python3 " + reader + " out.ttf 2>&1 | head -n 1"), "cmap FFFD\n");
 }

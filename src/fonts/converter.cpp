@@ -1,6 +1,7 @@
 #include "fonts/converter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -317,6 +318,23 @@ std::string FamilyOf(const ConvertOptions& options, const std::vector<PatternFon
   return FamilyOfFont(own == fonts.end() ? "" : own->family, name.substr(0, cut));
 }
 
+// Takes the noncharacters' glyphs out of a font that becomes a TrueType (no
+// TrueType font maps them; GNU Unifont's hex draws 32 of them), told in one
+// warning that names them: "U+FDD0-FDEF, U+FFFE-FFFF: noncharacters, which a
+// TrueType font does not map, left out of unifont.ttf".
+void LeaveOutNoncharacters(PatternFont& font, const std::string& out, std::vector<std::string>* warnings) {
+  PatternFont left;
+  const auto noncharacter = [](const PatternGlyph& g) { return IsNoncharacter(g.code); };
+  std::copy_if(font.glyphs.begin(), font.glyphs.end(), std::back_inserter(left.glyphs), noncharacter);
+  if (left.glyphs.empty()) return;
+  font.glyphs.erase(std::remove_if(font.glyphs.begin(), font.glyphs.end(), noncharacter), font.glyphs.end());
+  std::sort(left.glyphs.begin(), left.glyphs.end(),
+            [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
+  if (warnings)
+    warnings->push_back(UnicodeRange(left) + ": noncharacters, which a TrueType font does not map, left out of " +
+                        BaseName(out));
+}
+
 // "a hex font takes 16 x 16 glyphs only": the rule of a format that takes one size.
 std::string SizeRule(const FormatRow& format) {
   const std::string n = std::to_string(format.glyphSize);
@@ -488,6 +506,7 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
     fonts[i] = PatternFont{};
   }
   const bool trueType = options.install || NeedsTrueType(format);
+  if (trueType) LeaveOutNoncharacters(font, options.output, warnings);
   const std::string refusal = trueType ? TrueTypeProblem(font) : "";
   if (!refusal.empty()) return error = options.output + ": " + refusal, false;
   std::sort(font.glyphs.begin(), font.glyphs.end(),
