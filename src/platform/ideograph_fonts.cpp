@@ -10,6 +10,8 @@
 #include <set>
 #include <tuple>
 
+#include "platform/glyph_placement.h"
+
 namespace {
 
 std::string StringOf(FcPattern* font, const char* object) {
@@ -82,8 +84,6 @@ std::vector<IdeographFont> ListFonts(const std::string& pattern) {
   return fonts;
 }
 
-int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
-
 // The glyph rendered in grey with an em of size dots, placed as the
 // reference glyphs are: the baseline an eighth of the size above the bottom,
 // the advance centred. False when it draws nothing.
@@ -92,10 +92,7 @@ bool RenderGlyph(FT_Face face, FT_UInt glyphIndex, int size, std::vector<uint8_t
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
-  const int ascent = size - size / 8;
-  const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  const int top = ascent - slot->bitmap_top;
-  const int left = FloorHalf(size - advance) + slot->bitmap_left;
+  const auto [top, left] = PlaceInSquare(*slot, size);
   out.assign(static_cast<size_t>(size * size), 0);
   bool any = false;
   for (int r = 0; r < static_cast<int>(bitmap.rows); ++r) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/glyph_placement.h"
+
 namespace {
 
 // One face of an installed font file (a collection holds several).
@@ -114,8 +116,6 @@ FT_Face FaceOf(FontService& s, const FontFace& font) {
   return face;
 }
 
-int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
-
 // The glyph rendered monochrome with an em of size dots, its baseline an
 // eighth of the size above the bottom (where the BDF fonts written from the
 // patterns put it) and its advance centred. False when the face cannot draw
@@ -127,10 +127,7 @@ bool Render(FT_Face face, char32_t code, int size, DotPicture& out) {
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;
-  const int ascent = size - size / 8;
-  const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  const int top = ascent - slot->bitmap_top;
-  const int left = FloorHalf(size - advance) + slot->bitmap_left;
+  const auto [top, left] = PlaceInSquare(*slot, size);
   DotPicture picture{size, size, std::vector<uint8_t>(static_cast<size_t>(size * size), 0)};
   bool any = false;
   for (int r = 0; r < static_cast<int>(bitmap.rows); ++r) {
