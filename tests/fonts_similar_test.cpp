@@ -357,11 +357,11 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
         g.font == "IPAGothic")
       kanji.push_back(code);
   }
-  // Measured: 94.0 / 95.5 / 94.0 / 92.0 / 95.5 / 94.5 % first, 99 to 100 %
-  // among the eight; the floors keep that from getting worse.
+  // Measured: 99.0 / 98.5 / 98.0 / 99.0 / 98.5 / 99.5 % first, 100 % among
+  // the eight; each case must reach 95 % and 99 %.
   const QualityCase cases[] = {
-      {"mesh 64", 64, 0, 0.93, 0.99}, {"mesh 48", 48, 0, 0.93, 0.99},   {"mesh 24", 24, 0, 0.93, 0.99},
-      {"thickened", 64, 1, 0.91, 0.99}, {"thinned", 64, -1, 0.93, 0.99}, {"shifted", 64, 3, 0.93, 0.99},
+      {"mesh 64", 64, 0, 0.95, 0.99}, {"mesh 48", 48, 0, 0.95, 0.99},   {"mesh 24", 24, 0, 0.95, 0.99},
+      {"thickened", 64, 1, 0.95, 0.99}, {"thinned", 64, -1, 0.95, 0.99}, {"shifted", 64, 3, 0.95, 0.99},
   };
   for (const QualityCase& c : cases) {
     int first = 0, shown = 0;
@@ -423,6 +423,7 @@ TEST(SimilarQuality, ADrawnVariantFindsItsSequence) {
     if (++tried == 50) break;
   }
   ASSERT_GT(tried, 0) << "no sequence of its own glyph";
+  std::printf("drawn variants found %d of %d\n", found, tried);
   EXPECT_GE(found, tried * 9 / 10) << found << " of " << tried;
 }
 

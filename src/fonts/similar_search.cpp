@@ -83,9 +83,70 @@ std::vector<float> Centred(const std::vector<float>& in) {
   return out;
 }
 
+const std::vector<float> kThreeTaps = {0.25f, 0.5f, 0.25f};
+
+// Where a dot's share goes along one axis when its direction's plane is
+// smoothed (three taps, the outside dropped) and summed over the cells: to
+// the cell it is in and, from a cell's edge, a quarter to the next one.
+struct CellShare {
+  int cell[2];
+  float weight[2];
+};
+using CellShares = std::array<CellShare, kIndexSide>;
+CellShares CellSharesOf() {
+  constexpr int kCellSide = kIndexSide / kFeatureCells;
+  CellShares shares{};
+  for (int x = 0; x < kIndexSide; ++x) {
+    CellShare& s = shares[static_cast<size_t>(x)];
+    s = {{x / kCellSide, x / kCellSide}, {0.0f, 0.0f}};
+    for (int k = -1; k <= 1; ++k) {
+      if (x + k < 0 || x + k >= kIndexSide) continue;
+      const int cell = (x + k) / kCellSide;
+      s.weight[cell == s.cell[0] ? 0 : 1] += kThreeTaps[static_cast<size_t>(k + 1)];
+      if (cell != s.cell[0]) s.cell[1] = cell;
+    }
+  }
+  return shares;
+}
+
+// The picture's edges summed per direction and cell: the Sobel gradient at
+// each dot (the outside empty) split into its parts along the two of the
+// eight directions k * 45 degrees it lies between (0 along +x, 2 along +y,
+// rows going down; one part along an axis, one along a diagonal), each part
+// spread over the cells as the plane's smoothing spreads it.
+std::array<float, kFeatureLength> DirectionSums(const std::vector<float>& in) {
+  static const CellShares kShares = CellSharesOf();
+  std::array<float, kFeatureLength> sums{};
+  const auto at = [&in](int y, int x) {
+    return y >= 0 && y < kIndexSide && x >= 0 && x < kIndexSide ? in[static_cast<size_t>(y * kIndexSide + x)] : 0.0f;
+  };
+  const auto add = [&sums](int direction, const CellShare& row, const CellShare& column, float value) {
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        sums[static_cast<size_t>((direction * kFeatureCells + row.cell[i]) * kFeatureCells + column.cell[j])] +=
+            value * row.weight[i] * column.weight[j];
+  };
+  for (int y = 0; y < kIndexSide; ++y)
+    for (int x = 0; x < kIndexSide; ++x) {
+      const float gx = at(y - 1, x + 1) + 2 * at(y, x + 1) + at(y + 1, x + 1) - at(y - 1, x - 1) - 2 * at(y, x - 1) -
+                       at(y + 1, x - 1);
+      const float gy = at(y + 1, x - 1) + 2 * at(y + 1, x) + at(y + 1, x + 1) - at(y - 1, x - 1) - 2 * at(y - 1, x) -
+                       at(y - 1, x + 1);
+      const float ax = std::fabs(gx), ay = std::fabs(gy);
+      if (ax + ay < 1e-6f) continue;
+      const int axis = ax >= ay ? (gx >= 0 ? 0 : 4) : (gy >= 0 ? 2 : 6);
+      const int diagonal = gy >= 0 ? (gx >= 0 ? 1 : 3) : (gx >= 0 ? 7 : 5);
+      const CellShare& row = kShares[static_cast<size_t>(y)];
+      const CellShare& column = kShares[static_cast<size_t>(x)];
+      add(axis, row, column, std::max(ax, ay) - std::min(ax, ay));
+      add(diagonal, row, column, std::min(ax, ay) * std::sqrt(2.0f));
+    }
+  return sums;
+}
+
 char* PutHex(char* out, char32_t code) { return out + std::sprintf(out, "U+%04X", static_cast<unsigned>(code)); }
 
-constexpr char kMagic[8] = {'T', 'S', 'K', 'S', 'I', 'M', '0', '2'};
+constexpr char kMagic[8] = {'T', 'S', 'K', 'S', 'I', 'M', '0', '3'};
 
 template <typename T>
 void Put(std::string& out, const T& value) {
@@ -129,29 +190,18 @@ std::vector<float> CoverageOfBytes(const std::vector<uint8_t>& bytes, int side) 
   return Resampled(picture, side);
 }
 
-// The ink's centre moved to the picture's centre, then a binomial blur of
-// five taps (about a dot either way at 32), which lets a stroke a dot
-// thicker, thinner or elsewhere still meet its own.
+// The picture centred and smoothed a little, its edges found and summed per
+// direction and cell; the square roots of those sums scaled to whole numbers.
 GlyphFeature FeatureOf(const std::vector<float>& coverage) {
-  const std::vector<float> fine = Blurred(Centred(coverage), kIndexSide, {1 / 16.0f, 4 / 16.0f, 6 / 16.0f, 4 / 16.0f, 1 / 16.0f});
-  constexpr int kStep = kIndexSide / kFeatureSide;
-  std::vector<float> coarse(static_cast<size_t>(kFeatureLength), 0.0f);
-  for (int y = 0; y < kIndexSide; ++y)
-    for (int x = 0; x < kIndexSide; ++x)
-      coarse[static_cast<size_t>((y / kStep) * kFeatureSide + x / kStep)] +=
-          fine[static_cast<size_t>(y * kIndexSide + x)] / (kStep * kStep);
-
-  float mean = 0.0f;
-  for (float v : coarse) mean += v;
-  mean /= kFeatureLength;
+  std::array<float, kFeatureLength> sums = DirectionSums(Blurred(Centred(coverage), kIndexSide, kThreeTaps));
   float largest = 0.0f;
-  for (float& v : coarse) largest = std::max(largest, std::fabs(v -= mean));
+  for (float& v : sums) largest = std::max(largest, v = std::sqrt(v));
   GlyphFeature feature;
   if (largest < 1e-6f) return feature;
   double length = 0;
   for (int i = 0; i < kFeatureLength; ++i) {
-    const auto value = static_cast<int>(std::lround(coarse[static_cast<size_t>(i)] / largest * kFeatureStep));
-    feature.packed[static_cast<size_t>(i / 2)] |= static_cast<uint8_t>((value + 8) << (i % 2 == 0 ? 4 : 0));
+    const auto value = static_cast<int>(std::lround(sums[static_cast<size_t>(i)] / largest * kFeatureStep));
+    feature.packed[static_cast<size_t>(i / 2)] |= static_cast<uint8_t>(value << (i % 2 == 0 ? 4 : 0));
     length += value * value;
   }
   feature.length = static_cast<float>(std::sqrt(length));
@@ -182,7 +232,7 @@ int32_t Dot(const Unpacked& q, const GlyphFeature& g) {
   int32_t sum = 0;
   for (size_t k = 0; k < g.packed.size(); ++k) {
     const int pair = g.packed[k];
-    sum += q[2 * k] * ((pair >> 4) - 8) + q[2 * k + 1] * ((pair & 15) - 8);
+    sum += q[2 * k] * (pair >> 4) + q[2 * k + 1] * (pair & 15);
   }
   return sum;
 }

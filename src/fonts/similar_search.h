@@ -7,28 +7,33 @@
 #include <string>
 #include <vector>
 
-// Glyphs are rendered for the index at this many dots a side and compared as
-// blurred pictures of kFeatureSide a side (the same: a coarser picture lost
-// four kanji in a hundred across fonts).
+// Glyphs are rendered for the index at this many dots a side.
 constexpr int kIndexSide = 32;
-constexpr int kFeatureSide = 32;
-constexpr int kFeatureLength = kFeatureSide * kFeatureSide;
+// The comparison picture: the directions of the strokes' edges, in eight
+// directions of 45 degrees, each summed over 8 x 8 cells of 4 x 4 dots.
+// Edges rather than ink: a Mincho's thin horizontals weigh as much as its
+// thick verticals, and a stroke a dot thicker or thinner keeps its edges'
+// directions and nearly their places.
+constexpr int kFeatureDirections = 8;
+constexpr int kFeatureCells = 8;
+constexpr int kFeatureLength = kFeatureDirections * kFeatureCells * kFeatureCells;
 // How many matches a search gives.
 constexpr int kSimilarShown = 8;
 
-// A glyph's comparison picture: the blurred coverage with its mean taken
-// away, scaled to whole numbers from -7 to 7 (finer steps found no more
-// characters), two to a byte, each stored plus 8 (the first in the high
+// A glyph's comparison picture: for each direction and cell, the square root
+// of the edges' strength there (which keeps a few strong edges from drowning
+// the others), scaled so that the largest is kFeatureStep and rounded (finer
+// steps found no more characters), two to a byte (the first in the high
 // half); and the length of those numbers as a vector.
-constexpr int kFeatureStep = 7;
+constexpr int kFeatureStep = 15;
 struct GlyphFeature {
   std::array<uint8_t, kFeatureLength / 2> packed{};
   float length = 0.0f;
 };
-// The number at place i of the feature.
+// The number at place i of the feature: direction i / 64, cell i % 64.
 inline int FeatureValue(const GlyphFeature& f, int i) {
   const uint8_t pair = f.packed[static_cast<size_t>(i / 2)];
-  return (i % 2 == 0 ? pair >> 4 : pair & 15) - 8;
+  return i % 2 == 0 ? pair >> 4 : pair & 15;
 }
 
 // One ideograph of one font: its code point, the variation selector of a
@@ -51,7 +56,8 @@ struct SimilarIndex {
 };
 
 // A match: the glyph's place in the index and its score, the cosine of the
-// two blurred, mean-free pictures (1 the same picture, 0 unrelated).
+// two features (1 the same picture; unrelated characters score about 0.7,
+// since no number of a feature is below 0).
 struct SimilarMatch {
   size_t glyph = 0;
   float score = 0.0f;
