@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "app/similar_characters.h"
 #include "files/text_file.h"
@@ -162,7 +163,7 @@ struct FakeFonts {
                 const Picture rows = Drawn(size, Altered(boxes, size, font.index, 0, 0));
                 for (const std::string& row : rows)
                   for (char c : row) g.coverage.push_back(c == '#' ? 255 : 0);
-                each(g, static_cast<float>(++n) / static_cast<float>(kShapes.size()));
+                if (!each(g, static_cast<float>(++n) / static_cast<float>(kShapes.size()))) break;
               }
               return true;
             }};
@@ -291,6 +292,57 @@ TEST_F(SimilarInInstalledFonts, ADrawnKanjiFindsItselfThroughTheRunner) {
   EXPECT_EQ(lines[0].substr(0, 7), "U+8A9E ") << text;
   EXPECT_NE(lines[0].find(" IPAMincho"), std::string::npos) << text;
   EXPECT_TRUE(std::filesystem::exists(SimilarIndexPath(folder.string())));
+}
+
+// The program's end while the index is built on the worker: the build stops
+// at its next glyph (a font of many glyphs, far from done), the worker's end
+// returns, and the cache file of an earlier set of fonts is left as it was,
+// nothing beside it (the cache folder of the test's own, as above).
+using SimilarBuildOnTheWorker = SimilarInInstalledFonts;
+TEST_F(SimilarBuildOnTheWorker, TheEndStopsItAndLeavesTheCacheAsItWas) {
+  constexpr int kMany = 20000;
+  std::atomic<int> rendered{0};
+  const IdeographFonts slow = {
+      [] { return std::vector<IdeographFont>{{"Many", "/fonts/many.ttf", 0, 1}}; },
+      [&rendered](const IdeographFont&, int size, const auto& each) {
+        RenderedIdeograph g{U'\u4E00', 0, std::vector<uint8_t>(static_cast<size_t>(size * size), 0)};
+        for (int i = 0; i < kMany; ++i) {
+          g.code = U'\u4E00' + static_cast<char32_t>(i % 20000);
+          g.coverage[static_cast<size_t>(i % (size * size))] = 255;
+          ++rendered;
+          if (!each(g, static_cast<float>(i + 1) / kMany)) break;
+        }
+        return true;
+      }};
+  const std::string cache = SimilarIndexPath(folder.string());
+  const std::string earlier = IndexBytes(ShapeIndex());
+  ASSERT_TRUE(WriteFileBytes(cache, earlier));
+
+  WorkerThread worker;
+  HeadlessOptions options;
+  options.worker = &worker;
+  auto s = StartedSession("", options);
+  Program& p = s->program;
+  p.services.reference.ideographs = slow;
+  EXPECT_FALSE(SimilarIndexReady(p, false));
+  while (rendered == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EndWorkerThread(worker);
+  EXPECT_LT(rendered, kMany);
+  EXPECT_TRUE(TakeWorkerJob(worker, p.similar->job, false));
+  EXPECT_TRUE(p.similar->outcome.stopped);
+  EXPECT_TRUE(p.similar->index.glyphs.empty());
+  EXPECT_TRUE(FileBytes(cache) == earlier) << "the cache file was changed";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+  // The next run builds the index whole and replaces the file.
+  rendered = 0;
+  std::atomic<int> progress{0};
+  IndexOutcome outcome;
+  const SimilarIndex built = LoadSimilarIndex(slow, folder.string(), progress, outcome);
+  EXPECT_EQ(rendered, kMany);
+  EXPECT_FALSE(outcome.stopped);
+  EXPECT_FALSE(built.glyphs.empty());
+  EXPECT_FALSE(FileBytes(cache) == earlier) << "the cache file was not replaced";
 }
 
 }  // namespace

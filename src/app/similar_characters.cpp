@@ -28,8 +28,10 @@ bool SimilarIndexReady(Program& p, bool wait) {
     std::shared_ptr<SimilarJob> job = p.similar;
     // The work holds its own copies of what it needs, the job's too, so
     // that it may outlive the program.
-    auto work = [job, source = p.services.reference.ideographs, folder = SimilarCacheFolder()] {
-      job->index = LoadSimilarIndex(source, folder, job->progress, job->outcome);
+    // The worker's end stops the build.
+    auto work = [job, source = p.services.reference.ideographs, folder = SimilarCacheFolder(),
+                 stopping = p.services.workStopping] {
+      job->index = LoadSimilarIndex(source, folder, job->progress, job->outcome, stopping);
     };
     if (HasWorker(p.services)) {
       job->job = StartWork(p.services, work);

@@ -33,27 +33,31 @@ std::string SimilarIndexKey(const std::vector<IdeographFont>& fonts) {
 }
 
 SimilarIndex BuildSimilarIndex(const IdeographFonts& source, const std::vector<IdeographFont>& fonts,
-                               std::atomic<int>& progress) {
+                               std::atomic<int>& progress, const std::function<bool()>& stopped) {
   SimilarIndex index;
   index.key = SimilarIndexKey(fonts);
+  const auto stopping = [&stopped] { return stopped && stopped(); };
   std::set<std::tuple<char32_t, char32_t, std::array<uint32_t, kIndexSide>>> seen;
-  for (size_t f = 0; f < fonts.size(); ++f) {
+  for (size_t f = 0; f < fonts.size() && !stopping(); ++f) {
     const auto font = static_cast<uint16_t>(index.fonts.size());
     const size_t before = index.glyphs.size();
     const bool rendered = source.render && source.render(fonts[f], kIndexSide, [&](const RenderedIdeograph& g, float done) {
+      if (stopping()) return false;
       StandardGlyph glyph = StandardGlyphOf(g.code, g.selector, font, CoverageOfBytes(g.coverage, kIndexSide));
       if (seen.insert({g.code, g.selector, glyph.rows}).second) index.glyphs.push_back(glyph);
       progress = static_cast<int>(1000 * (static_cast<float>(f) + done) / static_cast<float>(fonts.size()));
+      return true;
     });
     // A font that gave nothing of its own keeps no name in the list.
     if (rendered && index.glyphs.size() > before) index.fonts.push_back(fonts[f].name);
   }
+  if (stopping()) return {};
   progress = 1000;
   return index;
 }
 
 SimilarIndex LoadSimilarIndex(const IdeographFonts& source, const std::string& folder, std::atomic<int>& progress,
-                              IndexOutcome& outcome) {
+                              IndexOutcome& outcome, const std::function<bool()>& stopped) {
   outcome = {};
   const std::vector<IdeographFont> fonts = source.list ? source.list() : std::vector<IdeographFont>{};
   const std::string key = SimilarIndexKey(fonts);
@@ -65,7 +69,8 @@ SimilarIndex LoadSimilarIndex(const IdeographFonts& source, const std::string& f
     progress = 1000;
     return index;
   }
-  index = BuildSimilarIndex(source, fonts, progress);
+  index = BuildSimilarIndex(source, fonts, progress, stopped);
+  if (index.key.empty()) return outcome.stopped = true, outcome.warning = "the index's build was stopped", index;
   if (folder.empty()) return outcome.warning = "no cache folder: neither XDG_CACHE_HOME nor HOME is set", index;
   std::error_code error;
   std::filesystem::create_directories(folder, error);

@@ -26,6 +26,7 @@ int StartWorkerJob(WorkerThread& w, std::function<void()> work) {
   const std::lock_guard<std::mutex> held(w.lock);
   if (!w.thread.joinable()) {
     w.ending = false;
+    w.stopping = false;
     w.thread = std::thread(RunJobs, std::ref(w));
   }
   w.queue.emplace_back(++w.lastJob, std::move(work));
@@ -44,6 +45,7 @@ void EndWorkerThread(WorkerThread& w) {
   {
     const std::lock_guard<std::mutex> held(w.lock);
     w.ending = true;
+    w.stopping = true;
     w.changed.notify_all();
   }
   if (w.thread.joinable()) w.thread.join();
@@ -52,4 +54,5 @@ void EndWorkerThread(WorkerThread& w) {
 void ServeWorkInBackground(HostServices& services, WorkerThread& w) {
   services.startWork = [&w](std::function<void()> work) { return StartWorkerJob(w, std::move(work)); };
   services.takeWork = [&w](int job, bool wait) { return TakeWorkerJob(w, job, wait); };
+  services.workStopping = [&w] { return w.stopping.load(); };
 }

@@ -1,7 +1,9 @@
 // The window's worker: one thread that runs the work handed to it one job at
 // a time, in the order started, while the program goes on answering (a
-// large font's exports take seconds). The program's end waits for it.
+// large font's exports take seconds). The program's end waits for it, and
+// tells the work that can stop part way (the similar index's build) to stop.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +21,7 @@ struct WorkerThread {
   std::set<int> unfinished;          // queued or running
   int lastJob = 0;
   bool ending = false;  // the thread ends once the queue is empty
+  std::atomic<bool> stopping{false};  // set at the end: the work that can stop part way stops
   std::thread thread;
   WorkerThread() = default;
   WorkerThread(const WorkerThread&) = delete;
@@ -31,7 +34,8 @@ int StartWorkerJob(WorkerThread& w, std::function<void()> work);
 // True when the job has finished (a job never started counts as finished);
 // false while it waits or runs, unless wait, which waits for it.
 bool TakeWorkerJob(WorkerThread& w, int job, bool wait);
-// Runs what is queued to its end and stops the thread.
+// Tells the work that can stop part way to stop, runs what is queued to its
+// end and stops the thread.
 void EndWorkerThread(WorkerThread& w);
 // Fills the services' worker hooks with the thread's jobs.
 void ServeWorkInBackground(HostServices& services, WorkerThread& w);

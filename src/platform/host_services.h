@@ -52,6 +52,10 @@ struct HostServices {
   // foreground. The work touches nothing of the program's.
   std::function<int(std::function<void()> work)> startWork;
   std::function<bool(int job, bool wait)> takeWork;
+  // True once the host is ending: work that can stop part way (the similar
+  // index's build) stops at its next step and leaves nothing half written.
+  // Empty where the host has no worker.
+  std::function<bool()> workStopping;
   // Whether a signal from outside (SIGINT, SIGTERM, SIGHUP) asked the
   // program to end; the host's input step looks and ends the program as a
   // confirmed QUIT does. Empty where the host has no signals.

@@ -139,7 +139,7 @@ std::vector<FaceGlyph> GlyphsOf(FT_Face face) {
 }
 
 bool RenderFont(const IdeographFont& font, int size,
-                const std::function<void(const RenderedIdeograph& glyph, float done)>& each) {
+                const std::function<bool(const RenderedIdeograph& glyph, float done)>& each) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return false;
   FT_Face face = nullptr;
@@ -151,7 +151,7 @@ bool RenderFont(const IdeographFont& font, int size,
     for (size_t i = 0; i < glyphs.size(); ++i) {
       if (!RenderGlyph(face, glyphs[i].glyph, size, rendered.coverage)) continue;
       rendered.code = glyphs[i].code, rendered.selector = glyphs[i].selector;
-      each(rendered, static_cast<float>(i + 1) / static_cast<float>(glyphs.size()));
+      if (!each(rendered, static_cast<float>(i + 1) / static_cast<float>(glyphs.size()))) break;
     }
   }
   if (face) FT_Done_Face(face);

@@ -32,10 +32,10 @@ struct IdeographFonts {
   // cannot be set up.
   std::function<std::vector<IdeographFont>()> list;
   // Renders the font's ideographs at size x size, handing each to `each`
-  // with the share of the font done so far; false when the font cannot be
-  // opened.
+  // with the share of the font done so far, and stops early where `each`
+  // gives false; false when the font cannot be opened.
   std::function<bool(const IdeographFont& font, int size,
-                     const std::function<void(const RenderedIdeograph& glyph, float done)>& each)>
+                     const std::function<bool(const RenderedIdeograph& glyph, float done)>& each)>
       render;
 };
 
