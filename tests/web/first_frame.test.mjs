@@ -1,7 +1,7 @@
 // The page paints the program's first frame (made at build time by the
 // native headless runner) before the program runs: held against the
-// program's own first picture dot for dot, and input given before the
-// program runs reaches it once it does.
+// program's own first picture dot for dot, and input and uploads given
+// before the program runs reach it once it does.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -78,6 +78,23 @@ test('a key and a click given before the program runs reach it once it does', as
   await waitForEditor(page);
   await waitForCells(page, 1, [[3, 6]]);
   await page.waitForFunction(() => document.title.endsWith('line'), null, { timeout: 5000 });
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a file uploaded before the program runs is stored once its directory is there', async () => {
+  const { page, release } = await heldPage();
+  const text = '----\r\n-##-\r\n';
+  await page.setInputFiles('#upload-input', { name: 'early.pat', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForTimeout(100);
+  assert.equal(await page.evaluate(() => document.getElementById('message').textContent), '', 'nothing said yet');
+  release();
+  await waitForEditor(page);
+  await page.waitForFunction(() => document.getElementById('message').textContent === 'Uploaded early.pat', null, {
+    timeout: 5000,
+  });
+  assert.equal(await page.evaluate(() => Module.FS.readFile(Module.workDir + '/early.pat', { encoding: 'utf8' })), text);
+  assert.equal(await page.evaluate(() => document.getElementById('file-list').value), 'early.pat');
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
