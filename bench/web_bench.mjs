@@ -142,7 +142,9 @@ try {
     // check that it is the editor (frame, grid line, mesh mark).
     const screen = await readScreen(page);
     if (screen.dot(4, 4) !== 3 || screen.dot(20, 100) !== 3 || screen.dot(298, 72) !== 6) throw new Error('not the editor screen');
-    times.push(await page.evaluate(() => window.firstPresent));
+    const painted = await page.evaluate(() => window.firstPresent);
+    if (!(painted > 0)) throw new Error('the page painted no first frame of its own');
+    times.push(painted);
     paints.push(await firstPaint(page));
     programTimes.push(await page.evaluate(() => Module.host.firstPresent));
     const early = await page.evaluate(() => performance.getEntriesByType('resource')
