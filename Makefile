@@ -56,7 +56,10 @@ WEB_PACKAGES := cmake make g++ unifont emscripten node-acorn chromium libstb-dev
 # Debian's emscripten finds acorn only through NODE_PATH: the folder holding
 # node-acorn's module (evaluated when used, after deps-web has installed it).
 ACORN_MODULES = $(patsubst %/acorn,%,$(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$$'))
-WEB_ENV = NODE_PATH=$(ACORN_MODULES)
+# The Closure Compiler from npm (web/package.json), which emscripten finds
+# through EM_CLOSURE_COMPILER.
+CLOSURE_COMPILER = $(abspath web/node_modules/google-closure-compiler-linux/compiler)
+WEB_ENV = NODE_PATH=$(ACORN_MODULES) EM_CLOSURE_COMPILER=$(CLOSURE_COMPILER)
 # Whether the end-to-end tests of the browser build can run here.
 HAVE_WEB = $(shell command -v em++ >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null && echo yes)
 
@@ -86,6 +89,11 @@ deps-test:
 # with Debian's npm.
 deps-web:
 	$(call apt_install,$(WEB_PACKAGES),command -v node >/dev/null || missing="$$missing nodejs"; command -v npm >/dev/null || missing="$$missing npm";)
+	$(MAKE) --no-print-directory web/node_modules/.package-lock.json
+
+# The browser build's npm packages, as web/package-lock.json names them.
+web/node_modules/.package-lock.json: web/package-lock.json
+	cd web && npm ci --no-audit --no-fund --loglevel=error
 
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -116,13 +124,17 @@ check: configure
 
 # The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm and
 # tesserka-glyphs-HASH.bin (the font's glyphs its screens do not draw).
-# The font table is made by fontgen built for this machine.
+# The font table is made by fontgen built for this machine, the page's first
+# frame by BUILD's headless runner.
 web: deps-web
 	$(MAKE) --no-print-directory web-build
 
-web-build: $(WEB_BUILD)/host/fontgen
+web-build: $(WEB_BUILD)/host/fontgen web/node_modules/.package-lock.json
+	$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target tesserka-headless
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DTESSERKA_WINDOW=OFF -DTESSERKA_TESTS=OFF -DTESSERKA_BENCH=OFF -DFONTGEN=$(abspath $(WEB_BUILD)/host/fontgen)
+	  -DTESSERKA_WINDOW=OFF -DTESSERKA_TESTS=OFF -DTESSERKA_BENCH=OFF -DFONTGEN=$(abspath $(WEB_BUILD)/host/fontgen) \
+	  -DFIRST_FRAME_RUNNER=$(abspath $(BUILD)/tesserka-headless)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 $(WEB_BUILD)/host/fontgen: tools/fontgen.cpp

@@ -160,7 +160,9 @@ fi
 if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-core ] && command -v node >/dev/null; then
   echo "measuring the browser build (about 90 s) ..." >&2
   node bench/web_bench.mjs >"$work/web.txt" 2>&1 || echo "web_bench failed: $(tail -3 "$work/web.txt")" >&2
-  awk '/^before the first frame:/ { print "first-bytes|" $8 }
+  awk '/^before the first frame:/ { print "page-bytes|" $8 }
+       /^before the program.s first frame:/ { print "first-bytes|" $9 }
+       /^navigation to the program.s own first picture:/ { print "program-first|" $9 }
        /^tesserka-glyphs-/ { print "glyphs|" $4 }
        /^navigation to first editor screen:/ { print "first|" $7 }
        /^navigation to the blank page.s first frame:/ { print "blank-first|" $9 }
@@ -170,7 +172,9 @@ if [ -f "$web_build/tesserka.wasm" ] && [ -d tests/web/node_modules/playwright-c
        /^idle page minus blank page:/ { print "minus|" $6 }' "$work/web.txt" |
     while IFS='|' read -r what value; do
       case $what in
-        first-bytes) row "Browser build: what the page downloads before its first frame (index.html, tesserka.js, tesserka.wasm), gzipped" "$(awk -v x="${value#(}" 'BEGIN { printf "%.1f", x }')" "KB" "< 400 KB" ;;
+        page-bytes) row "Browser build: what the page downloads before its first frame (index.html, which paints it), gzipped" "$(awk -v x="${value#(}" 'BEGIN { printf "%.1f", x }')" "KB" "< 400 KB" ;;
+        first-bytes) row "Browser build: what the page downloads before the program's first frame (index.html, tesserka.js, tesserka.wasm), gzipped" "$(awk -v x="${value#(}" 'BEGIN { printf "%.1f", x }')" "KB" "< 400 KB" ;;
+        program-first) row "Browser build: navigation to the program's own first picture (median)" "$value" "ms" "" ;;
         glyphs) row "Browser build: the glyph file, fetched when a character of it is first drawn, gzipped" "$(awk -v x="$value" 'BEGIN { printf "%.1f", x / 1000 }')" "KB" "" ;;
         first) row "Browser build: navigation to first editor screen (median)" "$value" "ms" "< 1000 ms" ;;
         blank-first) row "Browser: navigation to a blank page's canvas, the same server, the same run (median)" "$value" "ms" "" ;;

@@ -109,6 +109,7 @@ TEST(ScriptLines, BadLinesAreRefusedWithTheirNumber) {
       {"wait many", "wait needs a count of at least 1"},
       {"dump", "dump needs a file name"},
       {"screenshot", "screenshot needs a file name"},
+      {"frame", "frame needs a file name"},
       {"fly 1 2", "unknown command"},
       {"Move 1 2", "unknown command"},
       {"type", ""},

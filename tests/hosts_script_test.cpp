@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/wait.h>
@@ -145,6 +146,45 @@ TEST(ReadmeScreenshotTest, PicturesMatchTheirScripts) {
         << "docs/" << picture.picture << " is stale: run `" << picture.remake << "`";
   }
   unsetenv("FONTCONFIG_FILE");
+}
+
+// `frame` writes what a window shows: the screen of `screenshot` with the
+// pointer's arrow drawn over it where the pointer is (the browser page paints
+// the first one before its program runs), and nothing else changed.
+TEST(FrameCommandTest, IsTheScreenshotWithThePointersArrow) {
+  ScratchDir dir;
+  std::ofstream(dir.path / "frames.script") << "frame start.png\nscreenshot start-shot.png\nmove 100 60\nwait 2\n"
+                                               "frame moved.png\nscreenshot moved-shot.png\n";
+  const RunResult result = RunRunner("", dir.path / "frames.script");
+  ASSERT_EQ(result.status, 0) << result.stderrText;
+  // The box around the dots where the frame differs from the screenshot.
+  const auto changed = [&dir](const char* frameName, const char* shotName) {
+    const std::vector<uint8_t> frame = ReadRgb(dir.path / frameName), shot = ReadRgb(dir.path / shotName);
+    int left = 640, top = 400, right = -1, bottom = -1;
+    if (frame.size() != 640u * 400u * 3u || shot.size() != frame.size()) return std::vector<int>{};
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const size_t at = static_cast<size_t>(y * 640 + x) * 3;
+        if (std::equal(&frame[at], &frame[at] + 3, &shot[at])) continue;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+      }
+    return std::vector<int>{left, top, right, bottom};
+  };
+  // The arrow, its tip at the pointer (320, 200 at the start): within a few
+  // dots of it, reaching to the right and below.
+  for (const auto& [frame, shot, x, y] : {std::tuple{"start.png", "start-shot.png", 320, 200},
+                                          std::tuple{"moved.png", "moved-shot.png", 100, 60}}) {
+    const std::vector<int> box = changed(frame, shot);
+    ASSERT_EQ(box.size(), 4u) << frame;
+    EXPECT_GE(box[0], x) << frame;
+    EXPECT_LE(box[0], x + 2) << frame;
+    EXPECT_GE(box[1], y) << frame;
+    EXPECT_LE(box[1], y + 2) << frame;
+    EXPECT_GT(box[2], x + 4) << frame;
+    EXPECT_LT(box[2], x + 16) << frame;
+    EXPECT_GT(box[3], y + 8) << frame;
+    EXPECT_LT(box[3], y + 24) << frame;
+  }
 }
 
 }  // namespace

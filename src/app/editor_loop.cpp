@@ -15,6 +15,7 @@
 #include "editor/previews.h"
 #include "files/file_dialog.h"
 #include "game/game_loop.h"
+#include "game/scores.h"
 #include "ops/cell_edit.h"
 #include "ops/drawing_tools.h"
 #include "ops/mesh_change.h"
@@ -106,6 +107,9 @@ void RunEditor(Program& p) {
       });
     if (p.editor.LeaveEditor) break;
   }
+  // The score table is read when the game is entered: the editor's start
+  // needs nothing of the working directory, so its first screen comes first.
+  if (!p.editor.GamePlayed) ReadScores(p);
   p.editor.GamePlayed = true;
   ClearMessage(p);
   PlayMineSweeper(p);

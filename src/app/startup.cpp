@@ -44,7 +44,6 @@ void StartUp(Program& p) {
   p.files.ReadFont = ReadFontFile;
   e.CellColours = {Colour::White, Colour::Black};
   e.CellSymbols = {"#", "-"};
-  ReadScores(p);
   for (int r = 1; r <= kRows; ++r) {
     GridRow(e, 1, r) = std::string(kRows, '-');
     GridRow(e, 2, r) = std::string(kRows, '-');

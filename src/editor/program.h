@@ -80,7 +80,7 @@ enum class Outcome : int16_t { Playing = 0, SteppedOnMine = 1, WrongMark = 2 };
 
 struct GameState {
   std::array<float, 4> SucceededTimes{}, FailedTimes{};
-  std::array<std::string, 3> RankLabels;
+  std::array<std::string, 3> RankLabels{"1st", "2nd", "3rd"};
   std::array<Image, 12> GlyphImages;
   int16_t MinesLeft = 0;
   Outcome GameOutcome = Outcome::Playing;

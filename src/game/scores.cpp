@@ -136,7 +136,6 @@ void ReadScores(Program& p) {
       }
     }
   }
-  g.RankLabels = {"1st", "2nd", "3rd"};
 }
 
 // The work file "qorscore.$$$" is written beside the score file and renamed

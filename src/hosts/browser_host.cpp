@@ -29,10 +29,13 @@
 
 // ---- The page side, in browser_host.js and its browser_host_*.js files by concern.
 extern "C" {
-// Mounts the browser's storage as the working directory and fills it from
-// there; 0 when the storage could not be read (the files then last only as
-// long as the page). Waits for the browser (listed among ASYNCIFY_IMPORTS).
-int HostMountFiles();
+// Starts mounting the browser's storage as the working directory and
+// filling it from there.
+void HostMountFiles();
+// 0 while the storage is being read, 1 once the working directory holds its
+// files, -1 when the storage could not be read (the files then last only as
+// long as the page).
+int HostFilesMounted();
 // Creates the page's side of the host for a screen of width x height dots.
 void HostInstall(int width, int height);
 // The program takes the page's named key (a KeyboardEvent.key) as the text:
@@ -149,6 +152,7 @@ enum class LaterGlyphs { NotAsked, Asked, Here, Failed };
 
 struct BrowserHost {
   Program* program = nullptr;
+  bool filesReady = false;  // the working directory holds what the storage held
   ShownFont font;
   LaterGlyphs laterState = LaterGlyphs::NotAsked;
   GlyphTable later;  // once Here, what the display's laterGlyphs points at
@@ -311,11 +315,25 @@ void WaitForInput(BrowserHost& h) {
   h.emptyKeyPolls = 0;
 }
 
+// The program's start reads nothing of the working directory: its first
+// picture is shown while the browser's storage is read, and the first poll
+// waits for the storage before it takes any input (which waits on the page).
+void WaitForFiles(BrowserHost& h) {
+  if (h.filesReady) return;
+  Present(h);
+  int mounted;
+  while ((mounted = HostFilesMounted()) == 0) HostWait(-1, 1);
+  h.filesReady = true;
+  if (mounted < 0)
+    emscripten_log(EM_LOG_WARN, "tesserka: the browser's storage cannot be read; files last only while the page is open");
+}
+
 // One poll. A pointer poll takes the next sample, waiting at most one frame
 // for one. A key poll only gathers what is waiting, unless the previous poll
 // was a key poll that found nothing too: a loop polling only the keyboard
 // then waits on every second poll instead of holding the browser.
 void Step(BrowserHost& h, bool pointerPoll) {
+  WaitForFiles(h);
   HostSyncFiles();
   TakeGlyphs(h);
   ShowFont(h);
@@ -375,8 +393,7 @@ LocalTime RealTime() {
 }  // namespace
 
 int main() {
-  if (!HostMountFiles())
-    emscripten_log(EM_LOG_WARN, "tesserka: the browser's storage cannot be read; files last only while the page is open");
+  HostMountFiles();
   InstallPage();
   auto program = std::make_unique<Program>();
   BrowserHost h;

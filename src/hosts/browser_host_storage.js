@@ -1,20 +1,30 @@
 // The browser host's storage: the working directory kept in the browser's
 // storage (IDBFS) (see browser_host.js for the host's state).
 mergeInto(LibraryManager.library, {
-  // Mounts the browser's storage as the working directory and fills it from
-  // there; 0 when the storage could not be read (the files then last only as
-  // long as the page).
+  // Starts mounting the browser's storage as the working directory and
+  // filling it from there (HostFilesMounted tells when it is done). The
+  // working directory is the page's (Module.workDir) and copied back only
+  // once it holds what the storage held.
+  HostMountFiles__deps: ['$hostWake'],
   HostMountFiles: function() {
-    return Asyncify.handleAsync(async function() {
-      var dir = "/tesserka";
-      FS.mkdir(dir);
-      FS.mount(IDBFS, {}, dir);
-      FS.chdir(dir);
+    var dir = "/tesserka";
+    FS.mkdir(dir);
+    FS.mount(IDBFS, {}, dir);
+    FS.chdir(dir);
+    Module.filesMounted = 0;
+    FS.syncfs(true, function(failure) {
+      Module.filesMounted = failure ? -1 : 1;
       Module.workDir = dir;
-      var failure = await new Promise(function(done) { FS.syncfs(true, done); });
-      if (failure && Module.onFilesSynced) Module.onFilesSynced(false);
-      return failure ? 0 : 1;
+      if (Module.onFilesSynced) Module.onFilesSynced(!failure);
+      if (Module.host) hostWake(Module.host);
     });
+  },
+
+  // 0 while the storage is being read, 1 once the working directory holds
+  // its files, -1 when it could not be read (the files then last only as
+  // long as the page).
+  HostFilesMounted: function() {
+   return Module.filesMounted; 
   },
 
   // Copies the working directory to the browser's storage when it changed

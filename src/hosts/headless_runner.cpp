@@ -17,6 +17,7 @@
 #include "ops/drawing_tools.h"
 #include "hosts/desktop_services.h"
 #include "platform/png_writer.h"
+#include "platform/pointer_arrow.h"
 
 namespace {
 
@@ -91,6 +92,15 @@ std::string Screenshot(HeadlessSession& s, const ScriptCommand& c) {
   return WritePng(c.text, dots.data()) ? "" : SystemReason();
 }
 
+// The frame a window shows: the screen with the pointer's arrow while the
+// driver shows it (the browser page paints this one before its program runs).
+std::string Frame(HeadlessSession& s, const ScriptCommand& c) {
+  std::vector<uint8_t> dots(kScreenWidth * kScreenHeight);
+  ComposeFrame(s.program.machine.display, s.program.machine.mouse, dots.data());
+  errno = 0;
+  return WritePng(c.text, dots.data()) ? "" : SystemReason();
+}
+
 std::string Text(HeadlessSession& s, const ScriptCommand& c) {
   return WriteBytes(c.text, TextLayerLines(s.program.machine.display));
 }
@@ -139,6 +149,7 @@ constexpr ActionRow kActions[] = {
     {ScriptAction::SetClock, SetClock, ""},
     {ScriptAction::SetDate, SetDate, ""},
     {ScriptAction::Screenshot, Screenshot, "cannot write "},
+    {ScriptAction::Frame, Frame, "cannot write "},
     {ScriptAction::Text, Text, "cannot write "},
     {ScriptAction::Dump, Dump, "cannot write "},
     {ScriptAction::Similar, Similar, "cannot write "},

@@ -229,6 +229,7 @@ const ScriptVerb kVerbs[] = {
     {"clock", "HH:MM:SS, from 00:00:00 to 23:59:59", ScriptAction::SetClock, ParseClockSetting},
     {"date", "YYYY-MM-DD, a day of the calendar", ScriptAction::SetDate, ParseClockSetting},
     {"screenshot", "a file name", ScriptAction::Screenshot, ParseFileName},
+    {"frame", "a file name", ScriptAction::Frame, ParseFileName},
     {"text", "a file name", ScriptAction::Text, ParseFileName},
     {"dump", "a file name", ScriptAction::Dump, ParseFileName},
     {"similar", "a file name", ScriptAction::Similar, ParseFileName},

@@ -18,7 +18,7 @@ enum class StepKind { Output, Pointer, Key, Wait };
 // changes they are made of.
 enum class ScriptAction {
   Move, Press, Release, Type, Compose, Key, Drop, Wait,
-  SetClipboard, GetClipboard, SetClock, SetDate, Screenshot, Text, Dump, Similar,
+  SetClipboard, GetClipboard, SetClock, SetDate, Screenshot, Frame, Text, Dump, Similar,
 };
 
 struct ScriptCommand {

@@ -59,9 +59,12 @@ export async function openEditor(session, context) {
   return page;
 }
 
-// Waits until the program has put its first screen on the canvas.
+// Waits until the program has put its first screen on the canvas and its
+// working directory holds what the browser's storage held.
 export async function waitForEditor(page) {
-  await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0 && Module.workDir, null, {
+    timeout: 10000,
+  });
 }
 
 // Waits until a copy of the working directory to the browser's storage that

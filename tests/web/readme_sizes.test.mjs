@@ -27,9 +27,9 @@ function near(shown, built, what) {
   assert.ok(Math.abs(shown - built) <= Math.max(kTolerance * built, 1), `${what}: the README says ${shown} KB, built ${built.toFixed(1)} KB`);
 }
 
-test('the README gives the sizes of the files the page downloads before its first frame and of the glyph file', { skip: !existsSync(join(kWebDir, 'tesserka.wasm')) && `no browser build in ${kWebDir}` }, () => {
+test('the README gives the sizes of the files the page downloads before the program\'s first frame and of the glyph file', { skip: !existsSync(join(kWebDir, 'tesserka.wasm')) && `no browser build in ${kWebDir}` }, () => {
   const names = ['index.html', 'tesserka.js', 'tesserka.wasm'];
-  const [html, js, wasm, all] = rowFigures('Browser build: downloaded before the first frame');
+  const [html, js, wasm, all] = rowFigures("Browser build: downloaded before the program's first frame");
   const built = names.map(gzipKb);
   [html, js, wasm].forEach((shown, k) => near(shown, built[k], names[k]));
   near(all, built.reduce((a, b) => a + b, 0), 'all three');
