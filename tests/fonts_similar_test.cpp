@@ -259,7 +259,7 @@ class SimilarInInstalledFonts : public SimilarCache {
 TEST_F(SimilarInInstalledFonts, ADrawnKanjiFindsItselfThroughTheRunner) {
   ReferenceFonts gothic = InstalledReferenceFonts("IPAGothic");
   ReferenceGlyph glyph;
-  if (!gothic.draw(U'語', 64, 0, glyph) || glyph.font.find("IPA") == std::string::npos)
+  if (!gothic.draw(U'語', 64, 8, 0, glyph) || glyph.font.find("IPA") == std::string::npos)
     GTEST_SKIP() << "IPAGothic (fonts-ipafont-gothic) is not installed";
   Picture rows(64, std::string(64, '-'));
   for (int y = 0; y < 64; ++y)
@@ -392,7 +392,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
   const std::vector<IdeographFont> fonts = mincho.list();
   ReferenceFonts gothic = InstalledReferenceFonts("IPAGothic");
   ReferenceGlyph probe;
-  if (fonts.empty() || !gothic.draw(U'字', 64, 0, probe) || probe.font != "IPAGothic")
+  if (fonts.empty() || !gothic.draw(U'字', 64, 8, 0, probe) || probe.font != "IPAGothic")
     GTEST_SKIP() << "IPAGothic and IPAMincho (fonts-ipafont) are not installed";
   const SimilarIndex index = BuildSimilarIndex(mincho, fonts, progress);
   std::vector<size_t> unified;
@@ -405,7 +405,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
   while (kanji.size() < 200) {
     const char32_t code = index.glyphs[unified[random() % unified.size()]].code;
     ReferenceGlyph g;
-    if (std::find(kanji.begin(), kanji.end(), code) == kanji.end() && gothic.draw(code, 64, 0, g) &&
+    if (std::find(kanji.begin(), kanji.end(), code) == kanji.end() && gothic.draw(code, 64, 8, 0, g) &&
         g.font == "IPAGothic")
       kanji.push_back(code);
   }
@@ -419,7 +419,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
     int first = 0, shown = 0;
     for (char32_t code : kanji) {
       ReferenceGlyph g;
-      ASSERT_TRUE(gothic.draw(code, c.mesh, 0, g));
+      ASSERT_TRUE(gothic.draw(code, c.mesh, c.mesh / 8, 0, g));
       Dots dots(c.mesh, std::vector<bool>(c.mesh));
       for (int y = 0; y < c.mesh; ++y)
         for (int x = 0; x < c.mesh; ++x) dots[y][x] = g.dots.dots[static_cast<size_t>(y * c.mesh + x)] != 0;
