@@ -4,6 +4,10 @@
 // glyph drawn from another font, through the headless runner's `similar`.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "app/similar_characters.h"
 #include "files/text_file.h"
 #include "hosts/worker_thread.h"
+#include "platform/end_signals.h"
 #include "fonts/similar_index.h"
 #include "fonts/similar_search.h"
 #include "platform/reference_fonts.h"
@@ -343,6 +348,54 @@ TEST_F(SimilarBuildOnTheWorker, TheEndStopsItAndLeavesTheCacheAsItWas) {
   EXPECT_FALSE(outcome.stopped);
   EXPECT_FALSE(built.glyphs.empty());
   EXPECT_FALSE(FileBytes(cache) == earlier) << "the cache file was not replaced";
+}
+
+// The headless runner has no worker: its `similar` builds the index in the
+// foreground, and an end signal during the build (SIGTERM, sent by the fake
+// font itself after a hundred glyphs) stops it at its next glyph. The run
+// ends as at any end signal, status 0, the listing not written and the cache
+// file of an earlier set of fonts left as it was. In a child process, since
+// the signal's record stays for the process's life.
+using SimilarBuildInTheForeground = SimilarInInstalledFonts;
+TEST_F(SimilarBuildInTheForeground, AnEndSignalStopsTheRunnersBuild) {
+  constexpr int kMany = 20000;
+  const std::string cache = SimilarIndexPath(folder.string());
+  const std::string earlier = IndexBytes(ShapeIndex());
+  ASSERT_TRUE(WriteFileBytes(cache, earlier));
+  const std::string listing = (folder.parent_path() / "similar.txt").string();
+  const std::string count = (folder.parent_path() / "rendered.txt").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    CatchEndSignals();
+    int rendered = 0;
+    auto s = Session("similar " + listing + "\nwait 1\n");
+    s->program.services.reference.ideographs = {
+        [] { return std::vector<IdeographFont>{{"Many", "/fonts/many.ttf", 0, 1}}; },
+        [&rendered](const IdeographFont&, int size, const auto& each) {
+          RenderedIdeograph g{U'\u4E00', 0, std::vector<uint8_t>(static_cast<size_t>(size * size), 0)};
+          for (int i = 0; i < kMany; ++i) {
+            g.code = U'\u4E00' + static_cast<char32_t>(i);
+            g.coverage[static_cast<size_t>(i % (size * size))] = 255;
+            if (++rendered == 100) std::raise(SIGTERM);
+            if (!each(g, static_cast<float>(i + 1) / kMany)) break;
+          }
+          return true;
+        }};
+    const int status = RunScript(*s);
+    WriteFileBytes(count, std::to_string(rendered));
+    _exit(status);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int rendered = std::atoi(FileBytes(count).c_str());
+  EXPECT_GE(rendered, 100);
+  EXPECT_LT(rendered, 110) << "the build went on after the signal";
+  EXPECT_FALSE(std::filesystem::exists(listing)) << "the listing was written";
+  EXPECT_TRUE(FileBytes(cache) == earlier) << "the cache file was changed";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 }  // namespace
