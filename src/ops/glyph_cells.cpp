@@ -30,14 +30,18 @@ bool GlyphCells(char32_t code, std::array<std::string, 16>& rows, const GlyphTab
 
 namespace {
 
+// A font is open at the mesh's size (a new font is written at the mesh).
+bool FontAtMesh(const Program& p) {
+  const OpenFont& f = p.font;
+  return f.open && (f.isNew || f.font.size == p.editor.MeshSize);
+}
+
 // The rows below the baseline a glyph put into a grid stands on: the open
-// font's where the mesh is its size (a new font is written at the mesh),
-// else an eighth of the mesh, where this editor's own fonts put it.
+// font's where it is at the mesh's size, else an eighth of the mesh, where
+// this editor's own fonts put it.
 int GlyphDescent(const Program& p) {
   const int mesh = p.editor.MeshSize;
-  const OpenFont& f = p.font;
-  if (f.open && (f.isNew || f.font.size == mesh)) return FontDescent(mesh, f.font.descent);
-  return mesh / 8;
+  return FontAtMesh(p) ? FontDescent(mesh, p.font.font.descent) : mesh / 8;
 }
 
 // Moves the grid's mesh x mesh picture up by rows (down where rows is
@@ -75,7 +79,7 @@ bool PutBuiltInGlyph(Program& p, int grid, char32_t code) {
     for (int r = mesh + 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
   }
   const int mesh = e.MeshSize;
-  if (const int rows = GlyphDescent(p) - (mesh + 4) / 8; rows != 0) RaiseGlyph(e, grid, mesh, rows);
+  if (const int rows = GlyphDescent(p) - (mesh + 4) / 8; FontAtMesh(p) && rows != 0) RaiseGlyph(e, grid, mesh, rows);
   return true;
 }
 
