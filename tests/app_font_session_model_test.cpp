@@ -3,8 +3,9 @@
 // dialog, the same font again, picks with either button and by "Code :",
 // drawing, patterns, Ctrl+S and the Save button, each answer of the
 // changed-character question, Delete with each answer, undo, redo, the mesh,
-// Ctrl+O and the Characters button, QUIT answered Cancel) over three small
-// fonts. After every step the runner stops at its next poll and the test
+// Ctrl+O and the Characters button, QUIT answered Cancel) and another
+// program's save into the open font's file (the question before the next
+// write answered Reload, Overwrite or Cancel) over three small fonts. After every step the runner stops at its next poll and the test
 // compares: each BDF on disk reads to the model's glyphs (code point -> rows)
 // with every other byte as the fixture had it; the open font's glyphs, its
 // pick and the screen shown are what the model expects; at the end each
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -165,6 +168,10 @@ struct Model {
   char32_t code = 0;
   bool onPage = false;                 // the Characters page is shown
   std::set<char32_t> pickedInOpening;  // every character picked into grid 1 since the document was opened
+  // The document's glyphs as the editor holds them where another program
+  // has changed its file since the editor read or wrote it; none while the
+  // editor holds the file's.
+  std::optional<std::map<char32_t, Rows>> held;
   // What the step now running expects.
   bool newOpening = false, pickFromHistory = false;
 };
@@ -189,7 +196,7 @@ Seen Observe(const Program& p) {
   s.onEditor = d.shownPage == 0;
   s.onPage = d.shownPage == 1 && TextRow(p, 24).find("Code :") != std::string::npos;
   const std::string text = TextLayerLines(d);
-  for (const char* mark : {"is changed!", "Do it!", "File : "})
+  for (const char* mark : {"is changed!", "Do it!", "File : ", "by another program!"})
     if (text.find(mark) != std::string::npos) s.asking = mark;
   s.mesh = p.editor.MeshSize;
   for (int r = 1; r <= 16; ++r) {
@@ -211,11 +218,17 @@ Seen Observe(const Program& p) {
 
 Rows Blank16() { return Rows(16, std::string(16, '-')); }
 
-// Grid 1 differs from the picked character as saved: the question comes.
+// The document's glyphs as the editor holds them.
+const std::map<char32_t, Rows>& HeldGlyphs(const Model& m) {
+  return m.held ? *m.held : m.fonts[static_cast<size_t>(m.document)].glyphs;
+}
+
+// Grid 1 differs from the picked character as the editor holds it: the
+// question comes.
 bool Changed(const Model& m, const Seen& s) {
   if (m.document < 0 || !m.picked) return false;
   if (s.mesh != 16) return true;
-  const auto& glyphs = m.fonts[static_cast<size_t>(m.document)].glyphs;
+  const auto& glyphs = HeldGlyphs(m);
   const auto at = glyphs.find(m.code);
   return s.grid1 != (at == glyphs.end() ? Blank16() : at->second);
 }
@@ -236,8 +249,10 @@ enum class Act {
   Draw, LoadPattern, SaveKey, SaveButton, CharactersKey, CharactersButton, OpenFont, Undo, Redo, Mesh, Quit,
   // On the Characters page.
   PickLeft, PickRight, Delete, Leave,
+  // On either: another program saves a glyph into the open font's file.
+  Elsewhere,
 };
-bool OnPage(Act a) { return a >= Act::PickLeft; }
+bool OnPage(Act a) { return a >= Act::PickLeft && a != Act::Elsewhere; }
 
 // The roads a sequence takes besides the basic ones: all of them unless the
 // environment narrows them.
@@ -246,10 +261,15 @@ struct Roads {
   bool buttons = true;         // "Save" and "Characters" on the editor screen
   bool rightAnswers = true;    // the question answered with the right button
   bool answerAgain = true;     // the question answered again after a failed save (else Cancel acknowledges)
+  bool otherProgram = true;    // another program changes the open font's file
 };
 
 enum Answer { kSave, kDiscard, kCancel };
 const char* const kAnswerNames[] = {"Save", "Discard", "Cancel"};
+// The question about another program's change has its buttons at the same
+// places: Reload, Overwrite, Cancel.
+enum FileAnswer { kReload, kOverwrite, kFileCancel };
+const char* const kFileAnswerNames[] = {"Reload", "Overwrite", "Cancel"};
 const int kAnswerX[] = {190, 300, 410};
 constexpr int kAnswerY = 215;
 
@@ -266,6 +286,7 @@ struct Step {
   int answer = kSave, again = kCancel, againButton = 0;  // the question's answer, and after a failed save;
                                                          // Delete's: kSave "Do it!", else "Cancel"
   int mesh = 16;       // Mesh: the size chosen; LoadPattern: the pattern
+  int file = kReload;  // the answer to the question about another program's change
 };
 
 std::string Click(int button, int x, int y) {
@@ -284,14 +305,43 @@ char32_t EntryCode(int k) { return k == 16 ? U'A' : 0xE000 + static_cast<char32_
 char32_t CellCode(char32_t first, int k) { return first + (first == 0 ? 0x40 : 0) + static_cast<char32_t>(k); }
 int CellRow(char32_t first) { return first == 0 ? 4 : 0; }
 
+// What another program saves into the document's file: a code of the first
+// row of the Private Use Area, its glyph a row and a column set.
+char32_t ElsewhereCode(const Step& s) { return 0xE000 + static_cast<char32_t>(s.cell % 16); }
+Rows ElsewhereRows(const Step& s) {
+  Rows rows = Blank16();
+  const int row = s.cell / 16 % 16, column = s.cell / 256 % 16;
+  rows[static_cast<size_t>(row)] = std::string(16, '#');
+  for (std::string& r : rows) r[static_cast<size_t>(column)] = '#';
+  return rows;
+}
+
+// Another program (an editor of its own) saves the glyph into the file.
+bool SaveElsewhere(const std::string& file, char32_t code, const Rows& rows, std::string& error) {
+  OpenFont other;
+  if (!ReadFontFile(file, 16, other, error)) return false;
+  other.picked = true;
+  other.code = code;
+  GridRows grid;
+  grid.fill(std::string(kRows, '-'));
+  for (size_t r = 0; r < rows.size(); ++r) grid[r].replace(0, 16, rows[r]);
+  HostServices services;
+  FontExports exports;
+  return SaveCharacter(other, grid, 16, services, exports, error);
+}
+
 std::string Describe(const Step& s) {
   static const char* const names[] = {"draw", "load pattern", "Ctrl+S", "Save button", "Ctrl+O", "Characters button",
                                       "open font", "undo", "redo", "mesh", "QUIT", "pick left", "pick right",
-                                      "Delete", "leave the page"};
+                                      "Delete", "leave the page", "another program saves"};
   std::string text = names[static_cast<int>(s.act)];
+  if (s.act == Act::Elsewhere) text += " " + Name(ElsewhereCode(s)) + " into the document";
   if (s.act == Act::OpenFont) text += std::string(" ") + kFontFiles[s.font].name;
   if (s.act == Act::OpenFont || s.act == Act::PickLeft) text += std::string(", if asked ") + kAnswerNames[s.answer];
   if (s.act == Act::Delete) text += s.answer == kSave ? ", if asked Do it!" : ", if asked Cancel";
+  if (s.act == Act::SaveKey || s.act == Act::SaveButton || s.act == Act::OpenFont || s.act == Act::PickLeft ||
+      s.act == Act::Delete)
+    text += std::string(", if asked about another program's change ") + kFileAnswerNames[s.file];
   return text;
 }
 
@@ -312,6 +362,7 @@ struct Drive {
   std::vector<size_t> done;       // the steps that did something
   std::string startFont;          // named on the command line, "" for none
   int questions = 0;              // the changed-character questions the model expected
+  int fileQuestions = 0;          // the questions about another program's change it expected
 };
 
 void Fail(Drive& d, const std::string& kind, const std::string& why) {
@@ -319,6 +370,23 @@ void Fail(Drive& d, const std::string& kind, const std::string& why) {
   d.failure = why;
   d.failedStep = d.done.empty() ? 0 : d.done.back();
   d.kind = kind + (d.done.empty() ? "" : " after " + Describe(d.steps[d.failedStep]));
+}
+
+// Before a write into the document's file: the question about another
+// program's change, if the model expects it, answered as the step says (its
+// click added to text); the model's file as the answer leaves it before the
+// write. False on Cancel: nothing is written.
+bool AnswerFileQuestion(Drive& d, const Step& st, std::string& text) {
+  Model& m = d.model;
+  if (!m.held) return true;
+  ++d.fileQuestions;
+  text += Click(d.roads.rightAnswers ? st.button : 0, kAnswerX[st.file], kAnswerY);
+  if (st.file == kFileCancel) return false;
+  // Overwrite: the write goes into the file as the editor read it, over the
+  // other program's change; Reload: into the file as the other program left it.
+  if (st.file == kOverwrite) m.fonts[static_cast<size_t>(m.document)].glyphs = *m.held;
+  m.held.reset();
+  return true;
 }
 
 // The question, if the model expects it: the answer's clicks; mayLeave tells
@@ -331,7 +399,10 @@ std::string AnswerIfAsked(Drive& d, const Step& st, bool& mayLeave) {
   const int button = d.roads.rightAnswers ? st.button : 0;
   std::string text = Click(button, kAnswerX[st.answer], kAnswerY);
   if (st.answer == kSave && SaveWorks(d.model, d.seen)) {
-    Save(d.model, d.seen);
+    // Cancel about another program's change: nothing written, the
+    // character not left.
+    if (AnswerFileQuestion(d, st, text)) Save(d.model, d.seen);
+    else mayLeave = false;
   } else if (st.answer == kSave) {
     // The save fails (the mesh is not the fonts' size): the reason, then the
     // buttons again.
@@ -354,7 +425,7 @@ std::string Plan(Drive& d, const Step& st) {
   Model& m = d.model;
   const Seen& s = d.seen;
   m.newOpening = m.pickFromHistory = false;
-  if (OnPage(st.act) != m.onPage) return "";
+  if (st.act != Act::Elsewhere && OnPage(st.act) != m.onPage) return "";
   switch (st.act) {
     case Act::Draw: {
       const int n = s.mesh, r = st.cell / 64 % n, c = st.cell % 64 % n;
@@ -367,9 +438,12 @@ std::string Plan(Drive& d, const Step& st) {
     }
     case Act::SaveKey:
     case Act::SaveButton:
+    {
       if (!SaveWorks(m, s) || (st.act == Act::SaveButton && !d.roads.buttons)) return "";
-      Save(m, s);
-      return st.act == Act::SaveKey ? "key ctrl+s\n" : "click left 60 375\n";
+      std::string text = st.act == Act::SaveKey ? "key ctrl+s\n" : "click left 60 375\n";
+      if (AnswerFileQuestion(d, st, text)) Save(m, s);
+      return text;
+    }
     case Act::CharactersKey:
     case Act::CharactersButton:
       if (m.document < 0 || (st.act == Act::CharactersButton && !d.roads.buttons)) return "";
@@ -385,10 +459,12 @@ std::string Plan(Drive& d, const Step& st) {
       text += AnswerIfAsked(d, st, mayLeave);
       if (!mayLeave) return text;
       m.onPage = true;
-      if (st.font == m.document && !changed) return text;  // just the page: the pick stays
+      // Just the page, the pick staying, unless the file has changed since.
+      if (st.font == m.document && !changed && !m.held) return text;
       m.document = st.font;
       m.picked = false;
       m.pickedInOpening.clear();
+      m.held.reset();
       m.newOpening = true;
       return text;
     }
@@ -428,15 +504,32 @@ std::string Plan(Drive& d, const Step& st) {
       return Click(1, 52 + 36 * (st.cell % 16) + 17, 50 + 36 * CellRow(s.pageFirst) + 17);
     case Act::Delete: {
       FontModel& f = m.fonts[static_cast<size_t>(m.document)];
-      if (!m.picked || f.glyphs.count(m.code) == 0) return "key delete\n";  // told on the page, nothing asked
+      if (!m.picked || HeldGlyphs(m).count(m.code) == 0) return "key delete\n";  // told on the page, nothing asked
       if (st.answer != kSave) return "key delete\nclick right 300 280\n";
+      std::string text = "key delete\nclick right 300 260\n";
+      if (!AnswerFileQuestion(d, st, text)) return text;
       f.glyphs.erase(m.code);
       f.written.insert(m.code);
-      return "key delete\nclick right 300 260\n";
+      return text;
     }
     case Act::Leave:
       m.onPage = false;
       return st.road == 0 ? "key escape\n" : "click left 570 375\n";
+    case Act::Elsewhere: {
+      if (m.document < 0 || !d.roads.otherProgram) return "";
+      FontModel& f = m.fonts[static_cast<size_t>(m.document)];
+      if (!m.held) m.held = f.glyphs;
+      const char32_t code = ElsewhereCode(st);
+      const Rows rows = ElsewhereRows(st);
+      std::string error;
+      if (!SaveElsewhere(f.name, code, rows, error)) {
+        Fail(d, "elsewhere", "another program's save into " + f.name + ": " + error);
+        return "";
+      }
+      f.glyphs[code] = rows;
+      f.written.insert(code);
+      return "wait 1\n";
+    }
   }
   return "";
 }
@@ -534,7 +627,7 @@ void CheckProgram(Drive& d, unsigned openingBefore) {
     return Fail(d, "pick", "picked " + (s.picked ? Name(s.code) : "nothing") + ", expected " +
                                (m.picked ? Name(m.code) : "nothing"));
   if (m.document >= 0) {
-    const auto& glyphs = m.fonts[static_cast<size_t>(m.document)].glyphs;
+    const auto& glyphs = HeldGlyphs(m);
     if (s.glyphs.size() != glyphs.size())
       return Fail(d, "count", "the open font has " + std::to_string(s.glyphs.size()) + " characters, the file " +
                                   std::to_string(glyphs.size()));
@@ -555,10 +648,12 @@ Step Draw(std::mt19937_64& random, const Model& m, const Roads& roads) {
     return weights.begin()->first;
   };
   Step s;
-  s.act = m.onPage ? pick({{Act::PickLeft, 40}, {Act::PickRight, 8}, {Act::Delete, 10}, {Act::Leave, 8}})
+  const int elsewhere = roads.otherProgram ? 4 : 0;
+  s.act = m.onPage ? pick({{Act::PickLeft, 40}, {Act::PickRight, 8}, {Act::Delete, 10}, {Act::Leave, 8},
+                           {Act::Elsewhere, elsewhere}})
                    : pick({{Act::Draw, 30}, {Act::LoadPattern, 4}, {Act::SaveKey, 10}, {Act::SaveButton, roads.buttons ? 4 : 0},
                            {Act::CharactersKey, 8}, {Act::CharactersButton, roads.buttons ? 3 : 0}, {Act::OpenFont, 12},
-                           {Act::Undo, 8}, {Act::Redo, 4}, {Act::Mesh, 3}, {Act::Quit, 2}});
+                           {Act::Undo, 8}, {Act::Redo, 4}, {Act::Mesh, 3}, {Act::Quit, 2}, {Act::Elsewhere, elsewhere}});
   s.font = static_cast<int>(random() % kFontCount);
   s.road = static_cast<int>(random() % 3);
   s.cell = static_cast<int>(random() % 4096);
@@ -569,6 +664,7 @@ Step Draw(std::mt19937_64& random, const Model& m, const Roads& roads) {
   s.againButton = static_cast<int>(random() % 2);
   const int meshes[] = {16, 16, 24, 32};
   s.mesh = meshes[random() % 4];
+  s.file = static_cast<int>(random() % 3);
   if (s.act == Act::Leave || s.act == Act::PickLeft) s.road %= 2;
   return s;
 }
@@ -639,7 +735,7 @@ struct Outcome {
   std::vector<size_t> done;
   std::string script;
   int startFont = -1;
-  int questions = 0;
+  int questions = 0, fileQuestions = 0;
 };
 
 // Runs the steps (or draws `wanted` of them from the seed) in a fresh
@@ -675,7 +771,7 @@ Outcome RunSequence(const Roads& roads, int startFont, std::vector<Step> steps, 
     Fail(d, "ended", "the program ended (status " + std::to_string(status) + ") before the sequence did");
   if (d.failure.empty() && !err.empty()) Fail(d, "stderr", "on standard error: " + err);
   if (d.failure.empty()) CheckTrueTypes(d);
-  return {d.failure, d.kind, d.failedStep, d.steps, d.done, d.script, startFont, d.questions};
+  return {d.failure, d.kind, d.failedStep, d.steps, d.done, d.script, startFont, d.questions, d.fileQuestions};
 }
 
 // Shrinks a failing sequence: first to the steps that did something up to
@@ -738,14 +834,15 @@ long EnvNumber(const char* name, long fallback) {
 
 // TESSERKA_MODEL_ROADS: "basic", or the roads to take besides the basic ones, from
 // "again" (the same font again), "buttons", "right" (the question answered
-// with the right button) and "retry" (answered again after a failed save),
-// joined by commas; every road when unset.
+// with the right button), "retry" (answered again after a failed save) and
+// "other" (another program changes the open font's file), joined by commas;
+// every road when unset.
 Roads RoadsOfEnvironment() {
   const char* v = std::getenv("TESSERKA_MODEL_ROADS");
   if (v == nullptr || *v == '\0') return {};
   const std::string list = "," + std::string(v) + ",";
   auto has = [&](const char* road) { return list.find("," + std::string(road) + ",") != std::string::npos; };
-  return {has("again"), has("buttons"), has("right"), has("retry")};
+  return {has("again"), has("buttons"), has("right"), has("retry"), has("other")};
 }
 
 TEST(FontSessionModel, RandomSequencesKeepEveryCharacterSaved) {
@@ -753,12 +850,16 @@ TEST(FontSessionModel, RandomSequencesKeepEveryCharacterSaved) {
   std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8};
   if (const long seed = EnvNumber("TESSERKA_MODEL_SEED", -1); seed >= 0) seeds = {static_cast<uint64_t>(seed)};
   const size_t steps = static_cast<size_t>(EnvNumber("TESSERKA_MODEL_STEPS", 500));
+  int fileQuestions = 0;
   for (uint64_t seed : seeds) {
     // Half the sequences start with a font named on the command line.
     const int startFont = seed % 2 ? static_cast<int>(seed / 2 % kFontCount) : -1;
     const Outcome o = RunSequence(roads, startFont, {}, steps, seed);
     EXPECT_EQ(o.failure, "") << Report(roads, "seed " + std::to_string(seed), o);
+    fileQuestions += o.fileQuestions;
   }
+  std::cout << "questions about another program's change: " << fileQuestions << "\n";
+  if (roads.otherProgram && seeds.size() > 1 && steps >= 500) EXPECT_GT(fileQuestions, 0) << "another program's change was never asked about";
 }
 
 // ---- The fixed rows ----
@@ -785,6 +886,18 @@ Step Do(Act act) {
   s.act = act;
   return s;
 }
+// Another program saves a glyph into the document's file at U+E000 + k.
+Step Elsewhere(int k) {
+  Step s;
+  s.act = Act::Elsewhere, s.cell = k;
+  return s;
+}
+// A step that writes, the question about another program's change answered
+// `file`.
+Step Answering(Step s, int file) {
+  s.file = file;
+  return s;
+}
 
 constexpr int kGaiji = 0, kKamon = 1;
 constexpr int kDrop = 0, kDialog = 1;
@@ -795,6 +908,7 @@ TEST(FontSessionModel, TheRowsThatLostWork) {
     const char* name;
     std::vector<Step> steps;
     int questions;  // the changed-character questions the row is about
+    int fileQuestions = 0;  // the questions about another program's change
   } rows[] = {
       // Open gaiji.bdf, pick the free U+E002 and draw; open gaiji.bdf again
       // and answer Save: the file and the page hold U+E002; then U+E003 is
@@ -825,12 +939,33 @@ TEST(FontSessionModel, TheRowsThatLostWork) {
        {Open(kGaiji, kDrop), PickCell(1), DrawCell(15, 0), Do(Act::SaveKey), Open(kKamon, kDrop), PickCell(2),
         Do(Act::Undo), Do(Act::Undo), Do(Act::SaveKey)},
        0},
+      // Another program saves U+E005 into gaiji.bdf while U+E002 is drawn:
+      // Ctrl+S asks; Reload keeps both, Overwrite only the drawing, Cancel
+      // neither, and the same font opened again then reads the file anew.
+      {"another program's save, then Ctrl+S answered Reload",
+       {Open(kGaiji, kDrop), PickCell(2), DrawCell(3, 3), Elsewhere(5), Answering(Do(Act::SaveKey), kReload),
+        Do(Act::SaveKey), Do(Act::CharactersKey), PickCell(5)},
+       0, 1},
+      {"another program's save, then Ctrl+S answered Overwrite",
+       {Open(kGaiji, kDrop), PickCell(2), DrawCell(3, 3), Elsewhere(5), Answering(Do(Act::SaveKey), kOverwrite),
+        Do(Act::CharactersKey), PickCell(5)},
+       0, 1},
+      {"another program's save, then Ctrl+S answered Cancel and the font opened again",
+       {Open(kGaiji, kDrop), PickCell(2), DrawCell(3, 3), Elsewhere(5), Answering(Do(Act::SaveKey), kFileCancel),
+        Open(kGaiji, kDrop, kSave), Do(Act::CharactersKey)},
+       1, 2},
+      // The other program changes the very character picked; the page's
+      // Delete asks, and Reload deletes it from the file as changed.
+      {"another program's save, then Delete answered Reload",
+       {Open(kGaiji, kDrop), PickCell(1), Do(Act::CharactersKey), Elsewhere(1), Answering(Do(Act::Delete), kReload)},
+       0, 1},
   };
   for (const auto& row : rows) {
     const Outcome o = RunSequence(Roads{}, -1, row.steps);
     EXPECT_EQ(o.failure, "") << row.name << ": step " << o.failedStep << " failed [" << o.kind << "]\n" << o.script;
     if (o.failure.empty()) {
       EXPECT_EQ(o.questions, row.questions) << row.name << "\n" << o.script;
+      EXPECT_EQ(o.fileQuestions, row.fileQuestions) << row.name << "\n" << o.script;
     }
   }
 }

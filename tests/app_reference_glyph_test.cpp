@@ -20,6 +20,7 @@
 #include "files_test_support.h"
 #include "fonts/font_document.h"
 #include "ops/glyph_cells.h"
+#include "ops/mesh_change.h"
 #include "ops_support.h"
 
 namespace {
@@ -75,9 +76,9 @@ bool OutlineFontHas(char32_t code) {
 }
 
 // The oracle: FreeType's monochrome rendering of the character from the
-// file with an em of n pixels, on an n x n grid whose baseline is n / 8 rows
-// above the bottom, the advance width centred.
-Picture FreeTypeGlyph(const std::string& file, char32_t code, int n) {
+// file with an em of n pixels, on an n x n grid whose baseline is descent
+// rows above the bottom (-1: n / 8), the advance width centred.
+Picture FreeTypeGlyph(const std::string& file, char32_t code, int n, int descent = -1) {
   Picture rows(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -86,7 +87,7 @@ Picture FreeTypeGlyph(const std::string& file, char32_t code, int n) {
       FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
     const FT_GlyphSlot g = face->glyph;
     const int advance = static_cast<int>(g->advance.x / 64);
-    const int x0 = (n - advance) / 2 + g->bitmap_left, y0 = n - n / 8 - g->bitmap_top;
+    const int x0 = (n - advance) / 2 + g->bitmap_left, y0 = n - (descent >= 0 ? descent : n / 8) - g->bitmap_top;
     for (int y = 0; y < static_cast<int>(g->bitmap.rows); ++y)
       for (int x = 0; x < static_cast<int>(g->bitmap.width); ++x) {
         const bool set = (g->bitmap.buffer[y * g->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1;
@@ -306,6 +307,90 @@ TEST_F(ReferenceGlyph, WithAFontOpenTheTitleNamesItsCharacterAndThePastedGlyphsF
   PickCharacter(p, 0xE002, 1);
   EXPECT_EQ(WindowTitle(p), "TESSERKA" + kDash + "new.bdf U+E002 | untitled*" + kDash + "pen");
   EXPECT_EQ(ed->Beeps(), 0);
+}
+
+// A BDF font of n x n glyphs with descent rows below the baseline, holding
+// U+E000 blank.
+std::string BlankFontText(int n, int descent) {
+  const std::string size = std::to_string(n), below = std::to_string(descent);
+  return "STARTFONT 2.1\nFONT -test-Blank-medium-r-normal--" + size + "-" + size + "0-72-72-c-" + size +
+         "0-iso10646-1\nSIZE " + size + " 72 72\nFONTBOUNDINGBOX " + size + " " + size + " 0 -" + below +
+         "\nSTARTPROPERTIES 2\nFONT_ASCENT " + std::to_string(n - descent) + "\nFONT_DESCENT " + below +
+         "\nENDPROPERTIES\nCHARS 1\nSTARTCHAR uniE000\nENCODING 57344\nSWIDTH 1000 0\nDWIDTH " + size +
+         " 0\nBBX 1 1 0 0\nBITMAP\n00\nENDCHAR\nENDFONT\n";
+}
+
+// A font whose baseline is not an eighth of its size up, open as the
+// document (k20m: 20 dots, 3 of them below the baseline; efont's 24 with 2;
+// one of 64 with 12): a glyph put into grid 2 at the font's size stands on
+// the font's baseline, as FreeType places it there, and at another mesh on
+// an eighth of the mesh again.
+TEST_F(ReferenceGlyph, WithAFontOpenItStandsOnThatFontsBaseline) {
+  const std::string fonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
+  WriteBytes("tall.bdf", BlankFontText(64, 12));
+  const struct {
+    std::string file;
+    int size, descent;
+  } cases[] = {{fonts + "k20m-excerpt.bdf", 20, 3}, {fonts + "efont-f24-excerpt.bdf", 24, 2}, {"tall.bdf", 64, 12}};
+  const std::string gothic = FontFile("IPAGothic");
+  for (const auto& c : cases) {
+    auto ed = Editor("IPAGothic", 16, kZi);
+    Program& p = ed->p();
+    WriteBytes("open.bdf", FileBytes(c.file));
+    std::string error;
+    ASSERT_TRUE(OpenFontLeavingPage(*ed->session, "open.bdf", error)) << error;
+    PickCharacter(p, p.font.font.glyphs.front().code, 1);
+    ASSERT_EQ(p.editor.MeshSize, c.size) << c.file;
+    const Picture onFont = FreeTypeGlyph(gothic, U'\u5B57', c.size, c.descent);
+    ASSERT_NE(onFont, FreeTypeGlyph(gothic, U'\u5B57', c.size)) << c.file << ": the two baselines draw alike";
+    ed->PasteInto(2);
+    EXPECT_EQ(ed->Grid(2), onFont) << c.file;
+    EXPECT_EQ(ed->Font(), "IPAGothic");
+
+    // At another mesh the font's baseline is not the grid's.
+    p.editor.TargetMesh = 48;
+    ApplyMesh(p);
+    ed->PasteInto(2);
+    EXPECT_EQ(ed->Grid(2), FreeTypeGlyph(gothic, U'\u5B57', 48)) << c.file << " at mesh 48";
+    EXPECT_EQ(ed->Beeps(), 0);
+  }
+}
+
+// The built-in font's 16 x 16 glyphs stand 2 rows above the bottom: in a
+// font of 16 with another descent each is moved onto the font's baseline,
+// unless a set dot would leave the square for it, where it stays.
+TEST_F(ReferenceGlyph, TheBuiltInGlyphMovesOntoTheFontsBaselineWhereItFits) {
+  // The glyph's 16 rows moved up by rows (down below zero); {} when a set
+  // dot would leave the square.
+  auto moved = [](const std::array<std::string, 16>& glyph, int rows) {
+    Picture out(16, std::string(16, '-'));
+    for (int r = 0; r < 16; ++r) {
+      if (glyph[static_cast<size_t>(r)].find('#') == std::string::npos) continue;
+      if (r - rows < 0 || r - rows >= 16) return Picture{};
+      out[static_cast<size_t>(r - rows)] = glyph[static_cast<size_t>(r)];
+    }
+    return out;
+  };
+  int raised = 0, kept = 0;
+  for (int descent : {0, 4, 2}) {
+    WriteBytes("low.bdf", BlankFontText(16, descent));
+    for (char32_t code : {U'A', U'g', U'\u5B57'}) {
+      auto ed = Editor("", 16, EncodeUtf8(code));
+      std::string error;
+      ASSERT_TRUE(OpenFontLeavingPage(*ed->session, "low.bdf", error)) << error;
+      PickCharacter(ed->p(), 0xE000, 1);
+      ed->PasteInto(2);
+      std::array<std::string, 16> glyph;
+      ASSERT_TRUE(GlyphCells(code, glyph));
+      const Picture onFont = moved(glyph, descent - 2);
+      EXPECT_EQ(ed->Grid(2), onFont.empty() ? moved(glyph, 0) : onFont)
+          << "U+" << std::hex << static_cast<int>(code) << " in a font of descent " << std::dec << descent;
+      raised += descent != 2 && !onFont.empty();
+      kept += onFont.empty();
+    }
+  }
+  EXPECT_GT(raised, 0) << "no glyph was moved";
+  EXPECT_GT(kept, 0) << "every glyph fitted";
 }
 
 // 한 is only in Unifont among the IPA fonts: it comes from the built-in font

@@ -4,6 +4,10 @@
 // glyph drawn from another font, through the headless runner's `similar`.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "app/similar_characters.h"
 #include "files/text_file.h"
 #include "hosts/worker_thread.h"
+#include "platform/end_signals.h"
 #include "fonts/similar_index.h"
 #include "fonts/similar_search.h"
 #include "platform/reference_fonts.h"
@@ -259,7 +264,7 @@ class SimilarInInstalledFonts : public SimilarCache {
 TEST_F(SimilarInInstalledFonts, ADrawnKanjiFindsItselfThroughTheRunner) {
   ReferenceFonts gothic = InstalledReferenceFonts("IPAGothic");
   ReferenceGlyph glyph;
-  if (!gothic.draw(U'語', 64, 0, glyph) || glyph.font.find("IPA") == std::string::npos)
+  if (!gothic.draw(U'語', 64, 8, 0, glyph) || glyph.font.find("IPA") == std::string::npos)
     GTEST_SKIP() << "IPAGothic (fonts-ipafont-gothic) is not installed";
   Picture rows(64, std::string(64, '-'));
   for (int y = 0; y < 64; ++y)
@@ -345,6 +350,54 @@ TEST_F(SimilarBuildOnTheWorker, TheEndStopsItAndLeavesTheCacheAsItWas) {
   EXPECT_FALSE(FileBytes(cache) == earlier) << "the cache file was not replaced";
 }
 
+// The headless runner has no worker: its `similar` builds the index in the
+// foreground, and an end signal during the build (SIGTERM, sent by the fake
+// font itself after a hundred glyphs) stops it at its next glyph. The run
+// ends as at any end signal, status 0, the listing not written and the cache
+// file of an earlier set of fonts left as it was. In a child process, since
+// the signal's record stays for the process's life.
+using SimilarBuildInTheForeground = SimilarInInstalledFonts;
+TEST_F(SimilarBuildInTheForeground, AnEndSignalStopsTheRunnersBuild) {
+  constexpr int kMany = 20000;
+  const std::string cache = SimilarIndexPath(folder.string());
+  const std::string earlier = IndexBytes(ShapeIndex());
+  ASSERT_TRUE(WriteFileBytes(cache, earlier));
+  const std::string listing = (folder.parent_path() / "similar.txt").string();
+  const std::string count = (folder.parent_path() / "rendered.txt").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    CatchEndSignals();
+    int rendered = 0;
+    auto s = Session("similar " + listing + "\nwait 1\n");
+    s->program.services.reference.ideographs = {
+        [] { return std::vector<IdeographFont>{{"Many", "/fonts/many.ttf", 0, 1}}; },
+        [&rendered](const IdeographFont&, int size, const auto& each) {
+          RenderedIdeograph g{U'\u4E00', 0, std::vector<uint8_t>(static_cast<size_t>(size * size), 0)};
+          for (int i = 0; i < kMany; ++i) {
+            g.code = U'\u4E00' + static_cast<char32_t>(i);
+            g.coverage[static_cast<size_t>(i % (size * size))] = 255;
+            if (++rendered == 100) std::raise(SIGTERM);
+            if (!each(g, static_cast<float>(i + 1) / kMany)) break;
+          }
+          return true;
+        }};
+    const int status = RunScript(*s);
+    WriteFileBytes(count, std::to_string(rendered));
+    _exit(status);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int rendered = std::atoi(FileBytes(count).c_str());
+  EXPECT_GE(rendered, 100);
+  EXPECT_LT(rendered, 110) << "the build went on after the signal";
+  EXPECT_FALSE(std::filesystem::exists(listing)) << "the listing was written";
+  EXPECT_TRUE(FileBytes(cache) == earlier) << "the cache file was changed";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
 }  // namespace
 
 namespace {
@@ -392,7 +445,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
   const std::vector<IdeographFont> fonts = mincho.list();
   ReferenceFonts gothic = InstalledReferenceFonts("IPAGothic");
   ReferenceGlyph probe;
-  if (fonts.empty() || !gothic.draw(U'字', 64, 0, probe) || probe.font != "IPAGothic")
+  if (fonts.empty() || !gothic.draw(U'字', 64, 8, 0, probe) || probe.font != "IPAGothic")
     GTEST_SKIP() << "IPAGothic and IPAMincho (fonts-ipafont) are not installed";
   const SimilarIndex index = BuildSimilarIndex(mincho, fonts, progress);
   std::vector<size_t> unified;
@@ -405,7 +458,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
   while (kanji.size() < 200) {
     const char32_t code = index.glyphs[unified[random() % unified.size()]].code;
     ReferenceGlyph g;
-    if (std::find(kanji.begin(), kanji.end(), code) == kanji.end() && gothic.draw(code, 64, 0, g) &&
+    if (std::find(kanji.begin(), kanji.end(), code) == kanji.end() && gothic.draw(code, 64, 8, 0, g) &&
         g.font == "IPAGothic")
       kanji.push_back(code);
   }
@@ -419,7 +472,7 @@ TEST(SimilarQuality, GothicDrawingsFoundAmongMincho) {
     int first = 0, shown = 0;
     for (char32_t code : kanji) {
       ReferenceGlyph g;
-      ASSERT_TRUE(gothic.draw(code, c.mesh, 0, g));
+      ASSERT_TRUE(gothic.draw(code, c.mesh, c.mesh / 8, 0, g));
       Dots dots(c.mesh, std::vector<bool>(c.mesh));
       for (int y = 0; y < c.mesh; ++y)
         for (int x = 0; x < c.mesh; ++x) dots[y][x] = g.dots.dots[static_cast<size_t>(y * c.mesh + x)] != 0;

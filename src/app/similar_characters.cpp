@@ -28,15 +28,22 @@ bool SimilarIndexReady(Program& p, bool wait) {
     std::shared_ptr<SimilarJob> job = p.similar;
     // The work holds its own copies of what it needs, the job's too, so
     // that it may outlive the program.
-    // The worker's end stops the build.
+    // The worker's end stops the build; in the foreground a signal to end
+    // the program does.
+    const bool worker = HasWorker(p.services);
     auto work = [job, source = p.services.reference.ideographs, folder = SimilarCacheFolder(),
-                 stopping = p.services.workStopping] {
+                 stopping = worker ? p.services.workStopping : p.services.endSignalled] {
       job->index = LoadSimilarIndex(source, folder, job->progress, job->outcome, stopping);
     };
-    if (HasWorker(p.services)) {
+    if (worker) {
       job->job = StartWork(p.services, work);
     } else {
       work();
+      // Stopped: the program is ending, and a later search would build anew.
+      if (job->outcome.stopped) {
+        p.similar.reset();
+        return false;
+      }
       Finish(p, *job);
     }
   }

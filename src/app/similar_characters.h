@@ -23,7 +23,9 @@ struct SimilarJob {
 
 // Whether the index is ready; starts building it at the first call (in the
 // foreground where the host has no worker) and, until it is ready, shows
-// its progress on the message line. With wait, waits for it.
+// its progress on the message line. With wait, waits for it. A build in the
+// foreground stops at a signal to end the program (HostServices::endSignalled),
+// leaving no index and the cache file as it was: false.
 bool SimilarIndexReady(Program& p, bool wait);
 // The editor's poll: while the index is built, its progress on the message
 // line as it changes, and the message of its end.

@@ -56,10 +56,11 @@ int HostPastedSize();
 // length in bytes.
 int HostPasted(char* out, int size);
 void HostCopy(const char* text, int length);
-// The character at size x size dots from the choice-th of the page's
-// reference fonts that draws it: 1 with its dots (one byte a dot, 1 where
-// set) and the font's name (nameSize bytes, room for the terminator), else 0.
-int HostReferenceGlyph(int code, int size, int choice, uint8_t* dots, char* name, int nameSize);
+// The character at size x size dots, its baseline descent rows above the
+// bottom, from the choice-th of the page's reference fonts that draws it: 1
+// with its dots (one byte a dot, 1 where set) and the font's name (nameSize
+// bytes, room for the terminator), else 0.
+int HostReferenceGlyph(int code, int size, int descent, int choice, uint8_t* dots, char* name, int nameSize);
 void HostTitle(const char* text, int length);
 // Called at every key poll, and before every wait: the keyboard goes to the
 // page's name field while the program reads keys, back to the canvas after.
@@ -276,10 +277,10 @@ void TakeKeysAndDrops(BrowserHost& h) {
   }
 }
 
-bool DrawReference(char32_t code, int size, int choice, ReferenceGlyph& glyph) {
+bool DrawReference(char32_t code, int size, int descent, int choice, ReferenceGlyph& glyph) {
   std::vector<uint8_t> dots(static_cast<size_t>(size * size));
   char name[256];
-  if (!HostReferenceGlyph(static_cast<int>(code), size, choice, dots.data(), name, sizeof name)) return false;
+  if (!HostReferenceGlyph(static_cast<int>(code), size, descent, choice, dots.data(), name, sizeof name)) return false;
   glyph.font = name;
   glyph.dots = DotPicture{size, size, std::move(dots)};
   return true;

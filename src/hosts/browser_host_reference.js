@@ -8,10 +8,11 @@ mergeInto(LibraryManager.library, {
     var fontsNamed = new URLSearchParams(location.search).get("reference-font");
     h.referenceFonts = fontsNamed ? fontsNamed.split(",") : ["sans-serif", "serif"];
     h.referenceCanvas = null;
-    // The text drawn with an em of size dots in the family, the baseline an
-    // eighth of the size above the bottom and the advance centred: 1 where
-    // the coverage is at least half; null when no dot is set.
-    h.drawCharacter = function(text, size, family) {
+    // The text drawn with an em of size dots in the family, the baseline
+    // descent rows above the bottom (an eighth of the size where it is not
+    // given) and the advance centred: 1 where the coverage is at least half;
+    // null when no dot is set.
+    h.drawCharacter = function(text, size, family, descent) {
       var c = h.referenceCanvas || (h.referenceCanvas = document.createElement("canvas"));
       c.width = size;
       c.height = size;
@@ -21,7 +22,7 @@ mergeInto(LibraryManager.library, {
       g.textBaseline = "alphabetic";
       g.fillStyle = "#000";
       var advance = g.measureText(text).width;
-      g.fillText(text, Math.floor((size - advance) / 2), size - Math.floor(size / 8));
+      g.fillText(text, Math.floor((size - advance) / 2), size - (descent === undefined ? Math.floor(size / 8) : descent));
       var data = g.getImageData(0, 0, size, size).data;
       var dots = new Uint8Array(size * size), any = false;
       for (var i = 0; i < dots.length; ++i) {
@@ -37,11 +38,11 @@ mergeInto(LibraryManager.library, {
     // The glyph of the choice-th family that draws the character, as
     // {font, dots}; a family draws it when its dots differ from those it
     // draws for a code point of the last private-use plane no font has.
-    h.referenceGlyph = function(code, size, choice) {
+    h.referenceGlyph = function(code, size, choice, descent) {
       var text = String.fromCodePoint(code), found = [];
       for (var k = 0; k < h.referenceFonts.length; ++k) {
         var family = h.referenceFonts[k];
-        var dots = h.drawCharacter(text, size, family);
+        var dots = h.drawCharacter(text, size, family, descent);
         if (dots && !sameDots(dots, h.drawCharacter(String.fromCodePoint(0x10FFFD), size, family)))
           found.push({font: family, dots: dots});
       }
@@ -49,10 +50,11 @@ mergeInto(LibraryManager.library, {
     };
   },
 
-  // The character at size x size dots from the choice-th of the page's
-  // reference fonts that draws it: 1 with its dots and the font's name, else 0.
-  HostReferenceGlyph: function(code, size, choice, dots, name, nameSize) {
-    var glyph = Module.host.referenceGlyph(code, size, choice);
+  // The character at size x size dots, its baseline descent rows above the
+  // bottom, from the choice-th of the page's reference fonts that draws it: 1
+  // with its dots and the font's name, else 0.
+  HostReferenceGlyph: function(code, size, descent, choice, dots, name, nameSize) {
+    var glyph = Module.host.referenceGlyph(code, size, choice, descent);
     if (!glyph) return 0;
     HEAPU8.set(glyph.dots, dots);
     stringToUTF8(glyph.font, name, nameSize);

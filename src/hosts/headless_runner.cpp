@@ -108,9 +108,10 @@ std::string Text(HeadlessSession& s, const ScriptCommand& c) {
 std::string Dump(HeadlessSession& s, const ScriptCommand& c) { return WriteBytes(c.text, DumpState(s.program)); }
 
 // The closest standard characters to grid 1, one line each, best first; the
-// runner waits for the index.
+// runner waits for the index. A signal to end the program during the index's
+// build stops it: the run ends as at a poll, the file not written.
 std::string Similar(HeadlessSession& s, const ScriptCommand& c) {
-  SimilarIndexReady(s.program, true);
+  if (!SimilarIndexReady(s.program, true) || SignalledToEnd(s.program.services)) throw ProgramEnd{0, true};
   std::string lines;
   for (const SimilarMatch& m : SimilarToGrid(s.program, 1)) lines += SimilarLine(*ReadySimilarIndex(s.program), m) + "\n";
   return WriteBytes(c.text, lines);

@@ -30,8 +30,38 @@ bool GlyphCells(char32_t code, std::array<std::string, 16>& rows, const GlyphTab
 
 namespace {
 
-// The built-in font's glyph, resampled from 16 x 16 to the mesh; one kept
-// out of the program waits for the host to fetch its part.
+// A font is open at the mesh's size (a new font is written at the mesh).
+bool FontAtMesh(const Program& p) {
+  const OpenFont& f = p.font;
+  return f.open && (f.isNew || f.font.size == p.editor.MeshSize);
+}
+
+// The rows below the baseline a glyph put into a grid stands on: the open
+// font's where it is at the mesh's size, else an eighth of the mesh, where
+// this editor's own fonts put it.
+int GlyphDescent(const Program& p) {
+  const int mesh = p.editor.MeshSize;
+  return FontAtMesh(p) ? FontDescent(mesh, p.font.font.descent) : mesh / 8;
+}
+
+// Moves the grid's mesh x mesh picture up by rows (down where rows is
+// below zero), unless a set cell would leave the square: then nothing moves.
+void RaiseGlyph(EditorState& e, int grid, int mesh, int rows) {
+  const int leaving = rows > 0 ? 1 : mesh + rows + 1, last = rows > 0 ? rows : mesh;
+  for (int r = leaving; r <= last; ++r)
+    if (GridRow(e, grid, r).find_first_not_of('-') < static_cast<size_t>(mesh)) return;
+  const std::string blank(kRows, '-');
+  if (rows > 0)
+    for (int r = 1; r <= mesh; ++r) GridRow(e, grid, r) = r + rows <= mesh ? GridRow(e, grid, r + rows) : blank;
+  else
+    for (int r = mesh; r >= 1; --r) GridRow(e, grid, r) = r + rows >= 1 ? GridRow(e, grid, r + rows) : blank;
+}
+
+// The built-in font's glyph, resampled from 16 x 16 to the mesh (its
+// baseline, 2 rows above the bottom at 16, then about an eighth of the mesh
+// up), and raised or lowered onto the open font's baseline where no set dot
+// leaves the square for it; one kept out of the program waits for the host
+// to fetch its part.
 bool PutBuiltInGlyph(Program& p, int grid, char32_t code) {
   Machine& m = p.machine;
   if (GlyphOf(code, m.display.laterGlyphs).waiting && m.host.fetchGlyphs) m.host.fetchGlyphs();
@@ -48,15 +78,18 @@ bool PutBuiltInGlyph(Program& p, int grid, char32_t code) {
       for (int c = mesh + 1; c <= kRows; ++c) GridCell(e, grid, r, c) = '-';
     for (int r = mesh + 1; r <= kRows; ++r) GridRow(e, grid, r) = std::string(kRows, '-');
   }
+  const int mesh = e.MeshSize;
+  if (const int rows = GlyphDescent(p) - (mesh + 4) / 8; FontAtMesh(p) && rows != 0) RaiseGlyph(e, grid, mesh, rows);
   return true;
 }
 
-// The installed font's glyph at the mesh size, dot for cell.
+// The installed font's glyph at the mesh size on the open font's baseline,
+// dot for cell.
 bool PutInstalledGlyph(Program& p, int grid, char32_t code, int choice, std::string& font) {
   const ReferenceFonts& service = p.services.reference;
   const int mesh = p.editor.MeshSize;
   ReferenceGlyph glyph;
-  if (!service.draw || !service.draw(code, mesh, choice, glyph)) return false;
+  if (!service.draw || !service.draw(code, mesh, GlyphDescent(p), choice, glyph)) return false;
   if (glyph.dots.width != mesh || glyph.dots.height != mesh) return false;
   EditorState& e = p.editor;
   BlankGrid(e, grid);

@@ -22,8 +22,11 @@ inline constexpr const char* kBuiltInFontName = "Unifont";
 // installed font that has the character, drawn at the mesh size; at 16 and
 // below (where the built-in font's hand-made glyphs beat any rendering), or
 // when no installed font has it, it is the built-in font's, resampled from
-// 16 x 16 to the mesh at the thickness in use. False, with nothing changed,
-// when no font has the character.
+// 16 x 16 to the mesh at the thickness in use. With a font open at the
+// mesh's size the glyph stands on that font's baseline (its descent): an
+// installed font's is drawn there, the built-in one's moved there where no
+// set dot leaves the square for it. False, with nothing changed, when no
+// font has the character.
 bool LoadGlyph(Program& p, int grid, char32_t code);
 // The glyph paste the present state comes from; null when something changed
 // since.

@@ -116,18 +116,17 @@ FT_Face FaceOf(FontService& s, const FontFace& font) {
   return face;
 }
 
-// The glyph rendered monochrome with an em of size dots, its baseline an
-// eighth of the size above the bottom (where the BDF fonts written from the
-// patterns put it) and its advance centred. False when the face cannot draw
-// it at that size or draws no dot.
-bool Render(FT_Face face, char32_t code, int size, DotPicture& out) {
+// The glyph rendered monochrome with an em of size dots, its baseline
+// descent rows above the bottom and its advance centred. False when the face
+// cannot draw it at that size or draws no dot.
+bool Render(FT_Face face, char32_t code, int size, int descent, DotPicture& out) {
   const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
   if (glyphIndex == 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
   if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;
-  const auto [top, left] = PlaceInSquare(*slot, size);
+  const auto [top, left] = PlaceInSquare(*slot, size, descent);
   DotPicture picture{size, size, std::vector<uint8_t>(static_cast<size_t>(size * size), 0)};
   bool any = false;
   for (int r = 0; r < static_cast<int>(bitmap.rows); ++r) {
@@ -146,8 +145,8 @@ bool Render(FT_Face face, char32_t code, int size, DotPicture& out) {
   return true;
 }
 
-bool Draw(FontService& s, char32_t code, int size, int choice, ReferenceGlyph& glyph) {
-  if (size < 1 || choice < 0 || !Start(s)) return false;
+bool Draw(FontService& s, char32_t code, int size, int descent, int choice, ReferenceGlyph& glyph) {
+  if (size < 1 || descent < 0 || descent > size || choice < 0 || !Start(s)) return false;
   auto known = s.fontsOf.find(code);
   if (known == s.fontsOf.end()) known = s.fontsOf.emplace(code, FindFonts(s, code)).first;
   std::vector<FontFace>& fonts = known->second;
@@ -156,7 +155,7 @@ bool Draw(FontService& s, char32_t code, int size, int choice, ReferenceGlyph& g
   while (static_cast<size_t>(choice) < fonts.size()) {
     const FontFace& font = fonts[static_cast<size_t>(choice)];
     const FT_Face face = FaceOf(s, font);
-    if (face && Render(face, code, size, glyph.dots)) {
+    if (face && Render(face, code, size, descent, glyph.dots)) {
       glyph.font = font.name;
       return true;
     }
@@ -170,8 +169,8 @@ bool Draw(FontService& s, char32_t code, int size, int choice, ReferenceGlyph& g
 ReferenceFonts InstalledReferenceFonts(const std::string& pattern) {
   auto service = std::make_shared<FontService>();
   service->pattern = pattern;
-  return {[service](char32_t code, int size, int choice, ReferenceGlyph& glyph) {
-    return Draw(*service, code, size, choice, glyph);
+  return {[service](char32_t code, int size, int descent, int choice, ReferenceGlyph& glyph) {
+    return Draw(*service, code, size, descent, choice, glyph);
   }, InstalledIdeographFonts(pattern), InstalledClaimedCodes(), InstalledSansSerifMatch()};
 }
 

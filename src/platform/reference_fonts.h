@@ -18,10 +18,11 @@ struct ReferenceGlyph {
 };
 
 struct ReferenceFonts {
-  // The character at size x size dots from the installed font at place
-  // `choice` (0 the best match) of the fonts that have it, in the order of
-  // preference; false when fewer fonts than choice + 1 have it.
-  std::function<bool(char32_t code, int size, int choice, ReferenceGlyph& glyph)> draw;
+  // The character at size x size dots, its baseline descent rows above the
+  // bottom (the open font's), from the installed font at place `choice` (0
+  // the best match) of the fonts that have it, in the order of preference;
+  // false when fewer fonts than choice + 1 have it.
+  std::function<bool(char32_t code, int size, int descent, int choice, ReferenceGlyph& glyph)> draw;
   // The fonts' ideographs for the similar-character index; empty hooks where
   // the host has none.
   IdeographFonts ideographs;

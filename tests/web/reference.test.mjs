@@ -99,6 +99,11 @@ test('字 pasted at mesh 64 is the canvas rendering of the named font, close to 
     await page.keyboard.press('f');
     await waitForTitleEnd(page, kZi + ' from IPAGothic');
     assert.equal(await page.evaluate(() => Module.host.referenceGlyph(0x10fffd, 64, 0)), null);
+    // On the baseline of a font 16 rows above the bottom rather than 8: the
+    // same dots 8 rows higher.
+    const [low, high] = await page.evaluate(() => [8, 16].map((d) => Array.from(Module.host.referenceGlyph(0x5b57, 64, 0, d).dots)));
+    assert.deepEqual(high.slice(0, 56 * 64), low.slice(8 * 64));
+    assert.notDeepEqual(high, low);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
