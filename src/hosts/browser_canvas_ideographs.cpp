@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "fonts/similar_index.h"
+
 extern "C" {
-// The number of the page's reference fonts and the name of the one at
-// place k (nameSize bytes, room for the terminator): its length in bytes.
-int HostReferenceFontCount();
-int HostReferenceFontName(int k, char* name, int nameSize);
+// The number of the page's reference fonts once the index kept in the
+// folder has been read from the browser's storage: -1 while it is read, -2
+// when the page cannot draw ideographs.
+int HostIdeographFontCount(const char* folder, int length);
+// The name of the font at place k (nameSize bytes, room for the terminator)
+// and its stamp (what it draws of a few characters): the name's length.
+int HostIdeographFont(int k, char* name, int nameSize, int* stamp);
 // Draws the ideographs first, first + step, ... (count of them) with the
 // family at size x size dots, placed as the reference glyphs are, on the
 // page's drawing workers: -1 while they are on their way (the block's next
@@ -26,12 +31,20 @@ namespace {
 // when the canvas draws none of them (most fonts have none of them).
 constexpr int kBatch = 64, kProbes = 32;
 
-std::vector<IdeographFont> ListFonts() {
-  std::vector<IdeographFont> fonts;
-  for (int k = 0, n = HostReferenceFontCount(); k < n; ++k) {
+// The families of the page, once the stored index is read (the fiber waits
+// meanwhile); a family's stamp stands for its file's time, so that a stored
+// index drawn by other fonts is built anew.
+std::vector<IdeographFont> ListFonts(PageWorker& worker) {
+  const std::string folder = SimilarCacheFolder();
+  int count = -1;
+  while ((count = HostIdeographFontCount(folder.data(), static_cast<int>(folder.size()))) == -1 && worker.inFiber)
+    YieldPageWork(worker, true);
+  std::vector<IdeographFont> fonts(static_cast<size_t>(std::max(count, 0)));
+  for (size_t k = 0; k < fonts.size(); ++k) {
     char name[256];
-    HostReferenceFontName(k, name, sizeof name);
-    fonts.push_back({name, std::string("canvas:") + name, k, 0});
+    int stamp = 0;
+    HostIdeographFont(static_cast<int>(k), name, sizeof name, &stamp);
+    fonts[k] = {name, std::string("canvas:") + name, static_cast<int>(k), stamp};
   }
   return fonts;
 }
@@ -81,7 +94,7 @@ bool RenderFont(PageWorker& worker, const IdeographFont& font, int size,
 
 IdeographFonts CanvasIdeographFonts(PageWorker& worker) {
   IdeographFonts fonts;
-  fonts.list = ListFonts;
+  fonts.list = [&worker] { return ListFonts(worker); };
   fonts.render = [&worker](const IdeographFont& font, int size,
                            const std::function<void(const RenderedIdeograph&, float)>& each) {
     return RenderFont(worker, font, size, each);

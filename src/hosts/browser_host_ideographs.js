@@ -1,59 +1,51 @@
-// The browser host's ideographs for the similar-character index: batches of
-// characters drawn with the reference fonts' families (see
-// browser_host_reference.js) by drawing workers, fetched at the first
-// search (tesserka-ideographs.js, browser_ideographs_worker.js), so that the
-// drawing runs beside the page and none of it is downloaded before.
+// The browser host's ideographs for the similar-character index: the page's
+// part of them (the drawing workers and the index kept in the browser's
+// storage) is tesserka-ideographs.js (browser_ideographs_worker.js), loaded
+// at the first search, so that none of it is downloaded before.
 mergeInto(LibraryManager.library, {
-  HostReferenceFontCount: function() {
-    return Module.host.referenceFonts.length;
+  // The page's part once it is loaded (it sets Module.host.ideographs); null
+  // while it is on its way, and -2 for the calls when it cannot come.
+  $hostIdeographs: function() {
+    var h = Module.host;
+    if (!h.ideographs && !h.ideographsScript) {
+      var s = h.ideographsScript = document.createElement("script");
+      s.src = "tesserka-ideographs.js";
+      s.onerror = function() { h.ideographs = {failed: true}; };
+      document.head.appendChild(s);
+    }
+    return h.ideographs && !h.ideographs.failed ? h.ideographs : null;
   },
 
-  HostReferenceFontName: function(k, name, nameSize) {
-    return stringToUTF8(Module.host.referenceFonts[k], name, nameSize);
+  // The number of the reference fonts' families once the index kept in the
+  // folder has been read from the browser's storage; -1 while it is read,
+  // -2 when the page cannot draw ideographs.
+  HostIdeographFontCount__deps: ['$hostIdeographs'],
+  HostIdeographFontCount: function(folder, length) {
+    var p = hostIdeographs();
+    if (!p) return Module.host.ideographs ? -2 : -1;
+    return p.fontCount(UTF8ToString(folder, length));
+  },
+
+  // The family at place k (nameSize bytes, room for the terminator): its
+  // length in bytes; its stamp (what it draws of a few characters) in stamp.
+  HostIdeographFont__deps: ['$hostIdeographs'],
+  HostIdeographFont: function(k, name, nameSize, stamp) {
+    var family = Module.host.referenceFonts[k];
+    HEAP32[stamp >> 2] = hostIdeographs().stamp(family);
+    return stringToUTF8(family, name, nameSize);
   },
 
   // The ideographs first, first + step, ... (count of them) drawn with the
-  // family at size dots: -1 while they are on their way (the block's next
-  // batches up to last are asked for meanwhile, two a worker), -2 when the
-  // page cannot start its workers, else how many the family draws, their
+  // family at size dots by the drawing workers: -1 while they are on their
+  // way (the block's next batches up to last are asked for meanwhile), -2
+  // when the page cannot draw them, else how many the family draws, their
   // codes and coverage (size x size bytes each) written out.
+  HostDrawIdeographs__deps: ['$hostIdeographs'],
   HostDrawIdeographs: function(family, length, first, count, step, last, size, codes, coverage) {
-    var h = Module.host, name = UTF8ToString(family, length);
-    var d = h.drawing || (h.drawing = {workers: 0, idle: [], queue: [], asked: {}, done: {}, failed: false});
-    function next() {
-      while (d.idle.length && d.queue.length) d.idle.pop().postMessage(d.queue.shift());
-    }
-    if (!d.workers && !d.failed) {
-      try {
-        var n = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
-        for (; d.workers < n; ++d.workers) {
-          var w = new Worker("tesserka-ideographs.js");
-          w.onmessage = function(e) {
-            d.done[e.data.key] = e.data;
-            d.idle.push(e.target);
-            next();
-          };
-          w.onerror = function() { d.failed = true; };
-          d.idle.push(w);
-        }
-      } catch (e) {
-        d.failed = true;
-      }
-    }
-    if (d.failed) return -2;
-    for (var j = 0; j <= (step == 1 ? 2 * d.workers : 0); ++j) {
-      var at = first + j * count * step, key = name + " " + at + " " + step + " " + size;
-      if (at > last) break;
-      if (d.asked[key]) continue;
-      d.asked[key] = true;
-      d.queue.push({key: key, family: name, first: at, count: Math.min(count, Math.floor((last - at) / step) + 1),
-                    step: step, size: size});
-    }
-    next();
-    var r = d.done[name + " " + first + " " + step + " " + size];
-    if (!r) return -1;
-    delete d.done[r.key];
-    delete d.asked[r.key];
+    var p = hostIdeographs();
+    if (!p) return Module.host.ideographs ? -2 : -1;
+    var r = p.draw(UTF8ToString(family, length), first, count, step, last, size);
+    if (!r) return p.failed ? -2 : -1;
     HEAPU32.set(r.codes, codes >> 2);
     HEAPU8.set(r.coverage, coverage);
     return r.codes.length;

@@ -1,10 +1,9 @@
-// The browser page's drawing worker for the similar-character index, served
-// beside the program as tesserka-ideographs.js and started by the page at
-// the first search (browser_host_ideographs.js): draws a batch of characters
-// with a CSS font family on a canvas of its own and sends back those the
-// family draws, with their grey coverage.
+// The browser page's part of the similar-character index, served beside the
+// program as tesserka-ideographs.js and loaded at the first search
+// (browser_host_ideographs.js). Run as a worker it draws batches of
+// characters; loaded in the page it keeps the pool of those workers and the
+// index in the browser's storage.
 "use strict";
-var canvas = null;
 
 // The characters first, first + step, ... (count of them) at size dots, each
 // in a square of its own 2 x size dots apart (a glyph's ink beyond its em
@@ -13,20 +12,21 @@ var canvas = null;
 // placed. A character whose coverage is empty or that of a code point of the
 // last private-use plane no font has (the canvas's box for a character it
 // has no font for) is left out; the others' codes and coverage (the canvas's
-// alpha, size x size bytes each) go back.
-onmessage = function(e) {
-  var q = e.data, size = q.size, count = q.count, pitch = 2 * size, width = pitch * (count + 1);
-  if (!canvas || canvas.width != width || canvas.height != size) canvas = new OffscreenCanvas(width, size);
+// alpha, size x size bytes each) are given.
+function drawIdeographs(canvas, family, first, count, step, size) {
+  var pitch = 2 * size, width = pitch * (count + 1);
+  canvas.width = width;
+  canvas.height = size;
   var g = canvas.getContext("2d", {willReadFrequently: true});
   g.clearRect(0, 0, width, size);
-  g.font = size + "px " + q.family;
+  g.font = size + "px " + family;
   g.textBaseline = "alphabetic";
   g.fillStyle = "#000";
   function put(text, k) {
     g.fillText(text, k * pitch + Math.floor((size - g.measureText(text).width) / 2), size - Math.floor(size / 8));
   }
   put(String.fromCodePoint(0x10FFFD), count);
-  for (var k = 0; k < count; ++k) put(String.fromCodePoint(q.first + k * q.step), k);
+  for (var k = 0; k < count; ++k) put(String.fromCodePoint(first + k * step), k);
   var data = g.getImageData(0, 0, width, size).data;
   function alpha(k, i) { return data[4 * (Math.floor(i / size) * width + k * pitch + i % size) + 3]; }
   var codes = [], coverage = new Uint8Array(count * size * size);
@@ -38,8 +38,107 @@ onmessage = function(e) {
       if (a != alpha(count, i)) box = false;
       coverage[out + i] = a;
     }
-    if (any && !box) codes.push(q.first + k * q.step);
+    if (any && !box) codes.push(first + k * step);
   }
-  var kept = new Uint32Array(codes), pictures = coverage.slice(0, codes.length * size * size);
-  postMessage({key: q.key, codes: kept, coverage: pictures}, [kept.buffer, pictures.buffer]);
-};
+  return {codes: new Uint32Array(codes), coverage: coverage.slice(0, codes.length * size * size)};
+}
+
+if (typeof document == "undefined") {
+  var workerCanvas = new OffscreenCanvas(1, 1);
+  onmessage = function(e) {
+    var q = e.data, r = drawIdeographs(workerCanvas, q.family, q.first, q.count, q.step, q.size);
+    postMessage({key: q.key, codes: r.codes, coverage: r.coverage}, [r.codes.buffer, r.coverage.buffer]);
+  };
+} else {
+  (function() {
+    var h = Module.host, FS = Module.FS;
+    var workers = 0, idle = [], queue = [], asked = {}, done = {};
+    var store = {state: "", folder: "", time: 0};  // the index kept in the browser's storage
+    var p = h.ideographs = {failed: false, store: store};
+    function next() {
+      while (idle.length && queue.length) idle.pop().postMessage(queue.shift());
+    }
+    // The index's file in the folder, its time (0 when there is none).
+    function indexTime() {
+      try {
+        return FS.stat(store.folder + "/similar-index").mtime.getTime();
+      } catch (e) {
+        return 0;
+      }
+    }
+    // Copies the folder to the browser's storage once the program has
+    // written a new index into it (it does so once the index is built).
+    function keep() {
+      var time = indexTime();
+      if (store.state != "kept" || !time || time == store.time) return;
+      store.time = time;
+      store.state = "keeping";
+      FS.syncfs(false, function() {
+        store.state = "kept";
+        clearInterval(store.timer);
+      });
+    }
+    // The families' count once the folder is mounted from the browser's
+    // storage and read (-1 until then); when it cannot be, the index is
+    // built for this visit only.
+    p.fontCount = function(folder) {
+      if (!store.state) {
+        store.state = "reading";
+        store.folder = folder;
+        try {
+          FS.mkdirTree(folder);
+          FS.mount(FS.filesystems.IDBFS, {}, folder);
+          FS.syncfs(true, function(failure) {
+            store.state = failure ? "none" : "kept";
+            store.time = indexTime();
+            if (!failure) store.timer = setInterval(keep, 1000);
+          });
+        } catch (e) {
+          store.state = "none";
+        }
+      }
+      return store.state == "reading" ? -1 : h.referenceFonts.length;
+    };
+    // What the family draws of a few characters of the blocks, as a number:
+    // a stored index is that of the same fonts.
+    p.stamp = function(family) {
+      var r = drawIdeographs(document.createElement("canvas"), family, 0x4E00, 8, 0x800, 32), s = r.codes.length;
+      for (var i = 0; i < r.coverage.length; ++i) s = (Math.imul(s, 31) + r.coverage[i]) | 0;
+      return s;
+    };
+    p.draw = function(family, first, count, step, last, size) {
+      if (!workers) {
+        try {
+          var n = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+          for (; workers < n; ++workers) {
+            var w = new Worker("tesserka-ideographs.js");
+            w.onmessage = function(e) {
+              done[e.data.key] = e.data;
+              idle.push(e.target);
+              next();
+            };
+            w.onerror = function() { p.failed = true; };
+            idle.push(w);
+          }
+        } catch (e) {
+          p.failed = true;
+        }
+      }
+      for (var j = 0; j <= (step == 1 ? 2 * workers : 0); ++j) {
+        var at = first + j * count * step, key = family + " " + at + " " + step + " " + size;
+        if (at > last) break;
+        if (asked[key]) continue;
+        asked[key] = true;
+        queue.push({key: key, family: family, first: at, count: Math.min(count, Math.floor((last - at) / step) + 1),
+                    step: step, size: size});
+      }
+      next();
+      var r = done[family + " " + first + " " + step + " " + size];
+      if (r) {
+        delete done[r.key];
+        delete asked[r.key];
+      }
+      return r || null;
+    };
+  })();
+}

@@ -28,7 +28,7 @@ void RunFiber(void* arg) {
 
 void RunPageSlice(PageWorker& w) {
   if (w.onFiber < 0 || w.inFiber) return;
-  emscripten_fiber_init_from_current_context(&w.program, w.programData.data(), w.programData.size());
+  emscripten_fiber_init_from_current_context(&w.program, w.programData.get(), kAsyncifyBytes);
   w.inFiber = true;
   w.sliceStart = emscripten_get_now();
   emscripten_fiber_swap(&w.program, &w.fiber);
@@ -41,15 +41,15 @@ int StartPageWork(PageWorker& w, std::function<void()> work) {
     work();
     return job;
   }
-  if (w.fiberStack.empty()) {
-    w.programData.resize(kAsyncifyBytes);
-    w.fiberData.resize(kAsyncifyBytes);
-    w.fiberStack.resize(kFiberStackBytes);
+  if (!w.fiberStack) {
+    w.programData.reset(new char[kAsyncifyBytes]);
+    w.fiberData.reset(new char[kAsyncifyBytes]);
+    w.fiberStack.reset(new char[kFiberStackBytes]);
   }
   w.work = std::move(work);
   w.onFiber = job;
-  emscripten_fiber_init(&w.fiber, RunFiber, &w, w.fiberStack.data(), w.fiberStack.size(), w.fiberData.data(),
-                        w.fiberData.size());
+  emscripten_fiber_init(&w.fiber, RunFiber, &w, w.fiberStack.get(), kFiberStackBytes, w.fiberData.get(),
+                        kAsyncifyBytes);
   RunPageSlice(w);
   return job;
 }

@@ -7,12 +7,12 @@
 #include <emscripten/fiber.h>
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 struct PageWorker {
   emscripten_fiber_t program{};  // the program's context while the fiber runs
   emscripten_fiber_t fiber{};    // the work's context
-  std::vector<char> programData, fiberData, fiberStack;  // their Asyncify stacks, the fiber's C stack
+  std::unique_ptr<char[]> programData, fiberData, fiberStack;  // their Asyncify stacks, the fiber's C stack
   std::function<void()> work;    // the work on the fiber
   int started = 0;               // jobs started so far; a job's number is its place
   int onFiber = -1;              // the job on the fiber that has not finished, -1 for none

@@ -2,11 +2,12 @@
 // ideographs built in slices while the editor answers, then u shows the
 // strip for a kanji drawn in grid 1 with that kanji first; a left click
 // records it as the picked character's "Same as", a right click puts its
-// glyph into grid 2.
+// glyph into grid 2; the next visit reads the index from the browser's
+// storage.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { drop, moveTo, readScreen, startBrowser, tap, waitForDot } from './editor_page.mjs';
+import { click, drop, moveTo, readScreen, startBrowser, tap, waitForDot } from './editor_page.mjs';
 
 const kZi = '\u5b57';
 // A BDF font of 64 x 64 dots with one empty character, U+E000.
@@ -111,6 +112,27 @@ test('a drawn 字 finds 字 first; a left click records it as Same as, a right c
     await waitForEditorBack(page);
     const drawn = await setDots(page, 2);
     assert.ok(drawn > 300, `grid 2 holds the character (${drawn} dots)`);
+
+    // The index is kept in the browser's storage: the next visit reads it
+    // at its first u. With no font open a left click puts the glyph into
+    // grid 2 too.
+    await page.waitForFunction(() => Module.host.ideographs.store.state === 'kept' && Module.host.ideographs.store.time > 0,
+      null, { timeout: 30000 });
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0, null, { timeout: 10000 });
+    await click(page, 318, 40, 'right');
+    await click(page, 298, 136); // mesh 64
+    await waitForDot(page, 24, 100, 3);
+    await moveTo(page, 200, 200);
+    await waitForDot(page, 202, 208, 7);
+    await paste(page, kZi);
+    await page.waitForFunction(() => document.title.includes('from IPAGothic'));
+    const again = await openStrip(page);
+    console.log(`the next visit read the kept index and showed the strip in ${again.toFixed(1)} s`);
+    assert.ok(again < 15, `the kept index is read, not built again (${again.toFixed(1)} s)`);
+    await tap(page, ...kFirstCell);
+    await waitForEditorBack(page);
+    assert.ok((await setDots(page, 2)) > 300, 'grid 2 holds the character');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
