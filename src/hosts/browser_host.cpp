@@ -4,6 +4,8 @@
 // keeps the working directory in the browser's storage (IDBFS), exchanges
 // text with the system clipboard, takes dropped files, shows the title and
 // draws the reference glyphs of pasted characters with the page's fonts.
+// Slow work (the similar-character index, exports) runs on the page's worker,
+// a fiber run a slice at a time between the polls (browser_page_worker).
 // The font's glyphs the screens do not draw come from a file of their own,
 // fetched when the screen or a paste first needs one: until then those
 // characters show as hollow boxes, and a paste of one waits for them.

@@ -2,7 +2,7 @@
 // program as tesserka-ideographs.js and loaded at the first search
 // (browser_host_ideographs.js). Run as a worker it draws batches of
 // characters; loaded in the page it keeps the pool of those workers and the
-// index in the browser's storage.
+// index in the browser's storage (IndexedDB).
 "use strict";
 
 // The characters first, first + step, ... (count of them) at size dots, each
@@ -66,36 +66,60 @@ if (typeof document == "undefined") {
         return 0;
       }
     }
-    // Copies the folder to the browser's storage once the program has
-    // written a new index into it (it does so once the index is built).
+    // The index's file kept in a database of its own in the browser's
+    // storage (not the editor's directory's), as one value: run(database,
+    // done) with the database open, done() with none.
+    function withDatabase(run, done) {
+      try {
+        var open = indexedDB.open("tesserka-similar-index", 1);
+        open.onupgradeneeded = function() { open.result.createObjectStore("files"); };
+        open.onsuccess = function() { run(open.result); };
+        open.onerror = function() { done(); };
+      } catch (e) {
+        done();
+      }
+    }
+    // Copies the index into the browser's storage once the program has
+    // written a new one (it does so once the index is built).
     function keep() {
       var time = indexTime();
       if (store.state != "kept" || !time || time == store.time) return;
       store.time = time;
       store.state = "keeping";
-      FS.syncfs(false, function() {
+      var bytes = FS.readFile(store.folder + "/similar-index");
+      function kept() {
         store.state = "kept";
         clearInterval(store.timer);
-      });
+      }
+      withDatabase(function(db) {
+        var t = db.transaction("files", "readwrite");
+        t.objectStore("files").put(bytes, "similar-index");
+        t.oncomplete = t.onerror = t.onabort = kept;
+      }, kept);
     }
-    // The families' count once the folder is mounted from the browser's
-    // storage and read (-1 until then); when it cannot be, the index is
-    // built for this visit only.
+    // The families' count once the index kept in the browser's storage is
+    // in the folder (-1 until then); when it cannot be read, the index is
+    // built anew.
     p.fontCount = function(folder) {
       if (!store.state) {
         store.state = "reading";
         store.folder = folder;
-        try {
-          FS.mkdirTree(folder);
-          FS.mount(FS.filesystems.IDBFS, {}, folder);
-          FS.syncfs(true, function(failure) {
-            store.state = failure ? "none" : "kept";
-            store.time = indexTime();
-            if (!failure) store.timer = setInterval(keep, 1000);
-          });
-        } catch (e) {
-          store.state = "none";
-        }
+        var read = function(bytes) {
+          try {
+            FS.mkdirTree(folder);
+            if (bytes) FS.writeFile(folder + "/similar-index", bytes, {canOwn: true});
+          } catch (e) {
+            // built anew
+          }
+          store.state = "kept";
+          store.time = indexTime();
+          store.timer = setInterval(keep, 1000);
+        };
+        withDatabase(function(db) {
+          var get = db.transaction("files").objectStore("files").get("similar-index");
+          get.onsuccess = function() { read(get.result); };
+          get.onerror = function() { read(null); };
+        }, function() { read(null); });
       }
       return store.state == "reading" ? -1 : h.referenceFonts.length;
     };

@@ -104,7 +104,14 @@ test('a drawn 字 finds 字 first; a left click records it as Same as, a right c
     const saved = await page.evaluate(() => Module.FS.readFile(Module.workDir + '/big.bdf', { encoding: 'utf8' }));
     assert.match(saved, /\nCOMMENT same-as U\+5B57\n/, 'the closest is 字, recorded as Same as');
 
-    // Built once: the strip shows at the first press now.
+    // Built once: the Characters page's "Similar" shows the strip at once,
+    // and so does u.
+    await page.keyboard.press('Control+o');
+    await waitForDot(page, 52 + 2 * 36, 34, 3);
+    await tap(page, 440, 376); // " Similar ", row 24 from column 52
+    await waitForDot(page, 36, 96, kYellow, 5000);
+    await page.keyboard.press('Escape');
+    await waitForEditorBack(page);
     assert.equal(await setDots(page, 2), 0, 'grid 2 empty');
     await page.keyboard.press('u');
     await waitForDot(page, 36, 96, kYellow, 2000);
