@@ -116,7 +116,7 @@ check: configure
 
 # The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm,
 # tesserka-glyphs-HASH.bin (the font's glyphs its screens do not draw) and
-# tesserka-ideographs.js (the similar characters' drawing workers).
+# tesserka-ideographs.js (the similar characters' drawing workers and kept index).
 # The font table is made by fontgen built for this machine.
 web: deps-web
 	$(MAKE) --no-print-directory web-build

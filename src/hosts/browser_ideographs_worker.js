@@ -53,7 +53,10 @@ if (typeof document == "undefined") {
   (function() {
     var h = Module.host, FS = Module.FS;
     var workers = 0, idle = [], queue = [], asked = {}, done = {};
-    var store = {state: "", folder: "", time: 0};  // the index kept in the browser's storage
+    // The index kept in the browser's storage: whether it is being read,
+    // kept or being kept, its folder, its file's time when it was last read
+    // or kept, whether the program has drawn since, the timer that looks.
+    var store = {state: "", folder: "", time: 0, drawing: false, timer: 0};
     var p = h.ideographs = {failed: false, store: store};
     function next() {
       while (idle.length && queue.length) idle.pop().postMessage(queue.shift());
@@ -80,8 +83,11 @@ if (typeof document == "undefined") {
       }
     }
     // Copies the index into the browser's storage once the program has
-    // written a new one (it does so once the index is built).
+    // written a new one (it does so once the index is built). The program
+    // starts drawing at once when it builds one: when it has not, it has
+    // read the kept one and nothing is to be kept.
     function keep() {
+      if (!store.drawing) return clearInterval(store.timer);
       var time = indexTime();
       if (store.state != "kept" || !time || time == store.time) return;
       store.time = time;
@@ -131,6 +137,7 @@ if (typeof document == "undefined") {
       return s;
     };
     p.draw = function(family, first, count, step, last, size) {
+      store.drawing = true;
       if (!workers) {
         try {
           var n = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
