@@ -94,6 +94,16 @@ test('a drawn 字 finds 字 first; a left click records it as Same as, a right c
     await waitForTitle(page, '*');
     assert.ok((await setDots(page, 1)) > 300, 'grid 1 holds the drawn kanji');
 
+    // The first u starts the index; the editor answers meanwhile: a tool's
+    // key reaches it (the title follows) before the index is done.
+    await page.keyboard.press('u');
+    const building = Date.now();
+    await page.keyboard.press('l');
+    await waitForTitle(page, '\u2014 line', 3000);
+    await page.keyboard.press('p');
+    await waitForTitle(page, '\u2014 pen', 3000);
+    assert.notEqual((await readScreen(page)).dot(36, 96), kYellow, 'the index is still being built');
+    console.log(`the editor took two keys within ${((Date.now() - building) / 1000).toFixed(1)} s of the first u`);
     const seconds = await openStrip(page);
     console.log(`the index of the canvas's ideographs (IPAGothic) built and the strip shown in ${seconds.toFixed(1)} s`);
     for (let k = 1; k < 8; ++k) assert.equal((await readScreen(page)).dot(36 + 72 * k, 96), 3, `cell ${k + 1} framed`);
