@@ -309,12 +309,14 @@ void TakeSample(BrowserHost& h) {
 // frame while a button is held, a key waits, a tone sounds or input has just
 // stopped; else until the clock's next second while the screen shows it;
 // else with no timer at all. While the worker has a job, a slice of it runs
-// first and the browser only takes its turn.
+// first and the browser only takes its turn, or, where the job waits for the
+// page (which then wakes the program), a frame at most.
 void WaitForInput(BrowserHost& h) {
   Present(h);
   const bool working = PageWorkerBusy(h.worker);
   if (working) RunPageSlice(h.worker);
-  const int limit = working ? 0 : WaitLimitMs(MachineOf(h), h.emptyPolls, HostSounding() != 0);
+  const int limit = working ? (h.worker.waiting ? kFrameMs : 0)
+                            : WaitLimitMs(MachineOf(h), h.emptyPolls, HostSounding() != 0);
   HostCheckKeyFocus();
   HostWait(limit, 1);
   TakeKeysAndDrops(h);

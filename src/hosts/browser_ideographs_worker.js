@@ -120,6 +120,7 @@ if (typeof document == "undefined") {
           store.state = "kept";
           store.time = indexTime();
           store.timer = setInterval(keep, 1000);
+          if (h.wake) h.wake();  // the program waits for it
         };
         withDatabase(function(db) {
           var get = db.transaction("files").objectStore("files").get("similar-index");
@@ -147,6 +148,7 @@ if (typeof document == "undefined") {
               done[e.data.key] = e.data;
               idle.push(e.target);
               next();
+              if (h.wake) h.wake();  // the program waits for it
             };
             w.onerror = function() { p.failed = true; };
             idle.push(w);

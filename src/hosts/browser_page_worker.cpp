@@ -30,6 +30,7 @@ void RunPageSlice(PageWorker& w) {
   if (w.onFiber < 0 || w.inFiber) return;
   emscripten_fiber_init_from_current_context(&w.program, w.programData.get(), kAsyncifyBytes);
   w.inFiber = true;
+  w.waiting = false;
   w.sliceStart = emscripten_get_now();
   emscripten_fiber_swap(&w.program, &w.fiber);
   w.inFiber = false;
@@ -64,5 +65,6 @@ bool PageWorkerBusy(const PageWorker& w) { return w.onFiber >= 0; }
 
 void YieldPageWork(PageWorker& w, bool now) {
   if (!w.inFiber || (!now && emscripten_get_now() - w.sliceStart < kSliceMs)) return;
+  w.waiting = now;
   emscripten_fiber_swap(&w.fiber, &w.program);
 }

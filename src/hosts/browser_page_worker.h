@@ -17,6 +17,7 @@ struct PageWorker {
   int started = 0;               // jobs started so far; a job's number is its place
   int onFiber = -1;              // the job on the fiber that has not finished, -1 for none
   bool inFiber = false;          // the fiber runs now
+  bool waiting = false;          // the work gave control back to wait for the page (not for its time)
   double sliceStart = 0;         // when the running slice began (ms)
 };
 
@@ -31,5 +32,7 @@ bool PageWorkerBusy(const PageWorker& w);
 // Runs a slice of the job on the fiber, if there is one.
 void RunPageSlice(PageWorker& w);
 // Called by a work on the fiber: gives control back to the program once the
-// slice has run its time (with now, at once); does nothing off the fiber.
+// slice has run its time (with now, at once: the work waits for the page,
+// which wakes the program when it has something); does nothing off the
+// fiber.
 void YieldPageWork(PageWorker& w, bool now = false);
