@@ -122,8 +122,9 @@ check: configure
 	@if [ -n "$(HAVE_WEB)" ]; then $(MAKE) --no-print-directory web-tests; \
 	else echo "Browser tests skipped: emscripten, chromium or npm is not installed (make deps-web)"; fi
 
-# The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm and
-# tesserka-glyphs-HASH.bin (the font's glyphs its screens do not draw).
+# The browser program in $(WEB_BUILD): index.html, tesserka.js, tesserka.wasm,
+# tesserka-glyphs-HASH.bin (the font's glyphs its screens do not draw) and
+# tesserka-ideographs.js (the similar characters' drawing workers and kept index).
 # The font table is made by fontgen built for this machine, the page's first
 # frame by BUILD's headless runner.
 web: deps-web

@@ -4,6 +4,8 @@
 // keeps the working directory in the browser's storage (IDBFS), exchanges
 // text with the system clipboard, takes dropped files, shows the title and
 // draws the reference glyphs of pasted characters with the page's fonts.
+// Slow work (the similar-character index, exports) runs on the page's worker,
+// a fiber run a slice at a time between the polls (browser_page_worker).
 // The font's glyphs the screens do not draw come from a file of their own,
 // fetched when the screen or a paste first needs one: until then those
 // characters show as hollow boxes, and a paste of one waits for them.
@@ -23,6 +25,8 @@
 #include "fonts/stored_woff2.h"
 #include "fonts/truetype_writer.h"
 #include "fonts/web_font.h"
+#include "hosts/browser_canvas_ideographs.h"
+#include "hosts/browser_page_worker.h"
 #include "platform/font.h"
 #include "platform/pointer_arrow.h"
 #include "platform/stb_png_codec.h"
@@ -64,7 +68,9 @@ int HostReferenceGlyph(int code, int size, int descent, int choice, uint8_t* dot
 void HostTitle(const char* text, int length);
 // Called at every key poll, and before every wait: the keyboard goes to the
 // page's name field while the program reads keys, back to the canvas after.
-void HostKeysPolled();
+// A key poll tells the text cursor's row and column (1-based) while it shows,
+// 0 and 0 else: an input method's composition shows there.
+void HostKeysPolled(int row, int column);
 void HostCheckKeyFocus();
 // Writes the oldest key's UTF-8 text into out; its length in bytes, or -1
 // when none is waiting.
@@ -164,6 +170,7 @@ struct BrowserHost {
   std::vector<uint8_t> shownDots = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0xFF);
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
   PixelPalette palette = PalettePixels(RgbaPixel);
+  PageWorker worker;  // slow work, a slice between polls
 };
 
 Machine& MachineOf(BrowserHost& h) { return h.program->machine; }
@@ -306,10 +313,15 @@ void TakeSample(BrowserHost& h) {
 // Shows the screen, then lets the browser run until input arrives: within a
 // frame while a button is held, a key waits, a tone sounds or input has just
 // stopped; else until the clock's next second while the screen shows it;
-// else with no timer at all.
+// else with no timer at all. While the worker has a job, a slice of it runs
+// first and the browser only takes its turn, or, where the job waits for the
+// page (which then wakes the program), a frame at most.
 void WaitForInput(BrowserHost& h) {
   Present(h);
-  const int limit = WaitLimitMs(MachineOf(h), h.emptyPolls, HostSounding() != 0);
+  const bool working = PageWorkerBusy(h.worker);
+  if (working) RunPageSlice(h.worker);
+  const int limit = working ? (h.worker.waiting ? kFrameMs : 0)
+                            : WaitLimitMs(MachineOf(h), h.emptyPolls, HostSounding() != 0);
   HostCheckKeyFocus();
   HostWait(limit, 1);
   TakeKeysAndDrops(h);
@@ -349,7 +361,9 @@ void Step(BrowserHost& h, bool pointerPoll) {
       ++h.emptyPolls;
     }
   } else {
-    HostKeysPolled();
+    const Display& d = MachineOf(h).display;
+    const TextPosition at = d.cursorShown ? CursorPosition(d) : TextPosition{0, 0};
+    HostKeysPolled(at.row, at.column);
     if (MachineOf(h).keyboard.keys.empty() && ++h.emptyKeyPolls >= 2) {
       ++h.emptyPolls;
       WaitForInput(h);
@@ -372,9 +386,10 @@ void PlayTone(BrowserHost& h, int hz, double seconds) {
 }
 
 // The page's services: PNG with stb and stored WOFF2, both compiled in; the
-// page's title, clipboard and fonts for the reference glyphs. The page has no
-// worker (exports run in the foreground), no font folders and no signals.
-HostServices BrowserServices() {
+// page's title, clipboard and fonts for the reference glyphs and the
+// similar-character index; its worker (a fiber between the polls). The page
+// has no font folders and no signals.
+HostServices BrowserServices(BrowserHost& h) {
   HostServices s;
   s.png = StbPngCodec();
   s.woff2 = StoredWoff2;
@@ -382,6 +397,9 @@ HostServices BrowserServices() {
   s.setClipboard = [](const std::string& text) { HostCopy(text.data(), static_cast<int>(text.size())); };
   s.getClipboard = PastedText;
   s.reference.draw = DrawReference;
+  s.reference.ideographs = CanvasIdeographFonts(h.worker);
+  s.startWork = [&h](std::function<void()> work) { return StartPageWork(h.worker, std::move(work)); };
+  s.takeWork = [&h](int job, bool wait) { return TakePageWork(h.worker, job, wait); };
   return s;
 }
 
@@ -406,7 +424,7 @@ int main() {
   m.host.sleep = [&h](double seconds) { WaitResponsive(h, seconds); };
   m.host.now = RealTime;
   m.host.fetchGlyphs = [&h] { FetchGlyphs(h); };
-  program->services = BrowserServices();
+  program->services = BrowserServices(h);
   int status = RunProgram(*program);
   ShowFont(h);
   Present(h);

@@ -1,23 +1,37 @@
 // The browser host's keys and text: the page's keys, typed and composed text,
 // pastes and the program's copy (see browser_host.js for the host's state).
 mergeInto(LibraryManager.library, {
-  // Gives the keyboard to the name field, laid over the canvas's middle.
+  // Lays the name field over the text cursor's cell of the canvas (8 x 16
+  // dots, scaled as the canvas is), or over the canvas's middle while no
+  // cursor shows; its text then has the cell's height.
+  $hostPlaceKeyField: function(h) {
+    var r = Module.canvas.getBoundingClientRect(), scale = r.width / h.width, s = h.keyField.style;
+    var at = h.cursor[0] > 0;
+    s.left = (r.left + window.scrollX + (at ? (h.cursor[1] - 1) * 8 * scale : 0)) + "px";
+    s.top = (r.top + window.scrollY + (at ? (h.cursor[0] - 1) * 16 * scale : r.height / 2)) + "px";
+    s.fontSize = 14 * scale + "px";
+    s.lineHeight = 16 * scale + "px";
+  },
+
+  // Gives the keyboard to the name field, laid over the text cursor.
+  $hostFocusKeyField__deps: ['$hostPlaceKeyField'],
   $hostFocusKeyField: function(h) {
-    var r = Module.canvas.getBoundingClientRect();
-    h.keyField.style.left = (r.left + window.scrollX) + "px";
-    h.keyField.style.top = (r.top + window.scrollY + r.height / 2) + "px";
+    hostPlaceKeyField(h);
     h.keyField.focus({preventScroll: true});
   },
 
   // While an input method composes, the name field shows what it composes
-  // over the canvas (it is invisible otherwise); committed, the text goes to
-  // the program and the field hides again.
+  // at the entry's text cursor (it is invisible otherwise); committed, the
+  // text goes to the program and the field hides again.
+  $hostShowComposition__deps: ['$hostPlaceKeyField'],
   $hostShowComposition: function(h, shown) {
     var s = h.keyField.style;
+    h.composing = shown;
+    if (shown) hostPlaceKeyField(h);
     s.width = shown ? "24em" : "1px";
-    s.height = shown ? "1.5em" : "1px";
+    s.height = shown ? s.lineHeight : "1px";
     s.opacity = shown ? "1" : "0";
-    s.font = shown ? "16px monospace" : "";
+    s.fontFamily = shown ? "monospace" : "";
   },
 
   // Keys reach the program from the page's keydown, whatever has the focus.
@@ -28,7 +42,8 @@ mergeInto(LibraryManager.library, {
   // the program waits without having read keys, the canvas has the focus
   // again, so an idle page shows no blinking text cursor to repaint and the
   // editor's keys go where they belong.
-  $hostInstallKeys__deps: ['$hostWake', '$hostFocusKeyField', '$hostStartAudio', '$hostShowComposition'],
+  $hostInstallKeys__deps: ['$hostWake', '$hostFocusKeyField', '$hostStartAudio', '$hostShowComposition',
+                           '$hostPlaceKeyField'],
   $hostInstallKeys: function(h) {
     var canvas = Module.canvas;
     var field = document.createElement("textarea");
@@ -42,8 +57,14 @@ mergeInto(LibraryManager.library, {
     h.keyField = field;
     // Called by every key poll: the field takes the canvas's focus once for
     // each name entry (a reader who moves the focus away keeps it away).
-    h.keysPolled = function() {
+    h.cursor = [0, 0];    // the text cursor's row and column at the last key poll, 0 and 0 while none shows
+    h.composing = false;  // an input method composes in the field
+    h.keysPolled = function(row, column) {
       ++h.keyPolls;
+      if (row != h.cursor[0] || column != h.cursor[1]) {
+        h.cursor = [row, column];
+        if (h.composing) hostShowComposition(h, true);
+      }
       if (h.reading) return;
       h.reading = true;
       if (document.activeElement === canvas) hostFocusKeyField(h);
@@ -188,8 +209,8 @@ mergeInto(LibraryManager.library, {
     return stringToUTF8(k, out, size);
   },
 
-  HostKeysPolled: function() {
-   Module.host.keysPolled(); 
+  HostKeysPolled: function(row, column) {
+   Module.host.keysPolled(row, column); 
   },
 
   HostCheckKeyFocus: function() {
