@@ -67,6 +67,7 @@ bool GlyphPng(const PngCodec& png, const PatternGlyph& glyph, int size, std::str
 bool GlyphImageFiles(const PngCodec& png, const PatternFont& font, const std::string& folder,
                      std::vector<std::pair<std::string, std::string>>& files, std::string& why) {
   if (!png.encode) return why = "PNG files are not supported here", false;
+  files.reserve(files.size() + 2 * font.glyphs.size());
   for (const PatternGlyph& glyph : font.glyphs) {
     files.emplace_back(folder + "/" + ImageName(glyph.code, ".svg"), GlyphSvg(glyph, font.size));
     std::string bytes;
