@@ -8,7 +8,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # libfontconfig-dev for the fonts it writes and installs, libzip-dev for the
 # converter's bundle; fontconfig,
 # FreeType and one Japanese outline font for the reference glyphs).
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev unifont \
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev unifont \
   libwoff-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic libzip-dev
 # What the tests and benchmarks need besides: X11's bitmap tools, the package
 # and desktop-entry checks (dpkg-dev, desktop-file-utils, man-db, lintian),

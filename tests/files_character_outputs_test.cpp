@@ -292,23 +292,28 @@ TEST(GlyphImages, SvgDrawsDotForDotAtNAnd4NAndPngHoldsTheDots) {
 }
 
 // The text for people without the font, case by case.
+// Each case converted replacing every character of the font and with
+// --same-as-only, which leaves those without a same-as as they are.
 TEST(PlainText, FontCharactersBecomeTheirSameAsOrAozorasNotation) {
   const PatternFont font = RecordedFont();
   const struct {
-    std::string in, out;
+    std::string in, out, sameAsOnly;
   } cases[] = {
-      {"字" + U8(0xE000) + "す", "字呭す"},                                           // same as
-      {U8(0xE001), "※［＃「a/b;c \"d\", e」、U+E001］"},                          // a description
-      {U8(0xE003) + "\n", "※［＃U+E003］\n"},                                        // neither
-      {U8(0xE002), "\u9089" + U8(0xE0103)},                                          // a variation sequence
-      {U8(0xE00F) + "a" + U8(0x20000), U8(0xE00F) + "a" + U8(0x20000)},              // not the font's
-      {U8(0xE000) + U8(0xE001) + U8(0xE000), "呭※［＃「a/b;c \"d\", e」、U+E001］呭"},  // a run
-      {"", ""},
+      {"字" + U8(0xE000) + "す", "字呭す", "字呭す"},                                // same as
+      {U8(0xE001), "※［＃「a/b;c \"d\", e」、U+E001］", U8(0xE001)},               // a description
+      {U8(0xE003) + "\n", "※［＃U+E003］\n", U8(0xE003) + "\n"},                   // neither
+      {U8(0xE002), "\u9089" + U8(0xE0103), "\u9089" + U8(0xE0103)},                  // a variation sequence
+      {U8(0xE00F) + "a" + U8(0x20000), U8(0xE00F) + "a" + U8(0x20000), U8(0xE00F) + "a" + U8(0x20000)},  // not the font's
+      {U8(0xE000) + U8(0xE001) + U8(0xE000), "呭※［＃「a/b;c \"d\", e」、U+E001］呭",
+       "呭" + U8(0xE001) + "呭"},  // a run
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     std::string out, why;
     ASSERT_TRUE(TextWithoutFont(font, c.in, out, why)) << c.in << ": " << why;
     EXPECT_EQ(out, c.out) << c.in;
+    ASSERT_TRUE(TextWithoutFont(font, c.in, out, why, Replacing::SameAsOnly)) << c.in << ": " << why;
+    EXPECT_EQ(out, c.sameAsOnly) << c.in;
   }
   const struct {
     std::string in, why;
@@ -319,17 +324,21 @@ TEST(PlainText, FontCharactersBecomeTheirSameAsOrAozorasNotation) {
       {"x\xed\xa0\x80", "line 1, column 2: not UTF-8"},     // a surrogate
       {"\n\n\xf4\x90\x80\x80", "line 3, column 1: not UTF-8"},  // past U+10FFFF
   };
-  for (const auto& r : refused) {
-    std::string out, why;
-    EXPECT_FALSE(TextWithoutFont(font, r.in, out, why));
-    EXPECT_EQ(why, r.why);
-  }
-  // A same-as that is not a standard character's falls back to the notation.
+  for (const auto& r : refused)
+    for (const Replacing replacing : {Replacing::Every, Replacing::SameAsOnly}) {
+      std::string out, why;
+      EXPECT_FALSE(TextWithoutFont(font, r.in, out, why, replacing));
+      EXPECT_EQ(why, r.why);
+    }
+  // A same-as that is not a standard character's falls back to the notation,
+  // or with --same-as-only leaves the character as it is.
   PatternFont odd = font;
   odd.glyphs[0].record.sameAs = "U+E123";
   std::string out, why;
   ASSERT_TRUE(TextWithoutFont(odd, U8(0xE000), out, why));
   EXPECT_EQ(out, "※［＃「口+世」、U+E000］");
+  ASSERT_TRUE(TextWithoutFont(odd, U8(0xE000), out, why, Replacing::SameAsOnly));
+  EXPECT_EQ(out, U8(0xE000));
 }
 
 // The page shows the font's characters through its CSS, each titled, and
@@ -342,6 +351,16 @@ TEST(PlainText, PageShowsTheCharactersThroughTheFontsCss) {
       << page;
   EXPECT_NE(page.find(".gaiji { font-family: \"Gaiji Test\""), std::string::npos);
   EXPECT_FALSE(TextPage(RecordedFont(), "\xff", "g", page, why));
+  // With --same-as-only a character with a same-as becomes it, the others
+  // are shown through the font as before.
+  const std::string text = "<" + U8(0xE000) + U8(0xE001) + U8(0xE002);
+  ASSERT_TRUE(TextPage(RecordedFont(), text, "g", page, why, Replacing::SameAsOnly)) << why;
+  EXPECT_NE(page.find("&lt;呭<span class=\"gaiji\" title=\"a/b;c &quot;d&quot;, e U+E001\">&#xE001;</span>\u9089" +
+                      U8(0xE0103) + "</div>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("&#xE000;"), std::string::npos);
+  EXPECT_FALSE(TextPage(RecordedFont(), "\xff", "g", page, why, Replacing::SameAsOnly));
 }
 
 // The specimen names each character's readings, description and same as.
@@ -470,8 +489,18 @@ TEST(PlainText, ConverterMakesTheTextAndThePage) {
   EXPECT_EQ(ConvertIn(here, "g.bdf --text bad.txt bad.out 2>&1 >/dev/null", err), 1);
   EXPECT_NE(err.find("bad.txt: line 2, column 3: not UTF-8"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists("bad.out"));
+  // --same-as-only: U+E000's same-as in, U+E001 left as it is.
+  WriteBytes("in.txt", U8(0xE000) + "a" + U8(0xE001) + "\n");
+  ASSERT_EQ(ConvertIn(here, "g.bdf --text in.txt --same-as-only only.txt", err), 0) << err;
+  EXPECT_EQ(FileBytes("only.txt"), "呭a" + U8(0xE001) + "\n");
+  ASSERT_EQ(ConvertIn(here, "--same-as-only g.bdf --text in.txt only.html", err), 0) << err;
+  EXPECT_NE(FileBytes("only.html").find("呭a<span class=\"gaiji\""), std::string::npos);
+  EXPECT_EQ(ConvertIn(here, "g.bdf --text bad.txt --same-as-only bad.out 2>&1 >/dev/null", err), 1);
+  EXPECT_NE(err.find("bad.txt: line 2, column 3: not UTF-8"), std::string::npos) << err;
   EXPECT_EQ(ConvertIn(here, "in.txt --text in.txt x.txt", err), 2);
   EXPECT_EQ(ConvertIn(here, "--size 16 g.bdf --text in.txt x.txt", err), 2);
+  EXPECT_EQ(ConvertIn(here, "--same-as-only g.bdf x.txt", err), 2);
+  EXPECT_EQ(ConvertIn(here, "--same-as-only --uninstall Gaiji", err), 2);
   EXPECT_FALSE(std::filesystem::exists("x.txt"));
 }
 

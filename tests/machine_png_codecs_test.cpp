@@ -358,7 +358,8 @@ TEST(PngCodecs, TheDotsAreTheDarkOpaqueOnes) {
 
 TEST(PngCodecs, WhatEitherWritesIsOneBitGreyAndBothReadItBack) {
   const PngCodec codecs[] = {LibPngCodec(), StbPngCodec()};
-  for (int side : {1, 8, 13, 64}) {
+  // Up to a side whose rows outgrow the writer's smallest deflate window.
+  for (int side : {1, 8, 13, 64, 300}) {
     DotPicture picture;
     picture.width = picture.height = side;
     for (int k = 0; k < side * side; ++k) picture.dots.push_back(uint8_t((k * 7 / 3) % 2));
@@ -372,7 +373,7 @@ TEST(PngCodecs, WhatEitherWritesIsOneBitGreyAndBothReadItBack) {
       EXPECT_EQ(bytes[25], 0) << "grey";
       for (const PngCodec& reader : codecs) {
         DotPicture back;
-        ASSERT_EQ(reader.decode(bytes, 64, back), kDecoded) << side;
+        ASSERT_EQ(reader.decode(bytes, side, back), kDecoded) << side;
         EXPECT_EQ(back.width, side);
         EXPECT_EQ(back.dots, picture.dots) << side;
       }

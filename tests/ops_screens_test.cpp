@@ -364,7 +364,8 @@ TEST(EditorHelp, EditorScreenComesBackAsItWasPreviewsIncluded) {
 
 // ---- Editor help, the page of keys -------------------------------------------
 
-const std::string kOpenKeys = kOpenHelp + "click left 540 375\n";  // " Keys " on row 24
+const std::string kOpenKeys = kOpenHelp + "click left 540 375\n";        // " Keys " on row 24
+const std::string kOpenCharacters = kOpenKeys + "click left 540 375\n";  // then " More "
 
 // The words of a row's name field (columns 3 to 20, before " : "), split at
 // blanks and commas.
@@ -396,23 +397,33 @@ std::string HelpNameOf(std::string_view key) {
   return std::string(key);
 }
 
-TEST(EditorHelp, TheKeysPageNamesEveryKeyOfTheTables) {
-  auto s = RunEditorOn(kOpenKeys, [](EditorState&) {});
-  const Program& p = s->program;
-  ASSERT_EQ(p.machine.display.shownPage, 1);
-  EXPECT_EQ(Trimmed(TextRow(p, 1)), "         TESSERKA.EXE        keys, and the clicks of the Characters page");
+// The name words of the rows 3 to 24 of a page of keys, each row checked
+// for the layout: a name and " : " at column 21, or going on after it;
+// none reaching the last three columns, the OK of row 23 or the button of
+// row 24, which reads button.
+std::vector<std::string> KeyPageNames(const Program& p, const std::string& button) {
   std::vector<std::string> names;
   for (int row = 3; row <= 24; ++row) {
     const std::string text = TextRow(p, row);
-    // Every row is a name and " : " at column 21, or goes on after it; none
-    // reaches the last three columns (or the buttons of rows 23 and 24).
     const std::string shown = Trimmed(text.substr(0, row == 24 ? 64 : row == 23 ? 74 : 77));
     EXPECT_TRUE(shown.empty() || (shown.size() > 24 && shown.substr(20, 3) == " : ") || shown.substr(0, 23) == std::string(23, ' '))
         << "row " << row << ": " << text;
     std::string rest = Trimmed(text.substr(shown.size()));
-    EXPECT_EQ(rest.erase(0, rest.find_first_not_of(' ')), row == 23 ? "OK" : row == 24 ? "Back" : "") << "row " << row;
+    EXPECT_EQ(rest.erase(0, rest.find_first_not_of(' ')), row == 23 ? "OK" : row == 24 ? button : "") << "row " << row;
     for (const std::string& w : NameWords(text)) names.push_back(w);
   }
+  return names;
+}
+
+TEST(EditorHelp, TheKeysPagesNameEveryKeyOfTheTables) {
+  auto keys = RunEditorOn(kOpenKeys, [](EditorState&) {});
+  auto characters = RunEditorOn(kOpenCharacters, [](EditorState&) {});
+  ASSERT_EQ(keys->program.machine.display.shownPage, 1);
+  ASSERT_EQ(characters->program.machine.display.shownPage, 1);
+  EXPECT_EQ(Trimmed(TextRow(keys->program, 1)), "         TESSERKA.EXE        keys of the editor screen");
+  EXPECT_EQ(Trimmed(TextRow(characters->program, 1)), "         TESSERKA.EXE        the Characters page of the open font");
+  // The editor screen's keys on the second page.
+  const std::vector<std::string> names = KeyPageNames(keys->program, "More");
   auto named = [&](const std::string& key) { return std::find(names.begin(), names.end(), key) != names.end(); };
   for (const KeyAction& k : kKeyTable) EXPECT_TRUE(named(HelpNameOf(k.key))) << HelpNameOf(k.key);
   for (int c = 0x21; c < 0x7F; ++c) {
@@ -422,15 +433,20 @@ TEST(EditorHelp, TheKeysPageNamesEveryKeyOfTheTables) {
     }
   }
   // The window's keys, the editor screen's buttons of an open font, and the
-  // Characters page's clicks and keys.
-  for (const char* key : {"F11", "Alt+Enter", "Escape", "Save", "Characters", "Click", "Code", "Enter", "Delete",
-                          "Left", "Right", "Back"})
+  // strip of similar characters' clicks.
+  for (const char* key : {"F11", "Alt+Enter", "Escape", "Save", "Characters", "Click", "Back"})
     EXPECT_TRUE(named(key)) << key;
-  EXPECT_NE(TextLayerLines(p.machine.display).find("Ctrl+Shift+Z"), std::string::npos);
+  EXPECT_NE(TextLayerLines(keys->program.machine.display).find("Ctrl+Shift+Z"), std::string::npos);
+  // The Characters page's clicks, keys, buttons and the three entries of a
+  // character's record on the third.
+  const std::vector<std::string> page = KeyPageNames(characters->program, "Back");
+  for (const char* key : {"Left", "Right", "Click", "Code", "Enter", "Backspace", "Ctrl+U", "Reading", "Same", "About",
+                          "Input", "Ctrl+S", "Delete", "Similar", "Back", "Escape"})
+    EXPECT_TRUE(std::find(page.begin(), page.end(), key) != page.end()) << key;
 }
 
-TEST(EditorHelp, KeysAndBackTurnThePagesAndEitherOkLeaves) {
-  // A press on " Keys " held for several polls lies on " Back ": the page of
+TEST(EditorHelp, KeysMoreAndBackTurnThePagesAndEveryOkLeaves) {
+  // A press on " Keys " held for several polls lies on " More ": the page of
   // keys stays.
   for (const char* polls : {"3", "4", "5", "6"}) {
     auto held = RunEditorOn(kOpenHelp + "move 540 375\npress left\nwait " + polls + "\nrelease left\n",
@@ -438,21 +454,27 @@ TEST(EditorHelp, KeysAndBackTurnThePagesAndEitherOkLeaves) {
     EXPECT_EQ(held->program.machine.display.shownPage, 1) << polls;
     EXPECT_EQ(Trimmed(TextRow(held->program, 3)).substr(0, 8), "  Ctrl+Z") << polls;
   }
-  // " Back " shows the first page again, every row as it was.
+  // " More " shows the Characters page's, whose " Back " shows the first page
+  // again, every row as it was.
+  auto characters = RunEditorOn(kOpenCharacters, [](EditorState&) {});
+  EXPECT_EQ(Trimmed(TextRow(characters->program, 3)).substr(0, 12), "  Left Click");
   auto first = RunEditorOn(kOpenHelp, [](EditorState&) {});
-  auto back = RunEditorOn(kOpenKeys + "click left 540 375\n", [](EditorState&) {});
+  auto back = RunEditorOn(kOpenCharacters + "click left 540 375\n", [](EditorState&) {});
   EXPECT_EQ(back->program.machine.display.shownPage, 1);
   EXPECT_EQ(TextLayerLines(back->program.machine.display), TextLayerLines(first->program.machine.display));
-  // The OK of either page leaves for the editor screen; a right click on it
+  // The OK of any page leaves for the editor screen; a right click on it
   // does not.
-  for (const std::string& ok : {kOpenKeys + "click left 600 360\n", kOpenKeys + "click left 540 375\nclick left 600 360\n"}) {
+  for (const std::string& ok : {kOpenKeys + "click left 600 360\n", kOpenCharacters + "click left 600 360\n",
+                                kOpenCharacters + "click left 540 375\nclick left 600 360\n"}) {
     auto s = RunEditorOn(ok, [](EditorState&) {});
     EXPECT_EQ(s->program.machine.display.shownPage, 0) << ok;
     EXPECT_EQ(s->program.machine.mouse.minpos_x, 10) << ok;
     EXPECT_EQ(Trimmed(TextRow(s->program, 20)).substr(0, 9), "     FILE") << ok;
   }
-  auto right = RunEditorOn(kOpenKeys + "click right 600 360\n", [](EditorState&) {});
-  EXPECT_EQ(right->program.machine.display.shownPage, 1);
+  for (const std::string& open : {kOpenKeys, kOpenCharacters}) {
+    auto right = RunEditorOn(open + "click right 600 360\n", [](EditorState&) {});
+    EXPECT_EQ(right->program.machine.display.shownPage, 1);
+  }
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ const char* const kHelpLines[] = {
     "  ?              : to see this message",
 };
 
-// Rows 1 to 24 of the second page: every key of the editor screen, the
-// window's, and the Characters page's clicks and keys. Each name ends before
-// column 21, where " : " stands; a line that goes on starts after it.
+// Rows 1 to 24 of the second page: every key of the editor screen and the
+// window's, and the clicks of the strip of similar characters. Each name
+// ends before column 21, where " : " stands; a line that goes on starts
+// after it.
 const char* const kKeyLines[] = {
-    "         TESSERKA.EXE        keys, and the clicks of the Characters page",
+    "         TESSERKA.EXE        keys of the editor screen",
     "",
     "  Ctrl+Z             : to undo the last change (a stroke, a load, a paste...)",
     "  Ctrl+Y             : to redo it; Ctrl+Shift+Z as well in the browser",
@@ -53,32 +54,53 @@ const char* const kKeyLines[] = {
     "                       one character (say A) from an installed font",
     "  f                  : right after that paste, the glyph from the next font",
     "  Ctrl+S, Save       : to save grid 1 into the open font as its character",
-    "  Ctrl+O, Characters : to see the Characters page of the open font",
+    "  Ctrl+O, Characters : to see the Characters page of the open font (More)",
     "  u                  : the 8 standard characters most like grid 1's glyph",
-    "  F11, Alt+Enter     : full screen on and off (the window)",
-    "  Characters page    : the table of the open font's characters",
-    "    Left Click       : to edit the character in grid 1",
-    "    Right Click      : to put the character into grid 2",
-    "    Code :, Enter    : to pick the code point or character typed",
-    "    Delete           : to remove the picked character from the font",
-    "    Left, Right      : arrow keys or buttons: previous / next 128 codes",
+    "    Left Click       : to record the one clicked as the character's Same as",
+    "    Right Click      : to put its glyph into grid 2",
     "    Back, Escape     : back to the editor",
+    "  F11, Alt+Enter     : full screen on and off (the window)",
+};
+
+// Rows 1 to 24 of the third page: the Characters page's clicks, keys and
+// entries, laid out as the second page.
+const char* const kCharactersLines[] = {
+    "         TESSERKA.EXE        the Characters page of the open font",
+    "",
+    "  Left Click         : on a character: to edit it in grid 1",
+    "  Right Click        : on a character: to put it into grid 2",
+    "  Code :, Enter      : to pick the code point or character typed; empty,",
+    "                       the first free code point",
+    "  Backspace, Ctrl+U  : in an entry: to erase a character / all of it",
+    "  Reading :          : a click, then typing: the readings the character is",
+    "                       typed by (hiragana, katakana or ASCII, a blank apart)",
+    "  Same as :          : the standard character it stands for (U+546D, 546D,",
+    "                       the character, or a sequence U+9089 U+E0103)",
+    "  About :            : a description, free text (Aozora Bunko's, say)",
+    "  Enter              : after Reading, Same as or About: back to Code :",
+    "  Input method       : its composition shows in cyan until committed",
+    "  Ctrl+S             : to save the picked character, its dots and record",
+    "  Delete             : to remove the picked character from the font",
+    "  Similar            : the 8 standard characters most like grid 1's, as u",
+    "  Left, Right        : arrow keys or buttons: previous / next 128 codes",
+    "  Back, Escape       : back to the editor",
 };
 
 // A help page: its rows from row 1, and the button at kOtherPageRow and
-// kOtherPageColumn that shows the other page.
+// kOtherPageColumn that shows the next page (the last page's, the first).
 struct HelpPage {
   const char* const* lines;
   size_t count;
   const char* otherPageLabel;
 };
-const HelpPage kHelpPages[2] = {
+const HelpPage kHelpPages[] = {
     {kHelpLines, std::size(kHelpLines), " Keys "},
-    {kKeyLines, std::size(kKeyLines), " Back "},
+    {kKeyLines, std::size(kKeyLines), " More "},
+    {kCharactersLines, std::size(kCharactersLines), " Back "},
 };
 
-// Draws the page and waits for its OK (true) or its other page's button
-// (false).
+// Draws the page and waits for its OK (true) or its button to the next
+// page (false).
 bool ShowHelpPage(Program& p, const HelpPage& page) {
   Display& d = Screen(p);
   DrawButton(p, 23, 76, "OK", Colour::Cyan);
@@ -94,7 +116,7 @@ bool ShowHelpPage(Program& p, const HelpPage& page) {
 
 void ShowEditorHelp(Program& p) {
   EnterSecondPage(p, ClearMode::ViewportAndText);
-  for (size_t page = 0; !ShowHelpPage(p, kHelpPages[page]); page = 1 - page) {
+  for (size_t page = 0; !ShowHelpPage(p, kHelpPages[page]); page = (page + 1) % std::size(kHelpPages)) {
     // The press on the button lies where the other page has its own button.
     HidePointer(PointerOf(p));
     AwaitRelease(p);

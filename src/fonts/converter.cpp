@@ -423,8 +423,9 @@ bool ConvertText(Program& p, const ConvertOptions& options, std::string& error, 
   const std::string& out = options.output;
   std::vector<std::pair<std::string, std::string>> files;
   std::string converted, why;
+  const Replacing replacing = options.sameAsOnly ? Replacing::SameAsOnly : Replacing::Every;
   if (!HasExtensionOf(out, FileFormat::Html)) {
-    if (!TextWithoutFont(font, text, converted, why)) return error = options.text + ": " + why, false;
+    if (!TextWithoutFont(font, text, converted, why, replacing)) return error = options.text + ": " + why, false;
     files.emplace_back(out, std::move(converted));
   } else {
     font.family = FamilyOf(options, {font});
@@ -434,7 +435,7 @@ bool ConvertText(Program& p, const ConvertOptions& options, std::string& error, 
     if (!refusal.empty()) return error = out + ": " + refusal, false;
     if (!HasWoff2(p.services)) return error = out + ": WOFF2 is not supported here", false;
     const std::string stem = WithoutExtension(out);
-    if (!TextPage(font, text, BaseName(stem), converted, why)) return error = options.text + ": " + why, false;
+    if (!TextPage(font, text, BaseName(stem), converted, why, replacing)) return error = options.text + ": " + why, false;
     files.emplace_back(stem + ".css", FontFaceCss(font, BaseName(stem)));
     std::string woff2;
     if (!CompressWoff2(p.services, TakeTrueTypeFont(std::move(font)), woff2))
@@ -590,9 +591,10 @@ void PrepareConverter(Program& p) {
 
 std::string TakeOperands(std::vector<std::string> names, bool named, ConvertOptions& options) {
   if (options.uninstalling) {
-    if (!names.empty() || named || options.install) return "--uninstall takes the family's name alone";
+    if (!names.empty() || named || options.install || options.sameAsOnly) return "--uninstall takes the family's name alone";
     return {};
   }
+  if (options.sameAsOnly && options.text.empty()) return "--same-as-only goes with --text: tesserka-convert FONT --text IN --same-as-only OUT";
   if (names.size() < 2) return "an input and an output file are needed";
   options.output = names.back();
   names.pop_back();

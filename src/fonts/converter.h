@@ -18,6 +18,7 @@ struct ConvertOptions {
   bool uninstalling = false;  // --uninstall NAME: removes the installed font of that family
   std::string uninstall;
   std::string text;  // --text IN: the UTF-8 text to make readable without the font (OUT a text or a page)
+  bool sameAsOnly = false;  // --same-as-only: with --text, only the characters with a same-as replaced
   std::vector<std::string> inputs;
   std::string output;
 };

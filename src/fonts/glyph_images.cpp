@@ -1,9 +1,41 @@
 #include "fonts/glyph_images.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+
 #include "files/pattern_files.h"
 #include "fonts/character_lists.h"
 #include "fonts/glyph_outline.h"
 #include "fonts/web_font.h"
+
+namespace {
+
+// The glyph's dots, width x height from the top left, 1 where a dot is set:
+// the one place the images read a glyph's rows.
+std::vector<uint8_t> GlyphDots(const PatternGlyph& glyph, int width, int height) {
+  static const std::array<uint8_t, 256> kSet = [] {
+    std::array<uint8_t, 256> set{};
+    for (int c = 0; c < 256; ++c) set[static_cast<size_t>(c)] = IsSetDot(static_cast<char>(c)) ? 1 : 0;
+    return set;
+  }();
+  std::vector<uint8_t> dots(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  for (int r = 0; r < height && r < static_cast<int>(glyph.rows.size()); ++r) {
+    const std::string& row = glyph.rows[static_cast<size_t>(r)];
+    uint8_t* line = &dots[static_cast<size_t>(r) * static_cast<size_t>(width)];
+    const size_t n = std::min(row.size(), static_cast<size_t>(width));
+    for (size_t c = 0; c < n; ++c) line[c] = kSet[static_cast<unsigned char>(row[c])];
+  }
+  return dots;
+}
+
+void AppendNumber(std::string& out, int value) {
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
 
 // The outline's y runs up from the bottom; the picture's down from the top.
 std::string GlyphSvg(const PatternGlyph& glyph, int size) {
@@ -12,9 +44,11 @@ std::string GlyphSvg(const PatternGlyph& glyph, int size) {
   for (const Contour& contour : GlyphOutline(glyph.rows)) {
     for (size_t i = 0; i < contour.size(); ++i) {
       path += i == 0 ? 'M' : 'L';
-      path += std::to_string(contour[i].x) + " " + std::to_string(size - contour[i].y);
+      AppendNumber(path, contour[i].x);
+      path += ' ';
+      AppendNumber(path, size - contour[i].y);
     }
-    path += "Z";
+    path += 'Z';
   }
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
          " " + h + "\" shape-rendering=\"crispEdges\">\n<title>" + HtmlText(CharacterNote(glyph)) +
@@ -26,18 +60,14 @@ bool GlyphPng(const PngCodec& png, const PatternGlyph& glyph, int size, std::str
   DotPicture picture;
   picture.width = AdvanceOf(glyph, size);
   picture.height = size;
-  picture.dots.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(size), 0);
-  for (int r = 0; r < size && r < static_cast<int>(glyph.rows.size()); ++r) {
-    const std::string& row = glyph.rows[static_cast<size_t>(r)];
-    for (int c = 0; c < picture.width && c < static_cast<int>(row.size()); ++c)
-      picture.dots[static_cast<size_t>(r * picture.width + c)] = IsSetDot(row[static_cast<size_t>(c)]) ? 1 : 0;
-  }
+  picture.dots = GlyphDots(glyph, picture.width, size);
   return png.encode(picture, bytes);
 }
 
 bool GlyphImageFiles(const PngCodec& png, const PatternFont& font, const std::string& folder,
                      std::vector<std::pair<std::string, std::string>>& files, std::string& why) {
   if (!png.encode) return why = "PNG files are not supported here", false;
+  files.reserve(files.size() + 2 * font.glyphs.size());
   for (const PatternGlyph& glyph : font.glyphs) {
     files.emplace_back(folder + "/" + ImageName(glyph.code, ".svg"), GlyphSvg(glyph, font.size));
     std::string bytes;

@@ -84,22 +84,26 @@ std::string AozoraNotation(const PatternGlyph& glyph) {
   return "※［＃" + (about.empty() ? "" : "「" + about + "」、") + CodePointName(glyph.code) + "］";
 }
 
-bool TextWithoutFont(const PatternFont& font, std::string_view text, std::string& out, std::string& why) {
+bool TextWithoutFont(const PatternFont& font, std::string_view text, std::string& out, std::string& why,
+                     Replacing replacing) {
   out.clear();
   return WalkText(
       font, text, why, [&](std::string_view bytes) { out += bytes; },
       [&](const PatternGlyph& glyph) {
         const std::string same = SameAsCharacters(glyph.record.sameAs);
-        out += same.empty() ? AozoraNotation(glyph) : same;
+        if (!same.empty()) return void(out += same);
+        out += replacing == Replacing::SameAsOnly ? EncodeUtf8(glyph.code) : AozoraNotation(glyph);
       });
 }
 
 bool TextPage(const PatternFont& font, std::string_view text, const std::string& stem, std::string& out,
-              std::string& why) {
+              std::string& why, Replacing replacing) {
   std::string body;
   const bool read = WalkText(
       font, text, why, [&](std::string_view bytes) { body += HtmlText(std::string(bytes)); },
       [&](const PatternGlyph& glyph) {
+        const std::string same = replacing == Replacing::SameAsOnly ? SameAsCharacters(glyph.record.sameAs) : "";
+        if (!same.empty()) return void(body += HtmlText(same));
         body += "<span class=\"gaiji\" title=\"" + HtmlText(CharacterNote(glyph)) + "\">&#x" +
                 HexDigits(glyph.code) + ";</span>";
       });

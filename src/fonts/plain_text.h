@@ -15,11 +15,15 @@ std::string SameAsCharacters(const std::string& sameAs);
 // The notation of a character that cannot be shown: ※［＃「description」、U+E000］,
 // or ※［＃U+E000］ without a description.
 std::string AozoraNotation(const PatternGlyph& glyph);
-// The text with every character of the font replaced; false when the text
-// is not UTF-8, why then naming where ("line 3, column 7: not UTF-8").
-bool TextWithoutFont(const PatternFont& font, std::string_view text, std::string& out, std::string& why);
+// Which of the font's characters a conversion replaces: every one, or only
+// those with a same-as (--same-as-only), the others left as they are.
+enum class Replacing { Every, SameAsOnly };
+// The text with the font's characters replaced; false when the text is not
+// UTF-8, why then naming where ("line 3, column 7: not UTF-8").
+bool TextWithoutFont(const PatternFont& font, std::string_view text, std::string& out, std::string& why,
+                     Replacing replacing = Replacing::Every);
 // The text as an HTML page that loads stem.css: the font's characters in
-// spans of its family, each titled with its description and code point;
-// false as above.
+// spans of its family, each titled with its description and code point
+// (SameAsOnly: those with a same-as replaced by it instead); false as above.
 bool TextPage(const PatternFont& font, std::string_view text, const std::string& stem, std::string& out,
-              std::string& why);
+              std::string& why, Replacing replacing = Replacing::Every);

@@ -59,7 +59,7 @@ CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options,
       "tesserka-convert",
       "tesserka-convert [--size N] [--thickness T] IN OUT\n"
       "       tesserka-convert [--size N] [--thickness T] [--name NAME] [--install] IN... FONT\n"
-      "       tesserka-convert FONT --text IN OUT\n"
+      "       tesserka-convert FONT --text IN [--same-as-only] OUT\n"
       "       tesserka-convert --uninstall NAME\n",
       about,
       {
@@ -86,6 +86,10 @@ CommandLineRules ConvertRules(const std::string& about, ConvertOptions& options,
            "their same-as characters or ※［＃「description」、U+E000］; OUT ending in\n"
            ".html: a page showing them through the font's CSS and WOFF2 beside it",
            [&options](const std::string& v) { return options.text = v, ""; }},
+          {"--same-as-only", "",
+           "with --text: replace only the characters that have a same-as, leave\n"
+           "the others as they are (on a page: shown through the font)",
+           [&options](const std::string&) { return options.sameAsOnly = true, ""; }},
           {"--uninstall", "NAME", "remove the installed font of family NAME",
            [&options](const std::string& v) {
              options.uninstall = v;

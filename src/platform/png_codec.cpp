@@ -12,12 +12,6 @@ namespace {
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-void FlushNothing(png_structp) {}
-
 // What the progressive reader's callbacks fill in: the picture's 8-bit RGBA
 // rows, whether the header's size was refused, how many rows of the passes
 // are still to come and whether the file's end (IEND) was reached.
@@ -88,25 +82,6 @@ bool ReadPicture(png_structp png, png_infop info, std::string_view bytes, Pictur
   return read.ended && read.rowsToCome == 0;
 }
 
-bool WritePicture(png_structp png, png_infop info, const DotPicture& picture, std::vector<png_byte>& row) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  const auto width = static_cast<png_uint_32>(picture.width);
-  png_set_IHDR(png, info, width, static_cast<png_uint_32>(picture.height), 1, PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  row.resize((width + 7) / 8);
-  for (int y = 0; y < picture.height; ++y) {
-    // A 1 bit is white; the leftmost dot is the top bit.
-    std::fill(row.begin(), row.end(), png_byte{0});
-    for (int x = 0; x < picture.width; ++x)
-      if (picture.dots[static_cast<size_t>(y) * width + static_cast<size_t>(x)] == 0)
-        row[static_cast<size_t>(x / 8)] |= static_cast<png_byte>(0x80 >> (x % 8));
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  return true;
-}
-
 }  // namespace
 
 PngDecoding DecodePngDots(std::string_view bytes, int maxSide, DotPicture& picture) {
@@ -124,24 +99,6 @@ PngDecoding DecodePngDots(std::string_view bytes, int maxSide, DotPicture& pictu
   picture.dots.resize(static_cast<size_t>(read.width) * read.height);
   for (size_t k = 0; k < picture.dots.size(); ++k) picture.dots[k] = IsDarkRgba(&read.pixels[k * 4]) ? 1 : 0;
   return PngDecoding::Decoded;
-}
-
-bool EncodePngDots(const DotPicture& picture, std::string& bytes) {
-  if (picture.width < 1 || picture.height < 1 ||
-      picture.dots.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
-    return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::string out;
-  std::vector<png_byte> row;
-  bool ok = false;
-  if (png && info) {
-    png_set_write_fn(png, &out, WriteBytes, FlushNothing);
-    ok = WritePicture(png, info, picture, row);
-  }
-  png_destroy_write_struct(&png, &info);
-  if (ok) bytes = std::move(out);
-  return ok;
 }
 
 PngCodec LibPngCodec() { return {DecodePngDots, EncodePngDots}; }

@@ -42,8 +42,9 @@ inline bool IsDarkRgba(const uint8_t* rgba) {
   return rgba[3] >= 128 && 2u * luminance < 255000u;
 }
 
-// The service made with libpng (src/platform/png_codec.cpp, linked by the
-// window, headless and converter programs).
+// The service of the window, headless and converter programs: read with
+// libpng (src/platform/png_codec.cpp), written with zlib alone
+// (src/platform/png_writer.cpp).
 // Sides beyond kPngMaxSide are refused, whatever maxSide asks, before the
 // rows take any memory.
 constexpr int kPngMaxSide = 4096;
