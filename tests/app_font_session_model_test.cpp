@@ -859,7 +859,9 @@ TEST(FontSessionModel, RandomSequencesKeepEveryCharacterSaved) {
     fileQuestions += o.fileQuestions;
   }
   std::cout << "questions about another program's change: " << fileQuestions << "\n";
-  if (roads.otherProgram && seeds.size() > 1 && steps >= 500) EXPECT_GT(fileQuestions, 0) << "another program's change was never asked about";
+  if (roads.otherProgram && seeds.size() > 1 && steps >= 500) {
+    EXPECT_GT(fileQuestions, 0) << "another program's change was never asked about";
+  }
 }
 
 // ---- The fixed rows ----
