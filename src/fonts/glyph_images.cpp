@@ -9,7 +9,7 @@
 std::string GlyphSvg(const PatternGlyph& glyph, int size) {
   const std::string w = std::to_string(AdvanceOf(glyph, size)), h = std::to_string(size);
   std::string path;
-  for (const Contour& contour : GlyphOutline(glyph.rows)) {
+  for (const Contour& contour : GlyphOutline(glyph.dots)) {
     for (size_t i = 0; i < contour.size(); ++i) {
       path += i == 0 ? 'M' : 'L';
       path += std::to_string(contour[i].x) + " " + std::to_string(size - contour[i].y);
@@ -27,11 +27,9 @@ bool GlyphPng(const PngCodec& png, const PatternGlyph& glyph, int size, std::str
   picture.width = AdvanceOf(glyph, size);
   picture.height = size;
   picture.dots.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(size), 0);
-  for (int r = 0; r < size && r < static_cast<int>(glyph.rows.size()); ++r) {
-    const std::string& row = glyph.rows[static_cast<size_t>(r)];
-    for (int c = 0; c < picture.width && c < static_cast<int>(row.size()); ++c)
-      picture.dots[static_cast<size_t>(r * picture.width + c)] = IsSetDot(row[static_cast<size_t>(c)]) ? 1 : 0;
-  }
+  for (int r = 0; r < size && r < glyph.dots.side; ++r)
+    for (int c = 0; c < picture.width && c < glyph.dots.side; ++c)
+      picture.dots[static_cast<size_t>(r * picture.width + c)] = DotAt(glyph.dots, r, c) ? 1 : 0;
   return png.encode(picture, bytes);
 }
 
