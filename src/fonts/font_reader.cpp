@@ -92,8 +92,24 @@ constexpr int64_t kLargestNumber = INT32_MAX, kSmallestNumber = INT32_MIN;
 
 // The whole numbers of the text, separated by blanks, each held within
 // kSmallestNumber..kLargestNumber; nothing when one is not a number.
-std::optional<std::vector<int64_t>> Numbers(std::string_view text) {
-  std::vector<int64_t> numbers;
+// The numbers of a line: as many as it has, the first four of them kept
+// (no line reads more), without taking memory of their own.
+struct NumberList {
+  std::array<int64_t, 4> held{};
+  size_t count = 0;
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  int64_t operator[](size_t k) const { return held[k]; }
+  const int64_t* begin() const { return held.data(); }
+  const int64_t* end() const { return held.data() + std::min(count, held.size()); }
+  void push_back(int64_t value) {
+    if (count < held.size()) held[count] = value;
+    ++count;
+  }
+};
+
+std::optional<NumberList> Numbers(std::string_view text) {
+  NumberList numbers;
   text = TrimBlanks(text);
   while (!text.empty()) {
     size_t end = 0;
@@ -308,6 +324,18 @@ std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph&
   if (g.width == 0) return std::nullopt;
   if (!BoxInsideSquare(g, q)) return PlaceRowByDots(row, g, q, r, dots);
   uint8_t* out = dots.bits.data() + static_cast<size_t>(BoxTop(g, q) + r) * DotRowBytes(dots.side);
+  if (g.xoff % 8 == 0) {
+    // A box at a whole byte: two digits a byte, the last byte's dots past
+    // the box's width left out.
+    out += g.xoff / 8;
+    for (int64_t k = 0; k * 8 < g.width; ++k) {
+      const size_t at = static_cast<size_t>(2 * k);
+      unsigned byte = static_cast<unsigned>(HexDigit(row[at]) << 4 | HexDigit(row[at + 1]));
+      if (g.width - k * 8 < 8) byte &= 0xFF00u >> (g.width - k * 8);
+      out[k] = static_cast<uint8_t>(out[k] | byte);
+    }
+    return std::nullopt;
+  }
   // Whole nibbles first, then the dots of the last one that fall inside the
   // box's width.
   const int64_t whole = g.width / 4;

@@ -759,8 +759,19 @@ std::string VmtxTable(const FontPlan& plan) {
 struct Table {
   const char* tag;
   std::string data;
-  const FontPlan* glyphs = nullptr;
+  FontPlan* glyphs = nullptr;
 };
+
+// Whether the plan's glyph bytes are the glyf table as they stand: each
+// glyph after the one before, none padded.
+bool GlyfInPlace(const FontPlan& plan) {
+  size_t at = 0;
+  for (const GlyphData& g : plan.glyphs) {
+    if (g.at != at || GlyphLength(plan, g) != g.length) return false;
+    at += g.length;
+  }
+  return at == plan.glyf.size();
+}
 
 size_t TableSize(const Table& table) {
   if (!table.glyphs) return table.data.size();
@@ -771,7 +782,9 @@ size_t TableSize(const Table& table) {
 
 // The tables in the order the file holds them (the order recommended for
 // TrueType fonts, the vertical metrics last); the directory lists them by
-// tag. The file's bytes are made in one string of its whole size.
+// tag. The file's bytes are made in one string of its whole size: the
+// glyphs' own where they are the glyf table as they stand (the tables
+// before it put in front of them), so the glyphs' bytes are not held twice.
 std::string Assemble(const std::vector<Table>& tables) {
   const uint16_t count = static_cast<uint16_t>(tables.size());
   unsigned power = 1, log = 0;
@@ -795,7 +808,12 @@ std::string Assemble(const std::vector<Table>& tables) {
   size_t headAt = 0;
   for (const Table& table : tables) {
     if (std::string(table.tag) == "head") headAt = out.size();
-    if (table.glyphs) {
+    if (table.glyphs && GlyfInPlace(*table.glyphs)) {
+      std::string glyphs = std::move(table.glyphs->glyf);
+      glyphs.reserve(offset);
+      glyphs.insert(0, out);
+      out = std::move(glyphs);
+    } else if (table.glyphs) {
       for (const GlyphData& g : table.glyphs->glyphs) {
         out.append(table.glyphs->glyf, g.at, g.length);
         out.append(GlyphLength(*table.glyphs, g) - g.length, '\0');
@@ -825,7 +843,8 @@ std::string Assemble(const std::vector<Table>& tables) {
   return out;
 }
 
-std::string TrueTypeOfPlan(const FontPlan& plan) {
+// The file of the plan; the glyphs' bytes go into it.
+std::string TrueTypeOfPlan(FontPlan& plan) {
   return Assemble({
       {"head", HeadTable(plan)},
       {"hhea", HheaTable(plan)},
