@@ -14,10 +14,6 @@ namespace {
 
 const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
 
-std::vector<std::string> Blank(int n) {
-  return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
-}
-
 PatternFont RecordedFont(BoxForm boxes) {
   PatternFont font;
   font.family = "Gaiji";
