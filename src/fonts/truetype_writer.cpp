@@ -796,8 +796,11 @@ std::string Assemble(const std::vector<Table>& tables) {
     offsets[i] = offset;
     offset += (sizes[i] + 3) / 4 * 4;
   }
+  // The bytes before the glyphs', when those are made the file.
   std::string out;
-  out.reserve(offset);
+  const auto glyf = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.glyphs != nullptr; });
+  const bool inPlace = glyf != tables.end() && GlyfInPlace(*glyf->glyphs);
+  out.reserve(inPlace ? offsets[static_cast<size_t>(glyf - tables.begin())] : offset);
   U32(out, 0x00010000);
   U16(out, count);
   U16(out, 16 * power);
@@ -808,7 +811,7 @@ std::string Assemble(const std::vector<Table>& tables) {
   size_t headAt = 0;
   for (const Table& table : tables) {
     if (std::string(table.tag) == "head") headAt = out.size();
-    if (table.glyphs && GlyfInPlace(*table.glyphs)) {
+    if (table.glyphs && inPlace) {
       std::string glyphs = std::move(table.glyphs->glyf);
       glyphs.reserve(offset);
       glyphs.insert(0, out);
