@@ -32,15 +32,15 @@ const PatternFont& RecordedFont() {
     f.family = "Bench Gaiji";
     f.size = kSize;
     for (int k = 0; k < kGlyphs; ++k) {
-      PatternGlyph g{static_cast<char32_t>(0xE000 + k), std::vector<std::string>(kSize, std::string(kSize, '-'))};
+      PatternGlyph g{static_cast<char32_t>(0xE000 + k), BlankDots(kSize)};
       for (int bar = 0; bar < 4; ++bar) {
         const int at = 6 + ((k >> (bar * 2)) & 7) * 7;
         for (int i = 4; i < 60; ++i) {
-          g.rows[static_cast<size_t>(at)][static_cast<size_t>(i)] = '#';
-          g.rows[static_cast<size_t>(i)][static_cast<size_t>((at + 3 * bar) % 60 + 2)] = '#';
+          SetDot(g.dots, at, i);
+          SetDot(g.dots, i, (at + 3 * bar) % 60 + 2);
         }
       }
-      for (int i = 20; i < 44; ++i) g.rows[20][static_cast<size_t>(i)] = g.rows[43][static_cast<size_t>(i)] = '#';
+      for (int i = 20; i < 44; ++i) SetDot(g.dots, 20, i), SetDot(g.dots, 43, i);
       g.record.readings = {"がいじ" + std::to_string(k), "ガイジ" + EncodeUtf8(static_cast<char32_t>(0x3042 + k % 80))};
       g.record.about = "口+" + EncodeUtf8(static_cast<char32_t>(0x4E00 + k));
       if (k % 4 == 0) g.record.sameAs = "U+" + HexDigits(static_cast<char32_t>(0x4E00 + k));

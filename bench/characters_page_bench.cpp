@@ -15,10 +15,10 @@ namespace {
 
 // A glyph of crossing strokes, about half its dots set, different per code.
 PatternGlyph DenseGlyph(char32_t code) {
-  PatternGlyph g{code, std::vector<std::string>(64, std::string(64, '-'))};
+  PatternGlyph g{code, BlankDots(64)};
   for (int r = 0; r < 64; ++r)
     for (int c = 0; c < 64; ++c)
-      if ((r / 4 + c / 4 + static_cast<int>(code)) % 2 == 0 || r == c) g.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+      if ((r / 4 + c / 4 + static_cast<int>(code)) % 2 == 0 || r == c) SetDot(g.dots, r, c);
   return g;
 }
 

@@ -36,15 +36,14 @@ PatternFont KanjiFont() {
       const FT_UInt index = FT_Get_Char_Index(face, code);
       if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
       const FT_Bitmap& bitmap = face->glyph->bitmap;
-      PatternGlyph glyph{static_cast<char32_t>(0xE000 + font.glyphs.size()),
-                         std::vector<std::string>(kSide, std::string(kSide, '-'))};
+      PatternGlyph glyph{static_cast<char32_t>(0xE000 + font.glyphs.size()), BlankDots(kSide)};
       for (unsigned y = 0; y < bitmap.rows; ++y)
         for (unsigned x = 0; x < bitmap.width; ++x) {
           const int r = ascent - face->glyph->bitmap_top + static_cast<int>(y);
           const int c = face->glyph->bitmap_left + static_cast<int>(x);
           const unsigned char* line = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
           if (r >= 0 && r < kSide && c >= 0 && c < kSide && (line[x / 8] & (0x80 >> (x % 8))) != 0)
-            glyph.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+            SetDot(glyph.dots, r, c);
         }
       font.glyphs.push_back(std::move(glyph));
     }

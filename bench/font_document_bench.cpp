@@ -30,7 +30,7 @@ constexpr int kGlyphs = 6400;  // U+E000..U+F8FF
 // A glyph drawn as a character is: six strokes 4 dots thick, across or down,
 // at places that differ from glyph to glyph.
 PatternGlyph StrokeGlyph(char32_t code, unsigned& seed) {
-  PatternGlyph g{code, std::vector<std::string>(64, std::string(64, '-'))};
+  PatternGlyph g{code, BlankDots(64)};
   auto next = [&seed](unsigned range) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % range;
@@ -41,7 +41,7 @@ PatternGlyph StrokeGlyph(char32_t code, unsigned& seed) {
     for (unsigned t = 0; t < 4; ++t)
       for (unsigned u = from; u < from + length && u < 60; ++u) {
         const unsigned row = across ? at + t : u, column = across ? u : at + t;
-        g.rows[std::min(row, 63u)][std::min(column, 63u)] = '#';
+        SetDot(g.dots, static_cast<int>(std::min(row, 63u)), static_cast<int>(std::min(column, 63u)));
       }
   }
   return g;

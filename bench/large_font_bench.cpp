@@ -48,11 +48,11 @@ PatternFont LargeFontGlyphs() {
     return (seed >> 16) % range;
   };
   for (int k = 0; k < kGlyphs; ++k) {
-    PatternGlyph g{static_cast<char32_t>(0xF0000 + k), std::vector<std::string>(64, std::string(64, '-'))};
+    PatternGlyph g{static_cast<char32_t>(0xF0000 + k), BlankDots(64)};
     const unsigned density = 20 + next(40);
-    for (std::string& row : g.rows)
-      for (char& c : row)
-        if (next(100) < density) c = '#';
+    for (int r = 0; r < 64; ++r)
+      for (int c = 0; c < 64; ++c)
+        if (next(100) < density) SetDot(g.dots, r, c);
     f.glyphs.push_back(std::move(g));
   }
   return f;

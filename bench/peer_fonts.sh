@@ -122,7 +122,7 @@ if [ -x "$headless" ] && [ -f "$work/unifont.hex" ]; then
   # first cell of the page), Ctrl+S, the exports waited for as the program
   # ends. The whole run holds the opening too, so it bounds the save's time.
   "$convert" "$work/editor/unifont.hex" "$work/editor/unifont.ttf" >/dev/null 2>&1
-  printf 'drop 100 100 unifont.hex\nwait 2\nclick left 60 72\nwait 2\nkey ctrl+s\nwait 50\ntext saved.txt\n' \
+  printf 'drop 100 100 unifont.hex\nwait 2\nclick left 68 50\nwait 2\nkey ctrl+s\nwait 50\ntext saved.txt\n' \
     >"$work/editor/save.txt"
   : >"$work/a"
   for _ in $(seq "$runs"); do (cd "$work/editor" && measure "$OLDPWD/$headless" save.txt) >>"$work/a"; done

@@ -26,7 +26,7 @@ std::string BdfFontFuzz(const uint8_t* data, size_t size) {
     PatternGlyph alone;
     if (!ReadBdfGlyph(text.substr(span.start, span.end - span.start), font.size, alone, error, font.descent, font.codeSet))
       return "glyph " + std::to_string(k) + "'s block does not read alone: " + error;
-    if (alone.code != font.glyphs[k].code || alone.rows != font.glyphs[k].rows)
+    if (alone.code != font.glyphs[k].code || alone.dots != font.glyphs[k].dots)
       return "glyph " + std::to_string(k) + "'s block reads alone otherwise";
   }
   PatternFont again;

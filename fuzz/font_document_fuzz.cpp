@@ -17,6 +17,7 @@
 #include "editor/pattern_store.h"
 #include "files/text_file.h"
 #include "fonts/font_document.h"
+#include "fonts/glyph_dots.h"
 #include "fonts/truetype_writer.h"
 #include "fuzz_targets.h"
 
@@ -112,7 +113,7 @@ std::string FontDocumentFuzz(const uint8_t* data, size_t size) {
   if (reread.font.size != n || reread.font.descent != f.font.descent) return "the saved font reads at another size or baseline";
   if (!SameGlyphs(reread.font.glyphs, f.font.glyphs)) return "the saved font reads otherwise than the record";
   const PatternGlyph* saved = GlyphOf(reread, code);
-  if (!saved || saved->rows != rows) return "the saved glyph reads otherwise than drawn";
+  if (!saved || saved->dots != DotsOfRows(rows)) return "the saved glyph reads otherwise than drawn";
   if (!SameGlyphs(OthersThan(reread.font, code), before)) return "the save changed another glyph";
   return CheckTrueType(reread.font);
 }

@@ -121,10 +121,13 @@ std::string CheckPatternFont(const PatternFont& font) {
     const PatternGlyph& g = font.glyphs[k];
     if (g.code > 0x10FFFF) return "glyph " + std::to_string(k) + " beyond U+10FFFF";
     if (k > 0 && g.code <= font.glyphs[k - 1].code) return "glyph " + std::to_string(k) + " out of code order";
-    if (g.rows.size() != static_cast<size_t>(n)) return "glyph " + std::to_string(k) + " has " + std::to_string(g.rows.size()) + " rows";
-    for (const std::string& row : g.rows)
-      if (row.size() != static_cast<size_t>(n) || row.find_first_not_of("#-") != std::string::npos)
-        return "glyph " + std::to_string(k) + " has a row that is not " + std::to_string(n) + " of \"#\" and \"-\"";
+    if (g.dots.side != n || g.dots.bits.size() != DotRowBytes(n) * static_cast<size_t>(n))
+      return "glyph " + std::to_string(k) + " is not " + std::to_string(n) + " dots a side";
+    // The bits past the side in each row's last byte stay clear.
+    const unsigned past = n % 8 == 0 ? 0u : 0xFFu >> (n % 8);
+    for (int r = 0; r < n; ++r)
+      if ((DotRow(g.dots, r)[DotRowBytes(n) - 1] & past) != 0)
+        return "glyph " + std::to_string(k) + " has a bit set past its side in row " + std::to_string(r);
   }
   for (const std::string& warning : font.warnings)
     if (warning.rfind("line ", 0) != 0) return "a warning without its line: " + warning;
@@ -140,6 +143,6 @@ std::string CheckRefusal(const PatternFont& font, const std::string& error) {
 bool SameGlyphs(const std::vector<PatternGlyph>& a, const std::vector<PatternGlyph>& b) {
   if (a.size() != b.size()) return false;
   for (size_t k = 0; k < a.size(); ++k)
-    if (a[k].code != b[k].code || a[k].rows != b[k].rows) return false;
+    if (a[k].code != b[k].code || a[k].dots != b[k].dots) return false;
   return true;
 }

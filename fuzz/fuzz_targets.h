@@ -58,13 +58,13 @@ struct InDirectory {
   ~InDirectory();
 };
 // A font as the readers give it: size 1..64, descent 0..size, glyphs in
-// strictly rising code order up to U+10FFFF, each size rows of size "#" or
-// "-", every warning naming its line; "" when that holds.
+// strictly rising code order up to U+10FFFF, each size dots a side (no bit
+// set past the side), every warning naming its line; "" when that holds.
 std::string CheckPatternFont(const PatternFont& font);
 // A reader's refusal: a reason naming its line, the font as it was (its
 // family "untouched", no glyphs); "" when that holds.
 std::string CheckRefusal(const PatternFont& font, const std::string& error);
-// The same codes with the same rows, in the same order.
+// The same codes with the same dots, in the same order.
 bool SameGlyphs(const std::vector<PatternGlyph>& a, const std::vector<PatternGlyph>& b);
 // Reads the bytes at the front of the input, in order; zero when used up.
 struct FuzzInput {

@@ -26,7 +26,7 @@ std::string HexFontFuzz(const uint8_t* data, size_t size) {
     PatternGlyph alone;
     if (!ReadHexGlyph(text.substr(span.start, span.end - span.start), alone, error))
       return "glyph " + std::to_string(k) + "'s line does not read alone: " + error;
-    if (alone.code != font.glyphs[k].code || alone.rows != font.glyphs[k].rows)
+    if (alone.code != font.glyphs[k].code || alone.dots != font.glyphs[k].dots)
       return "glyph " + std::to_string(k) + "'s line reads alone otherwise";
   }
   PatternFont again;

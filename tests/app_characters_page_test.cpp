@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/characters_page.h"
+#include "fonts/glyph_dots.h"
 #include "app/font_session.h"
 #include "app/window_title.h"
 #include "editor/pattern_store.h"
@@ -23,9 +24,9 @@ std::vector<std::string> Blank(int n) {
 
 // A glyph of side n with its diagonal set and the dot at (row, column), from 0.
 PatternGlyph Drawn(char32_t code, int n, int row, int column) {
-  PatternGlyph g{code, Blank(n)};
-  for (int k = 0; k < n; ++k) g.rows[static_cast<size_t>(k)][static_cast<size_t>(k)] = '#';
-  g.rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = '#';
+  PatternGlyph g{code, BlankDots(n)};
+  for (int k = 0; k < n; ++k) SetDot(g.dots, k, k);
+  SetDot(g.dots, row, column);
   return g;
 }
 
@@ -116,8 +117,8 @@ TEST(CharactersPageTest, DrawsTheFontsFirstPage) {
   EXPECT_EQ(TextAt(p, 24, 70, " Back "), " Back ");
   // Held code points show their glyphs; a free one is an empty frame; the
   // picked one's frame is yellow, a claimed one's magenta, the others cyan.
-  EXPECT_EQ(CellInside(p, 0), Centred(kE000.rows));
-  EXPECT_EQ(CellInside(p, 5), Centred(kE005.rows));
+  EXPECT_EQ(CellInside(p, 0), Centred(RowsOfDots(kE000.dots)));
+  EXPECT_EQ(CellInside(p, 5), Centred(RowsOfDots(kE005.dots)));
   EXPECT_EQ(CellInside(p, 1), Centred(Blank(16)));
   EXPECT_EQ(CellInside(p, 127), Centred(Blank(16)));
   EXPECT_EQ(FrameColour(p, 0), Colour::Cyan);
@@ -158,8 +159,8 @@ TEST(CharactersPageTest, MiniaturesOfLargeFontsAreReducedKeepingEveryStroke) {
       {48, 1, 2, 32, 0, 1},     {48, 47, 46, 32, 31, 30}, {64, 1, 63, 32, 0, 31},  {64, 62, 3, 32, 31, 1},
   };
   for (const auto& c : cases) {
-    PatternGlyph g{0xE000, Blank(c.size)};
-    g.rows[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)] = '#';
+    PatternGlyph g{0xE000, BlankDots(c.size)};
+    SetDot(g.dots, c.row, c.column);
     const Miniature m = MiniatureOf(g);
     ASSERT_EQ(m.side, c.side) << c.size;
     std::vector<uint8_t> expected(static_cast<size_t>(c.side * c.side), 0);
@@ -167,8 +168,8 @@ TEST(CharactersPageTest, MiniaturesOfLargeFontsAreReducedKeepingEveryStroke) {
     EXPECT_EQ(m.dots, expected) << "size " << c.size << " dot " << c.row << "," << c.column;
   }
   // A one-dot line of a 64 x 64 glyph stays a line without a gap.
-  PatternGlyph line{0xE000, Blank(64)};
-  for (int k = 0; k < 64; ++k) line.rows[static_cast<size_t>(k)][static_cast<size_t>(63 - k)] = '#';
+  PatternGlyph line{0xE000, BlankDots(64)};
+  for (int k = 0; k < 64; ++k) SetDot(line.dots, k, 63 - k);
   const Miniature m = MiniatureOf(line);
   for (int r = 0; r < 32; ++r) EXPECT_EQ(m.dots[static_cast<size_t>(r * 32 + 31 - r)], 1) << r;
   // A 48 x 48 page draws its miniatures reduced in the cells.
@@ -196,7 +197,7 @@ TEST(CharactersPageTest, CodeEntryNamesACodePoint) {
 TEST(CharactersPageTest, PagesStepOverThePrivateUseAreaThenTheFontsOtherPages) {
   OpenFont font;
   for (const char32_t code : {0x41u, 0x7Fu, 0x80u, 0xE001u, 0xF8FFu, 0x1F600u, 0x1F601u})
-    font.font.glyphs.push_back({code, Blank(16)});
+    font.font.glyphs.push_back({code, BlankDots(16)});
   const std::vector<char32_t> starts = CharacterPageStarts(font);
   ASSERT_EQ(starts.size(), 53u);
   for (size_t k = 0; k < 50; ++k) EXPECT_EQ(starts[k], 0xE000 + 128 * k);
@@ -216,7 +217,7 @@ TEST(CharactersPageTest, ALeftClickPicksIntoGrid1AndARightClickIntoGrid2) {
     EXPECT_EQ(page.p.machine.display.shownPage, 0) << "back in the editor";
     EXPECT_TRUE(page.p.font.picked);
     EXPECT_EQ(page.p.font.code, 0xE005u);
-    EXPECT_EQ(Grid(page.p, 1), kE005.rows);
+    EXPECT_EQ(Grid(page.p, 1), RowsOfDots(kE005.dots));
     EXPECT_EQ(Grid(page.p, 2), Blank(16));
     EXPECT_EQ(DotAt(page.p.machine.display, 0, 20 + 16 * 2 + 8, 20 + 16 * 12 + 8), Colour::White) << "grid 1 drawn";
   }
@@ -224,7 +225,7 @@ TEST(CharactersPageTest, ALeftClickPicksIntoGrid1AndARightClickIntoGrid2) {
     PageSession page("click right " + std::to_string(CellLeft(0)) + " " + std::to_string(CellTop(0)) + "\n");
     EXPECT_TRUE(page.Show());
     EXPECT_FALSE(page.p.font.picked) << "grid 2 is no picked character";
-    EXPECT_EQ(Grid(page.p, 2), kE000.rows);
+    EXPECT_EQ(Grid(page.p, 2), RowsOfDots(kE000.dots));
     EXPECT_EQ(Grid(page.p, 1), Blank(16));
   }
 }
@@ -234,7 +235,7 @@ TEST(CharactersPageTest, PickingMakesTheMeshTheFontsSize) {
   EXPECT_EQ(page.p.editor.MeshSize, 16);
   page.Show();
   EXPECT_EQ(page.p.editor.MeshSize, 24);
-  EXPECT_EQ(GridPicture(page.p.editor, 1, 24), Drawn(0xE000, 24, 20, 3).rows);
+  EXPECT_EQ(GridPicture(page.p.editor, 1, 24), RowsOfDots(Drawn(0xE000, 24, 20, 3).dots));
 }
 
 TEST(CharactersPageTest, CodeEntryAndEnterPick) {
@@ -255,7 +256,7 @@ TEST(CharactersPageTest, CodeEntryAndEnterPick) {
     EXPECT_TRUE(page.Show()) << c.what;
     EXPECT_EQ(page.p.font.code, c.code) << c.what;
     const PatternGlyph* glyph = GlyphOf(page.p.font, c.code);
-    EXPECT_EQ(Grid(page.p, 1), glyph ? glyph->rows : Blank(16)) << c.what;
+    EXPECT_EQ(Grid(page.p, 1), glyph ? RowsOfDots(glyph->dots) : Blank(16)) << c.what;
   }
 }
 
@@ -312,7 +313,7 @@ TEST(CharactersPageTest, ThePageOfThePickedCharacterComesFirst) {
   page.Show();
   EXPECT_EQ(TextAt(page.p, 24, 10, "U+0000..U+007F"), "U+0000..U+007F");
   EXPECT_EQ(FrameColour(page.p, 0x41), Colour::Yellow);
-  EXPECT_EQ(CellInside(page.p, 0x41), Centred(kLetterA.rows));
+  EXPECT_EQ(CellInside(page.p, 0x41), Centred(RowsOfDots(kLetterA.dots)));
 }
 
 // ---- Delete -----------------------------------------------------------------------
@@ -331,8 +332,8 @@ TEST(CharactersPageTest, DeleteAsksThenRemovesThePickedCharacter) {
     EXPECT_EQ(GlyphOf(page.p.font, 0xE005) == nullptr, c.removed) << c.what;
     EXPECT_EQ(FileBytes("gaiji.bdf").find("ENCODING 57349") == std::string::npos, c.removed) << c.what;
     EXPECT_EQ(TextRow(page.p, 1).substr(1, 34), c.removed ? "gaiji.bdf   16 x 16   2 characters" : "gaiji.bdf   16 x 16   3 characters") << c.what;
-    EXPECT_EQ(CellInside(page.p, 5), c.removed ? Centred(Blank(16)) : Centred(kE005.rows)) << "redrawn: " << c.what;
-    EXPECT_EQ(CellInside(page.p, 0), Centred(kE000.rows)) << "redrawn: " << c.what;
+    EXPECT_EQ(CellInside(page.p, 5), c.removed ? Centred(Blank(16)) : Centred(RowsOfDots(kE005.dots))) << "redrawn: " << c.what;
+    EXPECT_EQ(CellInside(page.p, 0), Centred(RowsOfDots(kE000.dots))) << "redrawn: " << c.what;
     EXPECT_EQ(TextAt(page.p, 17, 38, "Do it!"), "      ") << "the question is gone: " << c.what;
   }
 }
@@ -396,7 +397,7 @@ TEST(CharactersPageTest, TheRecordIsTypedSavedAndReadBack) {
   std::string error;
   ASSERT_TRUE(ReadFontFile("gaiji.bdf", 16, reread, error)) << error;
   EXPECT_EQ(GlyphOf(reread, 0xE005)->record, typed);
-  EXPECT_EQ(GlyphOf(reread, 0xE005)->rows, kE005.rows);
+  EXPECT_EQ(RowsOfDots(GlyphOf(reread, 0xE005)->dots), RowsOfDots(kE005.dots));
   // Opened again, the page shows the picked character's record.
   RunOnFont("type E005\nkey enter\nkey ctrl+o\ntext shown.txt\n");
   const std::string shown = FileBytes("shown.txt");

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/characters_page.h"
+#include "fonts/glyph_dots.h"
 #include "app/claimed_code_points.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
@@ -20,8 +21,9 @@
 namespace {
 
 PatternGlyph Square(char32_t code) {
-  PatternGlyph g{code, std::vector<std::string>(16, std::string(16, '-'))};
-  for (int r = 2; r < 14; ++r) g.rows[static_cast<size_t>(r)].replace(2, 12, std::string(12, '#'));
+  PatternGlyph g{code, BlankDots(16)};
+  for (int r = 2; r < 14; ++r)
+    for (int c = 2; c < 14; ++c) SetDot(g.dots, r, c);
   return g;
 }
 
@@ -118,7 +120,7 @@ TEST(ClaimedCodePoints, InstallWarnsOfEachClaimedCharacter) {
       << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig><dir>"
       << setup.folder << "</dir><dir>" << (data / "fonts").string() << "</dir><cachedir>"
       << (setup.dir.path / "cache").string() << "</cachedir></fontconfig>\n";
-  const std::vector<std::string> rows = Square(0xE00F).rows;
+  const std::vector<std::string> rows = RowsOfDots(Square(0xE00F).dots);
   ASSERT_TRUE(WriteTextFile("e00f.pat", rows));
   ASSERT_TRUE(WriteTextFile("e010.pat", rows));
   const std::string command = "XDG_DATA_HOME='" + data.string() + "' '" TESSERKA_CONVERT

@@ -286,8 +286,8 @@ PageAfter CharactersPageAfter(const std::string& clicks) {
   PatternFont font;
   font.family = "Cells";
   for (int k = 0; k < 128; ++k) {
-    PatternGlyph g{0xE000 + static_cast<char32_t>(k), std::vector<std::string>(16, std::string(16, '-'))};
-    g.rows[static_cast<size_t>(k / 16)][static_cast<size_t>(k % 16)] = '#';
+    PatternGlyph g{0xE000 + static_cast<char32_t>(k), BlankDots(16)};
+    SetDot(g.dots, k / 16, k % 16);
     font.glyphs.push_back(g);
   }
   std::ofstream("cells.bdf", std::ios::binary) << BdfText(font);

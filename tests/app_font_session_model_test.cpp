@@ -29,6 +29,7 @@
 #include <set>
 
 #include "editor/code_points.h"
+#include "fonts/glyph_dots.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
 #include "files_test_support.h"
@@ -123,7 +124,7 @@ bool TakeApart(const std::string& text, BdfParts& parts, std::string& why) {
   if (!ReadBdfFont(text, font, &spans, why)) return false;
   std::vector<std::pair<GlyphSpan, char32_t>> order;
   for (size_t k = 0; k < font.glyphs.size(); ++k) {
-    parts.glyphs[font.glyphs[k].code] = font.glyphs[k].rows;
+    parts.glyphs[font.glyphs[k].code] = RowsOfDots(font.glyphs[k].dots);
     parts.blocks[font.glyphs[k].code] = text.substr(spans[k].start, spans[k].end - spans[k].start);
     order.push_back({spans[k], font.glyphs[k].code});
   }
@@ -212,7 +213,7 @@ Seen Observe(const Program& p) {
   s.code = p.font.code;
   s.opening = p.font.opening;
   s.pageFirst = p.charactersPage.first;
-  for (const PatternGlyph& g : p.font.font.glyphs) s.glyphs[g.code] = g.rows;
+  for (const PatternGlyph& g : p.font.font.glyphs) s.glyphs[g.code] = RowsOfDots(g.dots);
   return s;
 }
 

@@ -2,6 +2,7 @@
 // its answers, opening a font from the command line, the file dialog and a
 // drop, Ctrl+S, the title, undo across picks, QUIT.
 #include "app/font_session.h"
+#include "fonts/glyph_dots.h"
 #include "app/window_title.h"
 #include "editor/grid_files.h"
 #include "editor/history.h"
@@ -134,7 +135,7 @@ TEST(FontSession, UndoBringsBackTheCharacterPickedBefore) {
   OpenForeign(*s);
   RecordChange(p, [&] { PickCharacter(p, 0xE001, 1); });
   RecordChange(p, [&] { PickCharacter(p, 0xE003, 1); });
-  const std::vector<std::string> frame = GlyphOf(p.font, 0xE001)->rows;
+  const std::vector<std::string> frame = RowsOfDots(GlyphOf(p.font, 0xE001)->dots);
   Undo(p);
   EXPECT_EQ(p.font.code, 0xE001u);
   EXPECT_EQ(GridPicture(p.editor, 1, 16), frame);
@@ -186,7 +187,7 @@ TEST(FontSession, AFontNamedAtStartIsPickedByCodeEditedAndSaved) {
   PatternFont font;
   std::string error;
   ASSERT_TRUE(ReadBdfFont(FileBytes("kiri.bdf"), font, nullptr, error)) << error;
-  EXPECT_EQ(font.glyphs[3].rows[0], "#------#########");
+  EXPECT_EQ(RowsOfDots(font.glyphs[3].dots)[0], "#------#########");
   // Every other byte is the file's.
   std::string expected = FileBytes(kFonts + "foreign.bdf");
   const size_t at = expected.find("STARTCHAR uniE003\n");
@@ -355,7 +356,7 @@ TEST(FontSession, TheFontButtonsSaveAndShowThePage) {
   PatternFont font;
   std::string error;
   ASSERT_TRUE(ReadBdfFont(FileBytes("kiri.bdf"), font, nullptr, error)) << error;
-  EXPECT_EQ(font.glyphs.back().rows[0][0], '#');
+  EXPECT_EQ(RowsOfDots(font.glyphs.back().dots)[0][0], '#');
 }
 
 // Opened from any page, the font's buttons' boxes are on the editor's page.
@@ -383,7 +384,7 @@ TEST(FontSession, LeavingUnaskedSavesTheChangedCharacter) {
   LeaveCharacterUnasked(p, errors);
   EXPECT_EQ(errors.str(), "");
   EXPECT_FALSE(CharacterChanged(p));
-  EXPECT_EQ(GlyphOf(p.font, 0xE001)->rows[7][7], '#');
+  EXPECT_EQ(RowsOfDots(GlyphOf(p.font, 0xE001)->dots)[7][7], '#');
   LoadPattern(p, 1, LoadMode::Load, Blank(24));
   LeaveCharacterUnasked(p, errors);
   EXPECT_EQ(errors.str(), "tesserka: U+E001 was not saved: kiri.bdf: its characters are 16 x 16, the mesh is 24!\n");

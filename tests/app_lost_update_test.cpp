@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/font_session.h"
+#include "fonts/glyph_dots.h"
 #include "editor/code_points.h"
 #include "editor/message_line.h"
 #include "editor/pattern_store.h"
@@ -210,7 +211,7 @@ TEST(LostUpdate, AFileRemovedMeanwhileIsWrittenAnewOnlyWhenAsked) {
       EXPECT_EQ(Holds(codes, 0xE001), !deleting) << label;
       EXPECT_TRUE(Holds(codes, 0x41) && Holds(codes, 0xE003)) << label;
       if (!deleting) {
-        EXPECT_EQ(GlyphOf(p.font, 0xE001)->rows[7][7], '#') << label;
+        EXPECT_EQ(RowsOfDots(GlyphOf(p.font, 0xE001)->dots)[7][7], '#') << label;
       }
     }
 }
@@ -321,7 +322,7 @@ TEST(LostUpdate, TheWholeProgramAsksOnCtrlS) {
     ASSERT_TRUE(ReadBdfFont(FileBytes("kiri.bdf"), font, nullptr, error)) << error;
     const auto e003 = std::find_if(font.glyphs.begin(), font.glyphs.end(), [](const PatternGlyph& g) { return g.code == 0xE003; });
     ASSERT_NE(e003, font.glyphs.end());
-    EXPECT_EQ(e003->rows[0][0], '#') << answer;
+    EXPECT_EQ(RowsOfDots(e003->dots)[0][0], '#') << answer;
   }
 }
 

@@ -43,7 +43,7 @@ struct StripRun {
       PatternFont f;
       f.family = "Gaiji";
       f.size = 16;
-      f.glyphs = {{0xE000, std::vector<std::string>(16, std::string(16, '-'))}};
+      f.glyphs = {{0xE000, BlankDots(16)}};
       std::ofstream("gaiji.bdf", std::ios::binary) << BdfText(f);
       std::string error;
       EXPECT_TRUE(OpenFontLeavingPage(*s, "gaiji.bdf", error)) << error;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "fonts/character_lists.h"
+#include "fonts/glyph_dots.h"
 #include "fonts/converter.h"
 #include "fonts/font_document.h"
 #include "fonts/font_writer.h"
@@ -29,8 +30,8 @@ const std::vector<std::string> kRing = {"--------", "-####---", "-#--#---", "-##
                                         "-----#--", "------#-", "--------", "#-------"};
 
 PatternGlyph Glyph(char32_t code, std::vector<std::string> readings, std::string about, std::string sameAs = "") {
-  PatternGlyph glyph{code, kRing};
-  glyph.rows[0][static_cast<size_t>(code & 7)] = '#';  // each glyph its own picture
+  PatternGlyph glyph{code, DotsOfRows(kRing)};
+  SetDot(glyph.dots, 0, static_cast<int>(code & 7));  // each glyph its own picture
   glyph.record = {std::move(readings), std::move(about), std::move(sameAs)};
   return glyph;
 }
@@ -264,7 +265,8 @@ TEST(GlyphImages, SvgDrawsDotForDotAtNAnd4NAndPngHoldsTheDots) {
   ScratchDir dir;
   PatternFont font = RecordedFont();
   font.glyphs[1].advance = 6;
-  for (auto& row : font.glyphs[1].rows) row = row.substr(0, 6);
+  for (int r = 0; r < font.size; ++r)
+    for (int c = 6; c < font.size; ++c) SetDot(font.glyphs[1].dots, r, c, false);
   for (const PatternGlyph& glyph : font.glyphs) {
     const int w = AdvanceOf(glyph, font.size);
     WriteBytes("g.svg", GlyphSvg(glyph, font.size));
@@ -276,9 +278,9 @@ TEST(GlyphImages, SvgDrawsDotForDotAtNAnd4NAndPngHoldsTheDots) {
                 0)
           << err;
       std::vector<std::string> expected;
-      for (const std::string& row : glyph.rows) {
+      for (const std::string& row : RowsOfDots(glyph.dots)) {
         std::string wide;
-        for (char c : row) wide += std::string(static_cast<size_t>(scale), c == '#' ? '#' : '-');
+        for (char c : row.substr(0, static_cast<size_t>(w))) wide += std::string(static_cast<size_t>(scale), c == '#' ? '#' : '-');
         for (int k = 0; k < scale; ++k) expected.push_back(wide);
       }
       EXPECT_EQ(PngDots("g.png"), expected) << CodePointName(glyph.code) << " at " << scale;
@@ -286,7 +288,9 @@ TEST(GlyphImages, SvgDrawsDotForDotAtNAnd4NAndPngHoldsTheDots) {
     std::string png;
     ASSERT_TRUE(GlyphPng(LibPngCodec(), glyph, font.size, png));
     WriteBytes("own.png", png);
-    EXPECT_EQ(PngDots("own.png"), glyph.rows);
+    std::vector<std::string> rows = RowsOfDots(glyph.dots);
+    for (std::string& row : rows) row.resize(static_cast<size_t>(w));
+    EXPECT_EQ(PngDots("own.png"), rows);
   }
   EXPECT_NE(GlyphSvg(font.glyphs[0], 8).find("<title>口+世 U+E000</title>"), std::string::npos);
 }

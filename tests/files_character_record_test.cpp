@@ -3,6 +3,7 @@
 // the file still accepted by X11's font tools; the "same as" refusals; a
 // changed record counts as a changed character.
 #include "app/font_session.h"
+#include "fonts/glyph_dots.h"
 #include "files_test_support.h"
 #include "fonts/character_record.h"
 #include "fonts/font_document.h"
@@ -13,21 +14,17 @@ namespace {
 
 const std::string kFonts = std::string(TESSERKA_SOURCE_DIR) + "/tests/data/fonts/";
 
-std::vector<std::string> Blank(int n) {
-  return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
-}
-
 PatternFont RecordedFont(BoxForm boxes) {
   PatternFont font;
   font.family = "Gaiji";
   font.boxes = boxes;
-  PatternGlyph a{0xE000, Blank(16)};
-  a.rows[3][4] = '#';
+  PatternGlyph a{0xE000, BlankDots(16)};
+  SetDot(a.dots, 3, 4);
   a.record = {{"がいじいち", "ガイジ", "gaiji"}, "口+世", "U+546D"};
-  PatternGlyph b{0xE001, Blank(16)};
+  PatternGlyph b{0xE001, BlankDots(16)};
   b.record.sameAs = "U+9089 U+E0103";
-  PatternGlyph c{0xE002, Blank(16)};
-  c.rows[15][15] = '#';
+  PatternGlyph c{0xE002, BlankDots(16)};
+  SetDot(c.dots, 15, 15);
   font.glyphs = {a, b, c};
   return font;
 }
@@ -52,7 +49,7 @@ TEST(CharacterRecord, WrittenAfterTheBoxAndReadBack) {
     ASSERT_EQ(read.glyphs.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(read.glyphs[k].record, font.glyphs[k].record) << k;
-      EXPECT_EQ(read.glyphs[k].rows, font.glyphs[k].rows) << k;
+      EXPECT_EQ(RowsOfDots(read.glyphs[k].dots), RowsOfDots(font.glyphs[k].dots)) << k;
     }
   }
 }
@@ -70,7 +67,7 @@ TEST(CharacterRecord, OnlyItsKeywordsAfterTheBoxAreTheRecord) {
   ASSERT_EQ(font.glyphs.size(), 1u);
   const CharacterRecord expected{{"よみ"}, "口+世 二行目", "U+546D"};
   EXPECT_EQ(font.glyphs[0].record, expected);
-  EXPECT_EQ(font.glyphs[0].rows, (std::vector<std::string>{"##", "-#"}));
+  EXPECT_EQ(RowsOfDots(font.glyphs[0].dots), (std::vector<std::string>{"##", "-#"}));
 }
 
 TEST(CharacterRecord, SameAsIsOneStandardCharacterOrAVariationSequence) {

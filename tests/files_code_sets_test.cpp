@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/font_session.h"
+#include "fonts/glyph_dots.h"
 #include "editor/code_points.h"
 #include "files_test_support.h"
 #include "fonts/code_sets.h"
@@ -205,7 +206,7 @@ TEST(CodeSets, SavingAJisFontWritesTheGlyphUnderItsJisCode) {
   OpenFont reread;
   ASSERT_TRUE(ReadFontFile("jis.bdf", 16, reread, error)) << error;
   ASSERT_NE(GlyphOf(reread, U'唖'), nullptr);
-  EXPECT_EQ(GlyphOf(reread, U'唖')->rows, rows);
+  EXPECT_EQ(RowsOfDots(GlyphOf(reread, U'唖')->dots), rows);
 
   // A Latin A has no JIS X 0208 code: refused, nothing written.
   PickCharacter(f.p, U'A', 1);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "files/pattern_files.h"
+#include "fonts/glyph_dots.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
 #include "fonts/converter.h"
@@ -197,7 +198,7 @@ TEST(ConverterFont, CodePointsComeFromNamesElseTheNextFreeInOrder) {
   const std::map<char32_t, std::string> expected = {
       {0xE000, "sub/uE000.xbm"}, {0xE001, "b.pat"}, {0xE002, "E002.pat"}, {0xE003, "c.pat"}, {0xE004, "U+E004.png"}};
   PatternFont font;
-  for (const auto& [code, name] : expected) font.glyphs.push_back({code, pictures[name]});
+  for (const auto& [code, name] : expected) font.glyphs.push_back({code, DotsOfRows(pictures[name])});
   EXPECT_EQ(FileBytes("font.hex"), HexText(font));
   const std::vector<std::string> lines = Lines("font.hex");
   ASSERT_EQ(lines.size(), 5u);
@@ -215,13 +216,13 @@ TEST(ConverterFont, AllGlyphsTakeTheFirstSizeOrTheSizeGiven) {
   PatternFont font;
   font.family = "mixed";
   font.size = 24;
-  font.glyphs = {{0xE000, a}, {0xE001, EditorResampled(b, 24, 100)}, {0xE002, EditorResampled(c, 24, 100)}};
+  font.glyphs = {{0xE000, DotsOfRows(a)}, {0xE001, DotsOfRows(EditorResampled(b, 24, 100))}, {0xE002, DotsOfRows(EditorResampled(c, 24, 100))}};
   EXPECT_EQ(FileBytes("mixed.bdf"), BdfText(font));
 
   ASSERT_EQ(Convert({"--size", "16", "--thickness", "30", "--name", "My Gaiji", "a.pat", "b.pat", "sized.bdf"}).status, 0);
   font.family = "My Gaiji";
   font.size = 16;
-  font.glyphs = {{0xE000, EditorResampled(a, 16, 30)}, {0xE001, b}};
+  font.glyphs = {{0xE000, DotsOfRows(EditorResampled(a, 16, 30))}, {0xE001, DotsOfRows(b)}};
   EXPECT_EQ(FileBytes("sized.bdf"), BdfText(font));
 
   // A hex font takes 16 x 16 only.
@@ -239,7 +240,7 @@ TEST(ConverterFont, TheBdfTextIsComplete) {
   std::vector<std::string> rows(16, std::string(16, '-'));
   rows[0] = "#--------------#";
   rows[15] = "-------##-------";
-  font.glyphs = {{0xE000, rows}};
+  font.glyphs = {{0xE000, DotsOfRows(rows)}};
   const std::string text = BdfText(font);
   for (const char* line :
        {"STARTFONT 2.1\n", "FONT -tesserka-gaiji-medium-r-normal--16-160-72-72-c-160-iso10646-1\n", "SIZE 16 72 72\n",
@@ -371,8 +372,8 @@ TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
   for (const PatternGlyph& glyph : hex.glyphs) expected.glyphs.push_back(glyph);
   // U+E000 is the hex font's, U+E001 and U+E003 the BDF's: the patterns take
   // U+E002 and U+E004.
-  expected.glyphs.push_back({0xE002, a});
-  expected.glyphs.push_back({0xE004, EditorResampled(b, 16, 100)});
+  expected.glyphs.push_back({0xE002, DotsOfRows(a)});
+  expected.glyphs.push_back({0xE004, DotsOfRows(EditorResampled(b, 16, 100))});
   std::sort(expected.glyphs.begin(), expected.glyphs.end(),
             [](const PatternGlyph& x, const PatternGlyph& y) { return x.code < y.code; });
   EXPECT_EQ(FileBytes("mixed.bdf"), BdfText(expected));
@@ -385,7 +386,7 @@ TEST(ConverterFont, FontInputsKeepTheirCodePointsBesidePatterns) {
   PatternFont big{"big", 24, {}};
   // The half-width glyph's advance is scaled with its dots: 8 of 16 is 12 of 24.
   for (const PatternGlyph& glyph : hex.glyphs)
-    big.glyphs.push_back({glyph.code, EditorResampled(glyph.rows, 24, 40), glyph.advance * 24 / 16});
+    big.glyphs.push_back({glyph.code, DotsOfRows(EditorResampled(RowsOfDots(glyph.dots), 24, 40)), glyph.advance * 24 / 16});
   EXPECT_EQ(big.glyphs[1].advance, 12);
   EXPECT_EQ(FileBytes("big.bdf"), BdfText(big));
 }
@@ -611,7 +612,7 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   // error.
   EXPECT_EQ(Shell(program + " E000.pat out.css", err), 0) << err;
   EXPECT_EQ(err, "");
-  const PatternFont font{TrueTypeFamilyName(FileBytes("out.ttf")), 16, {{0xE000, Picture(16, 5)}}};
+  const PatternFont font{TrueTypeFamilyName(FileBytes("out.ttf")), 16, {{0xE000, DotsOfRows(Picture(16, 5))}}};
   EXPECT_EQ(TrueTypeFont(font), FileBytes("out.ttf"));
   std::string woff2;
   ASSERT_TRUE(EncodeWoff2(TrueTypeFont(font, ContourStart::AtTop), woff2));

@@ -4,6 +4,7 @@
 // another family's file kept or named when replaced, and --uninstall
 // removing only the family it names.
 #include "files/text_file.h"
+#include "fonts/glyph_dots.h"
 #include "files_test_support.h"
 #include "fonts/family_name.h"
 #include "fonts/font_install.h"
@@ -13,7 +14,7 @@ namespace {
 
 PatternFont FontNamed(const std::string& family) {
   PatternFont font{family, 4, {}};
-  font.glyphs.push_back({0xE000, {"#---", "----", "----", "----"}});
+  font.glyphs.push_back({0xE000, DotsOfRows({"#---", "----", "----", "----"})});
   return font;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/font_session.h"
+#include "fonts/glyph_dots.h"
 #include "editor/code_points.h"
 #include "editor/pattern_store.h"
 #include "files/pattern_files.h"
@@ -37,13 +38,13 @@ std::vector<std::string> Blank(int n) { return std::vector<std::string>(static_c
 
 // A glyph of side n with a diagonal and a dot at (row, column) 1-based.
 PatternGlyph Drawn(char32_t code, int n, int row, int column) {
-  PatternGlyph g{code, Blank(n)};
-  for (int k = 0; k < n; ++k) g.rows[static_cast<size_t>(k)][static_cast<size_t>(k)] = '#';
-  g.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = '#';
+  PatternGlyph g{code, BlankDots(n)};
+  for (int k = 0; k < n; ++k) SetDot(g.dots, k, k);
+  SetDot(g.dots, row - 1, column - 1);
   return g;
 }
 
-void DrawIntoGrid1(Program& p, const PatternGlyph& g) { SetPicture(p.editor, 1, g.rows); }
+void DrawIntoGrid1(Program& p, const PatternGlyph& g) { SetPicture(p.editor, 1, RowsOfDots(g.dots)); }
 
 // The foreign font as read: its glyphs' boxes hold their set dots.
 PatternFont ForeignFont() {
@@ -84,7 +85,7 @@ TEST(FontDocument, SavingAForeignCharacterReplacesOnlyItsBlock) {
   expected.replace(start, expected.find("ENDFONT") - start, BdfGlyphText(drawn, ForeignFont()));
   EXPECT_EQ(Saved(f.p), expected);
   EXPECT_FALSE(CharacterChanged(f.p));
-  EXPECT_EQ(GlyphOf(f.p.font, 0xE003)->rows, drawn.rows);
+  EXPECT_EQ(RowsOfDots(GlyphOf(f.p.font, 0xE003)->dots), RowsOfDots(drawn.dots));
   // The font in the record is the file's: read afresh, it is the same.
   OpenFont reread;
   std::string error;
@@ -171,10 +172,10 @@ TEST(FontDocument, PickingChangesTheMeshAsALoadDoesAndGridTwoIsAReference) {
   EXPECT_EQ(f.p.editor.MeshSize, 16);
   PickCharacter(f.p, 0xE001, 2);
   EXPECT_EQ(f.p.editor.MeshSize, 32);
-  EXPECT_EQ(GridPicture(f.p.editor, 2, 32), font.glyphs[1].rows);
+  EXPECT_EQ(GridPicture(f.p.editor, 2, 32), RowsOfDots(font.glyphs[1].dots));
   EXPECT_FALSE(f.p.font.picked);
   PickCharacter(f.p, 0xE000, 1);
-  EXPECT_EQ(GridPicture(f.p.editor, 1, 32), font.glyphs[0].rows);
+  EXPECT_EQ(GridPicture(f.p.editor, 1, 32), RowsOfDots(font.glyphs[0].dots));
   EXPECT_TRUE(f.p.font.picked);
   EXPECT_EQ(f.p.font.code, 0xE000u);
   EXPECT_FALSE(CharacterChanged(f.p));
@@ -240,7 +241,7 @@ TEST(FontDocument, ASaveThatCannotBeDoneChangesNoFile) {
   ASSERT_EQ(read.glyphs.size(), f.p.font.font.glyphs.size());
   for (size_t k = 0; k < read.glyphs.size(); ++k) {
     EXPECT_EQ(read.glyphs[k].code, f.p.font.font.glyphs[k].code);
-    EXPECT_EQ(read.glyphs[k].rows, f.p.font.font.glyphs[k].rows);
+    EXPECT_EQ(RowsOfDots(read.glyphs[k].dots), RowsOfDots(f.p.font.font.glyphs[k].dots));
   }
 }
 
@@ -421,7 +422,7 @@ void ExpectRecordAsRead(const OpenFont& f, const std::string& step) {
   ASSERT_EQ(f.spans.size(), read.spans.size()) << step;
   for (size_t k = 0; k < read.font.glyphs.size(); ++k) {
     EXPECT_EQ(f.font.glyphs[k].code, read.font.glyphs[k].code) << step << " glyph " << k;
-    EXPECT_EQ(f.font.glyphs[k].rows, read.font.glyphs[k].rows) << step << " glyph " << k;
+    EXPECT_EQ(RowsOfDots(f.font.glyphs[k].dots), RowsOfDots(read.font.glyphs[k].dots)) << step << " glyph " << k;
     EXPECT_EQ(f.spans[k].start, read.spans[k].start) << step << " glyph " << k;
     EXPECT_EQ(f.spans[k].end, read.spans[k].end) << step << " glyph " << k;
   }
@@ -468,7 +469,7 @@ TEST(FontDocument, TheRecordAfterEverySaveAndDeleteIsTheFileAsRead) {
         DrawIntoGrid1(f.p, Drawn(step.code, 16, 1 + k, 16 - k));
         ASSERT_TRUE(SaveCharacter(f.p, error)) << what << error;
         ASSERT_TRUE(GlyphOf(f.p.font, step.code)) << what;
-        EXPECT_EQ(GlyphOf(f.p.font, step.code)->rows, Drawn(step.code, 16, 1 + k, 16 - k).rows) << what;
+        EXPECT_EQ(RowsOfDots(GlyphOf(f.p.font, step.code)->dots), RowsOfDots(Drawn(step.code, 16, 1 + k, 16 - k).dots)) << what;
       }
       ExpectRecordAsRead(f.p.font, what);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/font_session.h"
+#include "fonts/glyph_dots.h"
 #include "files_test_support.h"
 #include "fonts/font_document.h"
 #include "fonts/font_reader.h"
@@ -49,16 +50,16 @@ TEST(FontReader, AForeignBdfStandsInItsSquareAsItsMetricsPlaceIt) {
   ASSERT_EQ(codes, (std::vector<char32_t>{U'A', U'g', 0xE001, 0xE003}));
   // "A": 5 x 7 one column right of the origin, standing on the baseline two
   // rows above the bottom.
-  EXPECT_EQ(font.glyphs[0].rows, Square(16, {{7, 1, "--#--"}, {8, 1, "-#-#-"}, {9, 1, "#---#"}, {10, 1, "#####"},
+  EXPECT_EQ(RowsOfDots(font.glyphs[0].dots), Square(16, {{7, 1, "--#--"}, {8, 1, "-#-#-"}, {9, 1, "#---#"}, {10, 1, "#####"},
                                              {11, 1, "#---#"}, {12, 1, "#---#"}, {13, 1, "#---#"}}));
   // "g": its descender reaches the bottom row.
-  EXPECT_EQ(font.glyphs[1].rows, Square(16, {{10, 0, "-###"}, {11, 0, "#--#"}, {12, 0, "#--#"}, {13, 0, "-###"},
+  EXPECT_EQ(RowsOfDots(font.glyphs[1].dots), Square(16, {{10, 0, "-###"}, {11, 0, "#--#"}, {12, 0, "#--#"}, {13, 0, "-###"},
                                              {14, 0, "---#"}, {15, 0, "###-"}}));
   std::vector<std::string> frame = Square(16, {{0, 0, std::string(16, '#')}, {15, 0, std::string(16, '#')}});
   for (int r = 1; r < 15; ++r) frame[static_cast<size_t>(r)] = "#--------------#";
-  EXPECT_EQ(font.glyphs[2].rows, frame);
+  EXPECT_EQ(RowsOfDots(font.glyphs[2].dots), frame);
   // 9 dots wide at x offset 7: up to the last column, in the top rows.
-  EXPECT_EQ(font.glyphs[3].rows, Square(16, {{0, 7, "#########"}, {1, 7, "#-------#"}}));
+  EXPECT_EQ(RowsOfDots(font.glyphs[3].dots), Square(16, {{0, 7, "#########"}, {1, 7, "#-------#"}}));
 }
 
 TEST(FontReader, SpansHoldEachGlyphsBlockWithItsLineEnd) {
@@ -81,7 +82,7 @@ TEST(FontReader, CarriageReturnsDoNotChangeTheGlyphs) {
   std::vector<GlyphSpan> spans;
   std::string error;
   ASSERT_TRUE(ReadBdfFont(crlf, font, &spans, error)) << error;
-  EXPECT_EQ(font.glyphs[2].rows, ReadForeign().glyphs[2].rows);
+  EXPECT_EQ(RowsOfDots(font.glyphs[2].dots), RowsOfDots(ReadForeign().glyphs[2].dots));
   EXPECT_EQ(crlf.substr(spans[3].end - 9, 9), "ENDCHAR\r\n");
 }
 
@@ -92,11 +93,11 @@ PatternFont SampleFont(int n) {
   font.size = n;
   unsigned seed = static_cast<unsigned>(n);
   for (char32_t code : {0xE000u, 0xE005u, 0xF8FFu}) {
-    PatternGlyph g{code, Blank(n)};
-    for (auto& row : g.rows)
-      for (char& c : row) {
+    PatternGlyph g{code, BlankDots(n)};
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
         seed = seed * 1103515245u + 12345u;
-        if ((seed >> 16) % 3 == 0) c = '#';
+        if ((seed >> 16) % 3 == 0) SetDot(g.dots, r, c);
       }
     font.glyphs.push_back(g);
   }
@@ -114,7 +115,7 @@ TEST(FontReader, TheWritersFontsReadBackAtEverySize) {
     ASSERT_EQ(read.glyphs.size(), written.glyphs.size()) << n;
     for (size_t k = 0; k < read.glyphs.size(); ++k) {
       EXPECT_EQ(read.glyphs[k].code, written.glyphs[k].code);
-      EXPECT_EQ(read.glyphs[k].rows, written.glyphs[k].rows) << n;
+      EXPECT_EQ(RowsOfDots(read.glyphs[k].dots), RowsOfDots(written.glyphs[k].dots)) << n;
     }
   }
 }
@@ -128,11 +129,11 @@ TEST(FontReader, HexFontsOfBothWidthsReadIntoTheSixteenSquare) {
   EXPECT_EQ(read.size, 16);
   ASSERT_EQ(read.glyphs.size(), 4u);
   EXPECT_EQ(read.glyphs[0].code, U'A');
-  EXPECT_EQ(read.glyphs[0].rows, Square(16, {{4, 0, "---##---"}, {5, 0, "--#--#--"}, {6, 0, "--#--#--"},
+  EXPECT_EQ(RowsOfDots(read.glyphs[0].dots), Square(16, {{4, 0, "---##---"}, {5, 0, "--#--#--"}, {6, 0, "--#--#--"},
                                              {7, 0, "-#----#-"}, {8, 0, "-#----#-"}, {9, 0, "-######-"},
                                              {10, 0, "-#----#-"}, {11, 0, "-#----#-"}, {12, 0, "-#----#-"},
                                              {13, 0, "-#----#-"}}));
-  for (size_t k = 0; k < written.glyphs.size(); ++k) EXPECT_EQ(read.glyphs[k + 1].rows, written.glyphs[k].rows);
+  for (size_t k = 0; k < written.glyphs.size(); ++k) EXPECT_EQ(RowsOfDots(read.glyphs[k + 1].dots), RowsOfDots(written.glyphs[k].dots));
   EXPECT_EQ(read.descent, 2) << "Unifont's baseline";
   // A byte order mark and CR line ends (alone or with LF) read the same glyphs.
   std::string cr = text;
@@ -143,7 +144,7 @@ TEST(FontReader, HexFontsOfBothWidthsReadIntoTheSixteenSquare) {
     PatternFont again;
     ASSERT_TRUE(ReadHexFont(other, again, error)) << error;
     ASSERT_EQ(again.glyphs.size(), read.glyphs.size());
-    for (size_t k = 0; k < read.glyphs.size(); ++k) EXPECT_EQ(again.glyphs[k].rows, read.glyphs[k].rows);
+    for (size_t k = 0; k < read.glyphs.size(); ++k) EXPECT_EQ(RowsOfDots(again.glyphs[k].dots), RowsOfDots(read.glyphs[k].dots));
   }
 }
 
@@ -314,7 +315,7 @@ TEST(FontReader, OddInputIsReadToldOrRefusedNeverPassedOverInSilence) {
     if (!c.rows.empty()) {
       ASSERT_EQ(font.glyphs.size(), 1u) << c.what;
       EXPECT_EQ(font.glyphs[0].code, c.codes[0]) << c.what;
-      EXPECT_EQ(font.glyphs[0].rows, c.rows) << c.what;
+      EXPECT_EQ(RowsOfDots(font.glyphs[0].dots), c.rows) << c.what;
       continue;
     }
     std::vector<char32_t> codes;
@@ -323,8 +324,8 @@ TEST(FontReader, OddInputIsReadToldOrRefusedNeverPassedOverInSilence) {
       const PatternGlyph* same = nullptr;
       for (const PatternGlyph& h : plain.glyphs) same = h.code == g.code ? &h : same;
       ASSERT_NE(same, nullptr) << c.what;
-      if (g.code != 0xE003 || c.text.find("BBX 9 2 7 12") != std::string::npos) EXPECT_EQ(g.rows, same->rows) << c.what;
-      else EXPECT_EQ(g.rows, Blank(16)) << c.what;
+      if (g.code != 0xE003 || c.text.find("BBX 9 2 7 12") != std::string::npos) EXPECT_EQ(RowsOfDots(g.dots), RowsOfDots(same->dots)) << c.what;
+      else EXPECT_EQ(RowsOfDots(g.dots), Blank(16)) << c.what;
     }
     EXPECT_EQ(codes, c.codes) << c.what;
   }
@@ -354,7 +355,7 @@ TEST(FontReader, ASizeComesFromPixelSizeThenSizeThenTheBoundingBoxAndTheBaseline
     EXPECT_EQ(font.size, c.size) << c.header;
     EXPECT_EQ(font.descent, c.descent) << c.header;
     // The dot sits on the baseline, the font's descent above the bottom.
-    EXPECT_EQ(font.glyphs[0].rows[static_cast<size_t>(c.size - c.descent - 1)][0], '#') << c.header;
+    EXPECT_EQ(RowsOfDots(font.glyphs[0].dots)[static_cast<size_t>(c.size - c.descent - 1)][0], '#') << c.header;
   }
 }
 
@@ -367,7 +368,7 @@ TEST(FontReader, ABoxWithoutWidthHasNoDotsWhereverItStands) {
         << box << ": " << error;
     const auto glyph = std::find_if(font.glyphs.begin(), font.glyphs.end(), [](const PatternGlyph& g) { return g.code == 0xE003; });
     ASSERT_NE(glyph, font.glyphs.end()) << box;
-    EXPECT_EQ(glyph->rows, Blank(16)) << box;
+    EXPECT_EQ(RowsOfDots(glyph->dots), Blank(16)) << box;
   }
 }
 
@@ -415,7 +416,7 @@ TEST(FontReader, RealFontsOpenAndASavedGlyphChangesOnlyItsBlock) {
     ASSERT_EQ(f.spans.size(), fixture.glyphs) << file;
     const GlyphSpan span = f.spans[k];
     PickCharacter(p, code, 1);
-    std::vector<std::string> drawn = f.font.glyphs[k].rows;
+    std::vector<std::string> drawn = RowsOfDots(f.font.glyphs[k].dots);
     drawn[1][1] = drawn[1][1] == '#' ? '-' : '#';
     SetPicture(p.editor, 1, drawn);
     ASSERT_TRUE(SaveCharacter(p, error)) << file << error;
@@ -429,13 +430,13 @@ TEST(FontReader, RealFontsOpenAndASavedGlyphChangesOnlyItsBlock) {
     ASSERT_TRUE(f.hex ? ReadHexGlyph(block, read, error) : ReadBdfGlyph(block, fixture.size, read, error, fixture.descent, f.font.codeSet))
         << file << error;
     EXPECT_EQ(read.code, code) << file;
-    EXPECT_EQ(read.rows, drawn) << file;
+    EXPECT_EQ(RowsOfDots(read.dots), drawn) << file;
     OpenFont reread;
     ASSERT_TRUE(ReadFontFile(file, fixture.size, reread, error)) << file << error;
     ASSERT_EQ(reread.font.glyphs.size(), fixture.glyphs) << file;
     for (size_t g = 0; g < fixture.glyphs; ++g) {
       EXPECT_EQ(reread.font.glyphs[g].code, f.font.glyphs[g].code) << file;
-      EXPECT_EQ(reread.font.glyphs[g].rows, g == k ? drawn : f.font.glyphs[g].rows) << file << " glyph " << g;
+      EXPECT_EQ(RowsOfDots(reread.font.glyphs[g].dots), g == k ? drawn : RowsOfDots(f.font.glyphs[g].dots)) << file << " glyph " << g;
     }
     EXPECT_EQ(reread.font.descent, fixture.descent) << file;
   }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "files/file_kinds.h"
+#include "fonts/glyph_dots.h"
 #include "fonts/converter.h"
 #include "fonts/font_formats.h"
 #include "files/text_file.h"
@@ -143,9 +144,10 @@ TEST(FormatTable, EveryFormatHasItsFunctions) {
   PatternFont font;
   font.family = "t";
   font.size = 16;
-  PatternGlyph glyph{0xE001, std::vector<std::string>(16, std::string(16, '-'))};
-  glyph.rows[3] = "---####---#-----";
-  glyph.rows[12] = "#--------------#";
+  std::vector<std::string> rows(16, std::string(16, '-'));
+  rows[3] = "---####---#-----";
+  rows[12] = "#--------------#";
+  PatternGlyph glyph{0xE001, DotsOfRows(rows)};
   font.glyphs.push_back(glyph);
   for (const FormatRow& format : FileFormats()) {
     const FontFormatCode* code = FontCodeOf(format.format);
@@ -165,7 +167,7 @@ TEST(FormatTable, EveryFormatHasItsFunctions) {
     ASSERT_TRUE(code->read(code->text(font, "t"), read, why)) << format.name << ": " << why;
     ASSERT_EQ(read.glyphs.size(), 1u) << format.name;
     EXPECT_EQ(read.glyphs[0].code, glyph.code) << format.name;
-    EXPECT_EQ(read.glyphs[0].rows, glyph.rows) << format.name;
+    EXPECT_EQ(RowsOfDots(read.glyphs[0].dots), RowsOfDots(glyph.dots)) << format.name;
   }
 }
 

@@ -71,7 +71,7 @@ TEST(GlyphWidths, TheReaderKeepsEachGlyphsAdvanceNameAndSwidthAndTheFontsBoxForm
   // This editor's own fonts: every box the full square.
   PatternFont own;
   own.family = "own";
-  own.glyphs = {{0xE000, std::vector<std::string>(16, std::string(16, '-'))}};
+  own.glyphs = {{0xE000, BlankDots(16)}};
   ASSERT_TRUE(ReadBdfFont(BdfText(own), font, nullptr, error)) << error;
   EXPECT_EQ(font.boxes, BoxForm::Cells);
   EXPECT_EQ(font.glyphs[0].advance, 16);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "editor/code_points.h"
+#include "fonts/glyph_dots.h"
 #include "files_test_support.h"
 #include "fonts/family_name.h"
 #include "fonts/os2_ranges.h"
@@ -29,7 +30,7 @@ std::vector<std::string> Dot(int n, bool set = true) {
 
 PatternFont FontOf(const std::vector<char32_t>& codes, int n = 4, const std::string& family = "Ranges") {
   PatternFont font{family, n, {}};
-  for (char32_t code : codes) font.glyphs.push_back({code, Dot(n)});
+  for (char32_t code : codes) font.glyphs.push_back({code, DotsOfRows(Dot(n))});
   return font;
 }
 
@@ -134,10 +135,10 @@ TEST(TrueTypeCharacters, Os2RangesAndLetterHeightsComeFromTheCharacters) {
     std::vector<std::string> rows = Dot(n, false);
     const int top = code == 'x' ? xTop : code == 'H' ? hTop : n - 1;
     for (int r = top; r < n - n / 8; ++r) rows[static_cast<size_t>(r)][2] = '#';
-    latin.glyphs.push_back({code, rows});
+    latin.glyphs.push_back({code, DotsOfRows(rows)});
   }
   PatternFont emptyLetters = FontOf({'H', 'x'}, n);
-  for (PatternGlyph& glyph : emptyLetters.glyphs) glyph.rows = Dot(n, false);
+  for (PatternGlyph& glyph : emptyLetters.glyphs) glyph.dots = DotsOfRows(Dot(n, false));
   const struct {
     const char* what;
     PatternFont font;
@@ -161,7 +162,7 @@ TEST(TrueTypeCharacters, Os2RangesAndLetterHeightsComeFromTheCharacters) {
   }
   PatternFont blocks = FontOf({});
   std::istringstream listed(ShellOutput(kRanges + "--blocks"));
-  for (std::string hex; std::getline(listed, hex);) blocks.glyphs.push_back({*HexCodeValue(hex), Dot(4)});
+  for (std::string hex; std::getline(listed, hex);) blocks.glyphs.push_back({*HexCodeValue(hex), DotsOfRows(Dot(4))});
   ASSERT_GT(blocks.glyphs.size(), 150u);
   std::sort(blocks.glyphs.begin(), blocks.glyphs.end(),
             [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "files/file_kinds.h"
+#include "fonts/glyph_dots.h"
 #include "editor/code_points.h"
 #include "files/text_file.h"
 #include "files_test_support.h"
@@ -145,7 +146,7 @@ TEST(TrueTypeFont, AFontGivenUpGivesTheSameBytes) {
     PatternFont font;
     font.family = "Given Up";
     font.size = n;
-    for (const auto& [code, rows] : glyphs) font.glyphs.push_back({code, rows});
+    for (const auto& [code, rows] : glyphs) font.glyphs.push_back({code, DotsOfRows(rows)});
     return font;
   };
   Glyphs empty, checkered;
@@ -286,7 +287,7 @@ TEST(TrueTypeFont, RealFontsConvertDotForDotOnTheirBaseline) {
       // Each glyph advances its own width (DWIDTH, a hex glyph's 8 or 16).
       EXPECT_EQ(FreeTypeGlyph(face, glyph.code, n, n - fixture.descent, FT_LOAD_TARGET_MONO, problem,
                               AdvanceOf(glyph, n)),
-                glyph.rows)
+                RowsOfDots(glyph.dots))
           << fixture.file << " U+" << CodeName(glyph.code);
       EXPECT_EQ(problem, "") << fixture.file << " U+" << CodeName(glyph.code);
     }
@@ -358,7 +359,7 @@ TEST(TrueTypeFont, EachGlyphAdvancesItsOwnWidth) {
       for (int scale : {1, 2}) {
         std::string problem;
         EXPECT_EQ(FreeTypeGlyph(face, code, 16 * scale, 14 * scale, FT_LOAD_TARGET_MONO, problem, advance * scale),
-                  Scaled(glyph->rows, scale))
+                  Scaled(RowsOfDots(glyph->dots), scale))
             << c.input << " U+" << CodeName(code) << " x" << scale;
         EXPECT_EQ(problem, "") << c.input << " U+" << CodeName(code) << " x" << scale;
       }
@@ -416,7 +417,7 @@ TEST(TrueTypeFont, EveryGlyphOfUnifontIsDrawnDotForDot) {
       for (const PatternGlyph& glyph : font.glyphs) {
         std::string problem;
         const int advance = AdvanceOf(glyph, 16) * scale;
-        if (FreeTypeGlyph(face, glyph.code, 16 * scale, 14 * scale, mode.flags, problem, advance) == Scaled(glyph.rows, scale) &&
+        if (FreeTypeGlyph(face, glyph.code, 16 * scale, 14 * scale, mode.flags, problem, advance) == Scaled(RowsOfDots(glyph.dots), scale) &&
             problem.empty())
           continue;
         if (++wrong <= 10) which += " U+" + CodeName(glyph.code) + " x" + std::to_string(scale) + " " + mode.mode + ";";

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "fonts/web_font.h"
+#include "fonts/glyph_dots.h"
 
 namespace {
 
 PatternFont FontOf(const std::string& family, const std::vector<char32_t>& codes) {
   PatternFont font{family, 2, {}};
-  for (char32_t code : codes) font.glyphs.push_back({code, {"#-", "-#"}});
+  for (char32_t code : codes) font.glyphs.push_back({code, DotsOfRows({"#-", "-#"})});
   return font;
 }
 

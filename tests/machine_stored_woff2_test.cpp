@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files_test_support.h"
+#include "fonts/glyph_dots.h"
 #include "fonts/stored_woff2.h"
 #include "fonts/truetype_writer.h"
 
@@ -41,7 +42,7 @@ PatternFont ScatteredFont(int n, int count) {
         seed = seed * 1103515245u + 12345u;
         if ((seed >> 16) % 3 == 0) c = '#';
       }
-    font.glyphs.push_back({static_cast<char32_t>(0xE000 + g), rows});
+    font.glyphs.push_back({static_cast<char32_t>(0xE000 + g), DotsOfRows(rows)});
   }
   return font;
 }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fonts/truetype_writer.h"
+#include "fonts/glyph_dots.h"
 #include "platform/woff2_codec.h"
 
 namespace {
@@ -24,7 +25,7 @@ PatternFont FontOf(int count) {
     std::vector<std::string> rows(16, std::string(16, '-'));
     for (int r = 0; r < 16; ++r) rows[static_cast<size_t>(r)][static_cast<size_t>((r + g) % 16)] = '#';
     if (g % 3 == 0) rows[static_cast<size_t>(g % 16)] = std::string(16, '#');
-    font.glyphs.push_back({static_cast<char32_t>(0xE000 + g), rows});
+    font.glyphs.push_back({static_cast<char32_t>(0xE000 + g), DotsOfRows(rows)});
   }
   return font;
 }

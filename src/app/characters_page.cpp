@@ -476,15 +476,14 @@ std::optional<char32_t> CodeOfEntry(std::string_view entry) {
 }
 
 Miniature MiniatureOf(const PatternGlyph& glyph) {
-  const int size = static_cast<int>(glyph.rows.size());
+  const int size = glyph.dots.side;
   Miniature m;
   m.side = std::min(size, kMiniatureSide);
   m.dots.assign(static_cast<size_t>(m.side * m.side), 0);
   for (int r = 0; r < size; ++r) {
-    const std::string& row = glyph.rows[static_cast<size_t>(r)];
     const int to = r * m.side / size;
-    for (int c = 0; c < size && c < static_cast<int>(row.size()); ++c)
-      if (IsSetDot(row[static_cast<size_t>(c)])) m.dots[static_cast<size_t>(to * m.side + c * m.side / size)] = 1;
+    for (int c = 0; c < size; ++c)
+      if (DotAt(glyph.dots, r, c)) m.dots[static_cast<size_t>(to * m.side + c * m.side / size)] = 1;
   }
   return m;
 }

@@ -1,6 +1,8 @@
 // A font of square glyphs, all of one size: what the converter writes and
 // what the editor keeps open as its document.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,39 @@ struct CharacterRecord {
   bool operator==(const CharacterRecord&) const = default;
 };
 
-// One glyph: its code point and size x size rows of cell symbols, a cell set
-// where IsSetDot holds, with the width and names its file gives it and what
-// it records of the character.
+// A glyph's dots: side x side, as bits, row by row from the top, each row
+// in whole bytes (DotRowBytes), its leftmost dot the top bit of its first
+// byte, as BDF and hex files write them. The bits past the side in a row's
+// last byte are clear, so two glyphs of the same dots compare equal.
+struct GlyphDots {
+  int side = 0;
+  std::vector<uint8_t> bits;
+  bool operator==(const GlyphDots&) const = default;
+};
+
+inline size_t DotRowBytes(int side) { return static_cast<size_t>(side + 7) / 8; }
+inline GlyphDots BlankDots(int side) {
+  return {side, std::vector<uint8_t>(DotRowBytes(side) * static_cast<size_t>(side), 0)};
+}
+// Row r's bytes (from the top).
+inline const uint8_t* DotRow(const GlyphDots& dots, int r) {
+  return dots.bits.data() + static_cast<size_t>(r) * DotRowBytes(dots.side);
+}
+// Whether the dot at row r (from the top) and column c (from the left) is set.
+inline bool DotAt(const GlyphDots& dots, int r, int c) {
+  return (DotRow(dots, r)[c / 8] & (0x80u >> (c % 8))) != 0;
+}
+inline void SetDot(GlyphDots& dots, int r, int c, bool set = true) {
+  uint8_t& byte = dots.bits[static_cast<size_t>(r) * DotRowBytes(dots.side) + static_cast<size_t>(c / 8)];
+  const auto bit = static_cast<uint8_t>(0x80u >> (c % 8));
+  byte = static_cast<uint8_t>(set ? byte | bit : byte & ~bit);
+}
+
+// One glyph: its code point and its dots (the font's size a side), with the
+// width and names its file gives it and what it records of the character.
 struct PatternGlyph {
   char32_t code = 0;
-  std::vector<std::string> rows;
+  GlyphDots dots;
   int advance = -1;    // dots from this glyph's origin to the next one's (DWIDTH, a hex line's 8 or 16); -1: the square's side
   std::string name{};  // the BDF's STARTCHAR name as read; "" for "uniXXXX"
   std::string swidth{};  // the BDF's SWIDTH numbers as read ("500 0"); "" for the advance's share of the square

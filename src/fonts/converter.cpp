@@ -147,30 +147,51 @@ bool ReadFontInput(const std::string& name, PatternFont& font, std::string& erro
 // read into fonts[i]).
 bool AssignCodePoints(const std::vector<std::string>& inputs, const std::vector<PatternFont>& fonts,
                       std::vector<char32_t>& codes, std::string& error) {
-  std::map<char32_t, std::string> taken;
-  auto take = [&](char32_t code, const std::string& name) {
-    auto [at, fresh] = taken.emplace(code, name);
-    if (!fresh) error = name + ": code point " + CodePointName(code) + " is already " + at->second + "'s";
-    return fresh;
+  // The code points taken, each with the input that takes it, in the order
+  // they are taken; sorted by code point, a code point taken twice is told
+  // with the first input that took it, the first such in that order.
+  struct Taken {
+    char32_t code = 0;
+    size_t input = 0;
   };
+  std::vector<Taken> taken;
   codes.assign(inputs.size(), 0);
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (IsFontFileName(inputs[i])) {
-      for (const PatternGlyph& glyph : fonts[i].glyphs)
-        if (!take(glyph.code, inputs[i])) return false;
+      for (const PatternGlyph& glyph : fonts[i].glyphs) taken.push_back({glyph.code, i});
       continue;
     }
-    const char32_t code = NamedCodePoint(inputs[i]);
-    if (code != 0 && !take(code, inputs[i])) return false;
-    codes[i] = code;
+    codes[i] = NamedCodePoint(inputs[i]);
+    if (codes[i] != 0) taken.push_back({codes[i], i});
   }
+  std::vector<size_t> order(taken.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  const auto byCode = [&](size_t a, size_t b) { return taken[a].code != taken[b].code ? taken[a].code < taken[b].code : a < b; };
+  if (!std::is_sorted(order.begin(), order.end(), byCode)) std::sort(order.begin(), order.end(), byCode);
+  size_t twice = taken.size(), first = 0;
+  for (size_t k = 1, owner = 0; k < order.size(); ++k) {
+    if (taken[order[k]].code != taken[order[k - 1]].code) {
+      owner = k;
+    } else if (order[k] < twice) {
+      twice = order[k], first = order[owner];
+    }
+  }
+  if (twice < taken.size())
+    return error = inputs[taken[twice].input] + ": code point " + CodePointName(taken[twice].code) + " is already " +
+                   inputs[taken[first].input] + "'s",
+           false;
+  const auto isTaken = [&](char32_t code) {
+    const auto at = std::lower_bound(order.begin(), order.end(), code, [&](size_t k, char32_t c) { return taken[k].code < c; });
+    return at != order.end() && taken[*at].code == code;
+  };
+  // The next free code point goes up from one pattern to the next, past
+  // those the names and fonts take.
   char32_t next = kPrivateUseArea.first;
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (codes[i] != 0 || IsFontFileName(inputs[i])) continue;
-    while (next <= kPrivateUseArea.last && taken.count(next) != 0) ++next;
+    while (next <= kPrivateUseArea.last && isTaken(next)) ++next;
     if (next > kPrivateUseArea.last) return error = inputs[i] + ": no free code point is left in the Private Use Area", false;
-    codes[i] = next;
-    taken.emplace(next, inputs[i]);
+    codes[i] = next++;
   }
   return true;
 }
@@ -178,8 +199,10 @@ bool AssignCodePoints(const std::vector<std::string>& inputs, const std::vector<
 // The glyph in grid 1, at its size, resampled to the font's.
 PatternGlyph GridGlyph(Program& p, char32_t code, int size) {
   ResampleTo(p, size);
-  PatternGlyph glyph{code, {}};
-  for (int r = 1; r <= size; ++r) glyph.rows.push_back(GridRow(p.editor, 1, r).substr(0, static_cast<size_t>(size)));
+  PatternGlyph glyph{code, BlankDots(size)};
+  for (int r = 0; r < size; ++r)
+    for (int c = 0; c < size; ++c)
+      if (IsSetDot(GridCell(p.editor, 1, r + 1, c + 1))) SetDot(glyph.dots, r, c);
   return glyph;
 }
 
@@ -241,14 +264,10 @@ bool BundleFiles(Program& p, PatternFont&& font, const ConvertOptions& options,
   return true;
 }
 
-// Whether a font's glyph goes into the output as it is: its rows already
+// Whether a font's glyph goes into the output as it is: its dots already
 // the output's square (the grid would give them back unchanged).
 bool SameSquare(const PatternGlyph& glyph, int size, int outputSize) {
-  if (size != outputSize || glyph.rows.size() != static_cast<size_t>(size)) return false;
-  return std::all_of(glyph.rows.begin(), glyph.rows.end(), [size](const std::string& row) {
-    return row.size() == static_cast<size_t>(size) &&
-           std::all_of(row.begin(), row.end(), [](char c) { return c == '#' || c == '-'; });
-  });
+  return size == outputSize && glyph.dots.side == size;
 }
 
 // The files a font output is, each name with its bytes, all made before any
@@ -475,7 +494,6 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   if (!AssignCodePoints(options.inputs, fonts, codes, error)) return false;
   size_t glyphs = 0;
   for (size_t i = 0; i < options.inputs.size(); ++i) glyphs += IsFontFileName(options.inputs[i]) ? fonts[i].glyphs.size() : 1;
-  font.glyphs.reserve(glyphs);
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     const std::string& name = options.inputs[i];
     const bool isFont = IsFontFileName(name);
@@ -486,6 +504,15 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
       if (format.glyphSize != 0 && font.size != format.glyphSize)
         return error = name + ": " + SizeRule(format) + " (use --size " + std::to_string(format.glyphSize) + ")", false;
     }
+    // The first font at the output's size goes in whole, its glyphs as they are.
+    if (isFont && font.glyphs.empty() && fonts[i].size == font.size) {
+      font.glyphs = std::move(fonts[i].glyphs);
+      for (PatternGlyph& glyph : font.glyphs) glyph.swidth.clear();
+      font.glyphs.reserve(glyphs);
+      fonts[i] = PatternFont{};
+      continue;
+    }
+    font.glyphs.reserve(glyphs);
     if (!isFont) {
       font.glyphs.push_back(GridGlyph(p, codes[i], font.size));
       continue;
@@ -499,10 +526,12 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
       }
       BlankGrid(p.editor, 1);
       UseSize(p.editor, fonts[i].size);
-      for (int r = 0; r < fonts[i].size; ++r) GridRow(p.editor, 1, r + 1).replace(0, glyph.rows[static_cast<size_t>(r)].size(), glyph.rows[static_cast<size_t>(r)]);
+      for (int r = 0; r < glyph.dots.side; ++r)
+        for (int c = 0; c < glyph.dots.side; ++c)
+          if (DotAt(glyph.dots, r, c)) GridRow(p.editor, 1, r + 1)[static_cast<size_t>(c)] = '#';
       font.glyphs.push_back(GridGlyph(p, glyph.code, font.size));
       KeepNameAndWidth(glyph, fonts[i].size, font.glyphs.back(), font.size);
-      std::vector<std::string>().swap(glyph.rows);
+      std::vector<uint8_t>().swap(glyph.dots.bits);
     }
     fonts[i] = PatternFont{};
   }
@@ -510,8 +539,8 @@ bool ConvertFont(Program& p, const ConvertOptions& options, const FormatRow& for
   if (trueType) LeaveOutNoncharacters(font, options.output, warnings);
   const std::string refusal = trueType ? TrueTypeProblem(font) : "";
   if (!refusal.empty()) return error = options.output + ": " + refusal, false;
-  std::sort(font.glyphs.begin(), font.glyphs.end(),
-            [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; });
+  const auto byCode = [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; };
+  if (!std::is_sorted(font.glyphs.begin(), font.glyphs.end(), byCode)) std::sort(font.glyphs.begin(), font.glyphs.end(), byCode);
   std::vector<std::pair<std::string, std::string>> files;
   std::string ttf;
   const std::string family = font.family;

@@ -25,6 +25,7 @@
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
+#include "fonts/glyph_dots.h"
 #include "fonts/truetype_writer.h"
 #include "fonts/web_font.h"
 
@@ -42,20 +43,6 @@ std::string DocumentFamily(const std::string& own, const std::string& path) {
   return FamilyNameProblem(family).empty() ? family : "gaiji";
 }
 
-std::vector<std::string> BlankSquare(int n) {
-  return std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '-'));
-}
-
-// The grid's first n rows and columns as "#" and "-".
-std::vector<std::string> GridGlyphRows(const GridRows& grid, int n) {
-  std::vector<std::string> rows;
-  for (int r = 0; r < n; ++r) {
-    std::string row = grid[static_cast<size_t>(r)].substr(0, static_cast<size_t>(n));
-    for (char& c : row) c = IsSetDot(c) ? '#' : '-';
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 // The line end the file uses: its first line's, LF, CR LF or CR alone.
 std::string LineEndOf(const std::string& text) {
@@ -330,7 +317,7 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   const std::string css = t.css.empty() ? "" : FontFaceCss(font, t.stem);
   std::vector<std::string> lists;
   for (const auto& [name, list] : t.lists) lists.push_back(FontCodeOf(list)->text(font, t.stem));
-  // The rows go as the outlines are made: the two are not held at once.
+  // The dots go as the outlines are made: the two are not held at once.
   const std::string problem = t.trueType() ? TrueTypeProblem(font) : "";
   if (!problem.empty()) return error = ": saved, but its TrueType cannot be made (" + problem + ")!", false;
   // The WOFF2 is made from a TrueType of its own whose contours start where
@@ -451,7 +438,7 @@ bool WriteSplice(const FontServices& to, OpenFont& f, const Splice& s, size_t k,
     if (!(f.hex ? ReadHexGlyph(block, read, why)
                 : ReadBdfGlyph(block, f.font.size, read, why, f.font.descent, f.font.codeSet)))
       return error = ": the font would not read back (" + why + "), nothing written!", fail();
-    if (read.code != glyph->code || read.rows != glyph->rows || read.advance != glyph->advance ||
+    if (read.code != glyph->code || read.dots != glyph->dots || read.advance != glyph->advance ||
         read.record != glyph->record)
       return error = ": the font would not read back (its glyph of " + CodePointName(glyph->code) +
                      " reads otherwise), nothing written!", fail();
@@ -571,7 +558,7 @@ int FontSquare(const OpenFont& font, int meshSize) { return font.isNew ? meshSiz
 
 std::vector<std::string> CharacterRows(const OpenFont& font, int meshSize, char32_t code) {
   const PatternGlyph* glyph = GlyphOf(font, code);
-  return glyph ? glyph->rows : BlankSquare(FontSquare(font, meshSize));
+  return RowsOfDots(glyph ? glyph->dots : BlankDots(FontSquare(font, meshSize)));
 }
 
 bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize) {
@@ -580,7 +567,7 @@ bool CharacterChanged(const OpenFont& font, const GridRows& grid, int meshSize) 
   if (meshSize != n) return true;
   const PatternGlyph* glyph = GlyphOf(font, font.code);
   if (!font.hex && font.record != (glyph ? glyph->record : CharacterRecord{})) return true;
-  return GridGlyphRows(grid, n) != (glyph ? glyph->rows : BlankSquare(n));
+  return DotsOfRows(grid, n) != (glyph ? glyph->dots : BlankDots(n));
 }
 
 bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices& services, FontExports& exports,
@@ -600,7 +587,7 @@ bool SaveCharacter(OpenFont& f, const GridRows& grid, int meshSize, HostServices
   const std::optional<CharacterRecord> record = f.hex ? CharacterRecord{} : RecordToSave(f.record, why);
   if (!record) return error = ": " + CodePointName(f.code) + " is not saved: its Same as: " + why + "!", false;
   f.record = *record;
-  PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, GridGlyphRows(grid, n), widened);
+  PatternGlyph glyph = SavedGlyph(f.font, f.hex, GlyphOf(f, f.code), f.code, DotsOfRows(grid, n), widened);
   if (!f.hex) glyph.record = f.record;
   if (note) *note = widened;
   const FontServices to{services, exports};

@@ -92,8 +92,24 @@ constexpr int64_t kLargestNumber = INT32_MAX, kSmallestNumber = INT32_MIN;
 
 // The whole numbers of the text, separated by blanks, each held within
 // kSmallestNumber..kLargestNumber; nothing when one is not a number.
-std::optional<std::vector<int64_t>> Numbers(std::string_view text) {
-  std::vector<int64_t> numbers;
+// The numbers of a line: as many as it has, the first four of them kept
+// (no line reads more), without taking memory of their own.
+struct NumberList {
+  std::array<int64_t, 4> held{};
+  size_t count = 0;
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  int64_t operator[](size_t k) const { return held[k]; }
+  const int64_t* begin() const { return held.data(); }
+  const int64_t* end() const { return held.data() + std::min(count, held.size()); }
+  void push_back(int64_t value) {
+    if (count < held.size()) held[count] = value;
+    ++count;
+  }
+};
+
+std::optional<NumberList> Numbers(std::string_view text) {
+  NumberList numbers;
   text = TrimBlanks(text);
   while (!text.empty()) {
     size_t end = 0;
@@ -255,7 +271,7 @@ std::string DotOutsideSquare(const BdfGlyph& g, const Square& q) {
 // dot, for a box that reaches beyond the square within the font's box: its
 // dots out there must be blank.
 std::optional<std::string> PlaceRowByDots(std::string_view row, const BdfGlyph& g, const Square& q, int64_t r,
-                                          std::vector<std::string>& rows) {
+                                          GlyphDots& dots) {
   const int64_t y = BoxTop(g, q) + r;
   const bool rowInside = y >= 0 && y < q.size;
   for (int64_t k = 0; k * 4 < g.width; ++k) {
@@ -264,7 +280,7 @@ std::optional<std::string> PlaceRowByDots(std::string_view row, const BdfGlyph& 
       if ((nibble & (8 >> b)) == 0) continue;
       const int64_t x = g.xoff + k * 4 + b;
       if (!rowInside || x < 0 || x >= q.size) return DotOutsideSquare(g, q);
-      rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+      SetDot(dots, static_cast<int>(y), static_cast<int>(x));
     }
   }
   return std::nullopt;
@@ -283,45 +299,99 @@ void NoteLongRow(std::string_view extra, int line, LongRows& rows) {
   rows.setDots = rows.setDots || extra.find_first_not_of('0') != std::string_view::npos;
 }
 
-// Decodes row r of the glyph's BITMAP (from its top) into the square's rows
+// Sets the dots of a nibble (its top bit the leftmost dot) in a row's bytes
+// from the column on.
+void PutNibble(uint8_t* row, int64_t column, unsigned nibble) {
+  const unsigned bits = nibble << 12 >> (column % 8);  // the two bytes the nibble may cover, as 16 bits
+  uint8_t* at = row + column / 8;
+  at[0] = static_cast<uint8_t>(at[0] | bits >> 8);
+  if ((bits & 0xFF) != 0) at[1] = static_cast<uint8_t>(at[1] | bits);
+}
+
+// Decodes row r of the glyph's BITMAP (from its top) into the square's dots
 // at its place; the reason when the row is not hexadecimal of the box's
 // width, or sets a dot outside the square.
 std::optional<std::string> DecodeBitmapRow(std::string_view row, const BdfGlyph& g, const Square& q, int64_t r,
-                                           std::vector<std::string>& rows, const TextLine& l, LongRows& longRows) {
+                                           GlyphDots& dots, const TextLine& l, LongRows& longRows) {
   row = TrimBlanks(row);
   const size_t digits = static_cast<size_t>((g.width + 7) / 8 * 2);
   if (row.size() < digits) return "a BITMAP row of " + std::to_string(g.width) + " dots needs " +
                                   std::to_string(digits) + " hexadecimal digits";
-  static constexpr char kNibbleCells[16][5] = {"----", "---#", "--#-", "--##", "-#--", "-#-#", "-##-", "-###",
-                                                "#---", "#--#", "#-#-", "#-##", "##--", "##-#", "###-", "####"};
   for (size_t k = 0; k < row.size(); ++k)
     if (HexDigit(row[k]) < 0) return "a BITMAP row holds \"" + std::string(1, row[k]) + "\", not a hexadecimal digit";
   if (row.size() > digits) NoteLongRow(row.substr(digits), l.number, longRows);
   // A box without width has no dots, wherever its rows stand.
   if (g.width == 0) return std::nullopt;
-  if (!BoxInsideSquare(g, q)) return PlaceRowByDots(row, g, q, r, rows);
-  char* out = rows[static_cast<size_t>(BoxTop(g, q) + r)].data() + g.xoff;
-  const size_t width = static_cast<size_t>(g.width);
-  // Whole nibbles first, then the cells of the last one that fall inside the
+  if (!BoxInsideSquare(g, q)) return PlaceRowByDots(row, g, q, r, dots);
+  uint8_t* out = dots.bits.data() + static_cast<size_t>(BoxTop(g, q) + r) * DotRowBytes(dots.side);
+  if (g.xoff % 8 == 0) {
+    // A box at a whole byte: two digits a byte, the last byte's dots past
+    // the box's width left out.
+    out += g.xoff / 8;
+    for (int64_t k = 0; k * 8 < g.width; ++k) {
+      const size_t at = static_cast<size_t>(2 * k);
+      unsigned byte = static_cast<unsigned>(HexDigit(row[at]) << 4 | HexDigit(row[at + 1]));
+      if (g.width - k * 8 < 8) byte &= 0xFF00u >> (g.width - k * 8);
+      out[k] = static_cast<uint8_t>(out[k] | byte);
+    }
+    return std::nullopt;
+  }
+  // Whole nibbles first, then the dots of the last one that fall inside the
   // box's width.
-  const size_t whole = width / 4;
-  for (size_t k = 0; k < whole; ++k) std::memcpy(out + k * 4, kNibbleCells[HexDigit(row[k])], 4);
-  if (width % 4 != 0) std::memcpy(out + whole * 4, kNibbleCells[HexDigit(row[whole])], width % 4);
+  const int64_t whole = g.width / 4;
+  for (int64_t k = 0; k < whole; ++k)
+    PutNibble(out, g.xoff + 4 * k, static_cast<unsigned>(HexDigit(row[static_cast<size_t>(k)])));
+  if (g.width % 4 != 0)
+    PutNibble(out, g.xoff + 4 * whole,
+              static_cast<unsigned>(HexDigit(row[static_cast<size_t>(whole)])) & (0xF0u >> (g.width % 4)));
   return std::nullopt;
 }
 
-// Sorts the glyphs (and their spans) by code point; the reason when one code
-// point has two glyphs.
-std::optional<std::string> SortByCode(std::vector<BdfGlyph>& glyphs) {
-  const auto inOrder = [](const BdfGlyph& a, const BdfGlyph& b) {
-    return a.code != b.code ? a.code < b.code : a.startLine < b.startLine;
-  };
-  if (!std::is_sorted(glyphs.begin(), glyphs.end(), inOrder)) std::sort(glyphs.begin(), glyphs.end(), inOrder);
+// Where a glyph read stands in the text: its first line and its bytes.
+struct GlyphPlace {
+  int line = 0;
+  GlyphSpan span;
+};
+
+// Puts the items in the order given in place (item k becomes the one that
+// was at order[k]), one cycle of the order after another.
+template <typename T>
+void Reorder(std::vector<T>& items, std::vector<size_t> order) {
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (order[k] == k) continue;
+    T first = std::move(items[k]);
+    size_t at = k;
+    while (order[at] != k) {
+      const size_t from = order[at];
+      items[at] = std::move(items[from]);
+      order[at] = at;
+      at = from;
+    }
+    items[at] = std::move(first);
+    order[at] = at;
+  }
+}
+
+// Sorts the glyphs and their places by code point (the glyphs of one code
+// in the order they stand); the reason when one code point has two glyphs.
+// Glyphs already in order are not moved.
+std::optional<std::string> SortByCode(std::vector<PatternGlyph>& glyphs, std::vector<GlyphPlace>& places) {
+  const auto before = [](const PatternGlyph& a, const PatternGlyph& b) { return a.code < b.code; };
+  if (!std::is_sorted(glyphs.begin(), glyphs.end(), before)) {
+    // The glyphs stand in the order of their lines: sorted by code point and
+    // then by where they stand, each as its code point above its index.
+    std::vector<uint64_t> keys(glyphs.size());
+    for (size_t k = 0; k < keys.size(); ++k) keys[k] = static_cast<uint64_t>(glyphs[k].code) << 32 | k;
+    std::sort(keys.begin(), keys.end());
+    std::vector<size_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<size_t>(keys[k] & 0xFFFFFFFFu);
+    Reorder(glyphs, order);
+    Reorder(places, std::move(order));
+  }
   for (size_t k = 1; k < glyphs.size(); ++k)
     if (glyphs[k].code == glyphs[k - 1].code)
-      return AtLine(glyphs[k].startLine, CodePointName(static_cast<char32_t>(glyphs[k].code)) +
-                                             " has a glyph already (line " +
-                                             std::to_string(glyphs[k - 1].startLine) + ")");
+      return AtLine(places[k].line, CodePointName(glyphs[k].code) + " has a glyph already (line " +
+                                        std::to_string(places[k - 1].line) + ")");
   return std::nullopt;
 }
 
@@ -333,7 +403,9 @@ struct BdfParse {
   Square square;
   BdfGlyph glyph;
   int64_t bitmapRow = 0;
-  std::vector<BdfGlyph> glyphs;
+  std::vector<PatternGlyph> glyphs;  // the glyphs with a code point, as read
+  std::vector<GlyphPlace> places;    // where each stands
+  size_t textBytes = 0;              // the text's length, which bounds how many glyphs it can hold
   bool allCells = true;  // every glyph with a code so far gives its cell as its BBX
   CodeMapping codes;     // the font's code set's converters; no set for a Unicode font
   int64_t unmapped = 0;  // glyphs whose code has no Unicode character
@@ -451,6 +523,11 @@ std::optional<std::string> HeaderLine(BdfParse& s, std::string_view key, std::st
     s.part = BdfPart::Properties;
   } else if (key == "CHARS") {
     ReadCharsCount(s.header, rest, line);
+    // Room for the glyphs the line counts, as many as the text can hold (a
+    // glyph's block takes some 40 bytes at least).
+    const size_t room = static_cast<size_t>(std::clamp<int64_t>(s.header.charsCount, 0, static_cast<int64_t>(s.textBytes / 40)));
+    s.glyphs.reserve(room);
+    s.places.reserve(room);
     if (auto why = FixSquare(s, line)) return why;
     if (auto why = FixCodeSet(s, line)) return why;
     s.part = BdfPart::BetweenGlyphs;
@@ -567,7 +644,9 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
     g.span.end = l.next;
     if (g.code >= 0) {
       NoteBoxForm(s, g);
-      s.glyphs.push_back(std::move(g));
+      g.glyph.code = static_cast<char32_t>(g.code);
+      s.glyphs.push_back(std::move(g.glyph));
+      s.places.push_back({g.startLine, g.span});
     } else if (!g.unmapped && s.uncoded++ == 0) {
       s.firstUncodedLine = g.startLine;
     }
@@ -580,7 +659,7 @@ std::optional<std::string> BitmapLine(BdfParse& s, std::string_view key, const T
   if (s.bitmapRow >= g.height)
     return AtLine(l.number, "more BITMAP rows than the BBX height " + std::to_string(g.height) + " (no ENDCHAR)");
   if (g.code >= 0)
-    if (auto why = DecodeBitmapRow(l.text, g, s.square, s.bitmapRow, g.glyph.rows, l, s.longRows))
+    if (auto why = DecodeBitmapRow(l.text, g, s.square, s.bitmapRow, g.glyph.dots, l, s.longRows))
       return AtLine(l.number, *why);
   ++s.bitmapRow;
   return std::nullopt;
@@ -610,8 +689,7 @@ std::optional<std::string> BdfLine(BdfParse& s, const TextLine& l) {
         s.glyph.startLine = l.number;
         s.glyph.span.start = l.start;
         s.glyph.glyph.name = std::string(rest);
-        const size_t n = static_cast<size_t>(s.square.size);
-        s.glyph.glyph.rows.assign(n, std::string(n, '-'));
+        s.glyph.glyph.dots = BlankDots(s.square.size);
         ++s.blocks;
         s.part = BdfPart::Glyph;
       } else {
@@ -651,16 +729,16 @@ std::optional<std::string> HexLine(std::string_view line, PatternGlyph& glyph) {
   const std::string_view digits = TrimBlanks(line.substr(colon + 1));
   if (digits.size() != 64 && digits.size() != 32)
     return "a glyph has 64 hexadecimal digits (16 x 16) or 32 (8 x 16), not " + std::to_string(digits.size());
-  const size_t perRow = digits.size() / 16;
+  // Two digits a byte; a half-width glyph's byte is the first of its row's two.
+  const size_t perRow = digits.size() / 32;
   glyph.code = *code;
   glyph.advance = static_cast<int>(digits.size() / 4);
-  glyph.rows.assign(16, std::string(16, '-'));
-  for (size_t k = 0; k < digits.size(); ++k) {
-    const int nibble = HexDigit(digits[k]);
-    if (nibble < 0) return "\"" + std::string(1, digits[k]) + "\" is not a hexadecimal digit";
-    std::string& row = glyph.rows[k / perRow];
-    for (int b = 0; b < 4; ++b)
-      if (nibble & (8 >> b)) row[(k % perRow) * 4 + static_cast<size_t>(b)] = '#';
+  glyph.dots = BlankDots(16);
+  for (size_t k = 0; k < digits.size(); k += 2) {
+    const int high = HexDigit(digits[k]), low = HexDigit(digits[k + 1]);
+    if (high < 0 || low < 0) return "\"" + std::string(1, digits[high < 0 ? k : k + 1]) + "\" is not a hexadecimal digit";
+    const size_t byte = k / 2;
+    glyph.dots.bits[byte / perRow * 2 + byte % perRow] = static_cast<uint8_t>(high << 4 | low);
   }
   return std::nullopt;
 }
@@ -706,13 +784,14 @@ bool ReadBdfLines(BdfParse& s, LineReader& reader, std::string& error) {
 
 bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan>* spans, std::string& error) {
   BdfParse s;
+  s.textBytes = text.size();
   LineReader reader = ReaderOf(text);
   if (!ReadBdfLines(s, reader, error)) return false;
   if (s.part != BdfPart::Ended) {
     error = AtLine(reader.number + 1, std::string(UnfinishedPart(s.part)));
     return false;
   }
-  if (auto why = SortByCode(s.glyphs)) {
+  if (auto why = SortByCode(s.glyphs, s.places)) {
     error = *why;
     return false;
   }
@@ -726,52 +805,45 @@ bool ReadBdfFont(std::string_view text, PatternFont& font, std::vector<GlyphSpan
     font.warnings.push_back(CodeSetTitle(s.codes.set) + " codes without a Unicode character of their own: " +
                             std::to_string(s.unmapped) + (s.unmapped == 1 ? " glyph" : " glyphs") +
                             ", kept in the file as they are");
-  font.glyphs.clear();
-  font.glyphs.reserve(s.glyphs.size());
-  if (spans) spans->clear();
-  for (BdfGlyph& g : s.glyphs) {
-    g.glyph.code = static_cast<char32_t>(g.code);
-    font.glyphs.push_back(std::move(g.glyph));
-    if (spans) spans->push_back(g.span);
+  font.glyphs = std::move(s.glyphs);
+  if (spans) {
+    spans->clear();
+    spans->reserve(s.places.size());
+    for (const GlyphPlace& place : s.places) spans->push_back(place.span);
   }
   return true;
 }
 
 bool ReadHexFont(std::string_view text, PatternFont& font, std::string& error, std::vector<GlyphSpan>* spans) {
   std::vector<PatternGlyph> glyphs;
-  std::vector<int> lineOf;
-  std::vector<GlyphSpan> lineSpans;
+  std::vector<GlyphPlace> places;
+  // A glyph a line.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  glyphs.reserve(lines);
+  places.reserve(lines);
   LineReader reader = ReaderOf(text);
   TextLine line;
   while (NextLine(reader, line)) {
     if (TrimBlanks(line.text).empty()) continue;
-    PatternGlyph glyph;
+    PatternGlyph& glyph = glyphs.emplace_back();
     if (auto why = HexLine(line.text, glyph)) {
       error = AtLine(line.number, *why);
       return false;
     }
-    glyphs.push_back(std::move(glyph));
-    lineOf.push_back(line.number);
-    lineSpans.push_back({line.start, line.next});
+    places.push_back({line.number, {line.start, line.next}});
   }
-  std::vector<size_t> order(glyphs.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return glyphs[a].code < glyphs[b].code; });
-  for (size_t k = 1; k < order.size(); ++k)
-    if (glyphs[order[k]].code == glyphs[order[k - 1]].code) {
-      error = AtLine(lineOf[order[k]], CodePointName(glyphs[order[k]].code) + " has a glyph already (line " +
-                                           std::to_string(lineOf[order[k - 1]]) + ")");
-      return false;
-    }
+  if (auto why = SortByCode(glyphs, places)) {
+    error = *why;
+    return false;
+  }
   font.size = 16;
   font.descent = kHexDescent;
   font.warnings.clear();
-  font.glyphs.clear();
-  font.glyphs.reserve(glyphs.size());
-  if (spans) spans->clear();
-  for (size_t k : order) {
-    font.glyphs.push_back(std::move(glyphs[k]));
-    if (spans) spans->push_back(lineSpans[k]);
+  font.glyphs = std::move(glyphs);
+  if (spans) {
+    spans->clear();
+    spans->reserve(places.size());
+    for (const GlyphPlace& place : places) spans->push_back(place.span);
   }
   return true;
 }
@@ -790,8 +862,7 @@ bool ReadBdfGlyph(std::string_view block, int size, PatternGlyph& glyph, std::st
     error = "the block is not one glyph with a code point";
     return false;
   }
-  glyph = std::move(s.glyphs[0].glyph);
-  glyph.code = static_cast<char32_t>(s.glyphs[0].code);
+  glyph = std::move(s.glyphs[0]);
   return true;
 }
 

@@ -1,33 +1,32 @@
 #include "fonts/font_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 
 #include "editor/code_points.h"
-#include "files/pattern_files.h"
 #include "fonts/character_record.h"
 #include "fonts/code_sets.h"
 
 namespace {
 
-// Columns from..from + width - 1 of a row as hexadecimal bytes, the leftmost
-// dot the top bit of the first byte, padded to whole bytes; columns past the
-// row's end are unset.
-std::string RowHex(const std::string& row, int width, int from = 0) {
-  std::string out;
+// Columns from..from + width - 1 of row r as hexadecimal bytes after out,
+// the leftmost dot the top bit of the first byte, padded to whole bytes;
+// columns past the square are unset.
+void RowHex(std::string& out, const GlyphDots& dots, int r, int width, int from = 0) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const uint8_t* row = DotRow(dots, r);
+  const int bytes = static_cast<int>(DotRowBytes(dots.side));
   for (int k = 0; k < width; k += 8) {
-    unsigned value = 0;
-    for (int b = 0; b < 8; ++b) {
-      const size_t column = static_cast<size_t>(from + k + b);
-      if (k + b < width && column < row.size() && IsSetDot(row[column])) value |= 0x80u >> b;
-    }
-    char item[4];
-    std::snprintf(item, sizeof item, "%02X", value);
-    out += item;
+    // The 16 dots from the byte holding column from + k, moved to its column.
+    const int column = from + k, at = column / 8;
+    const unsigned pair = (at < bytes ? row[at] : 0u) << 8 | (at + 1 < bytes ? row[at + 1] : 0u);
+    unsigned value = (pair << (column % 8) >> 8) & 0xFF;
+    if (width - k < 8) value &= 0xFF00u >> (width - k) & 0xFF;
+    out += kDigits[value >> 4];
+    out += kDigits[value & 0xF];
   }
-  return out;
 }
 
 void Line(std::string& out, const std::string& text) {
@@ -41,21 +40,24 @@ struct DotBox {
   int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
   bool empty() const { return right < left; }
 };
-DotBox SetDotBox(const std::vector<std::string>& rows) {
+DotBox SetDotBox(const GlyphDots& dots) {
   DotBox box;
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c)
-      if (IsSetDot(rows[r][c])) {
-        box.left = std::min(box.left, static_cast<int>(c));
-        box.right = std::max(box.right, static_cast<int>(c));
-        box.top = std::min(box.top, static_cast<int>(r));
-        box.bottom = std::max(box.bottom, static_cast<int>(r));
-      }
+  const int bytes = static_cast<int>(DotRowBytes(dots.side));
+  for (int r = 0; r < dots.side; ++r) {
+    const uint8_t* row = DotRow(dots, r);
+    for (int b = 0; b < bytes; ++b) {
+      if (row[b] == 0) continue;
+      box.left = std::min(box.left, 8 * b + std::countl_zero(row[b]));
+      box.right = std::max(box.right, 8 * b + 7 - std::countr_zero(row[b]));
+      box.top = std::min(box.top, r);
+      box.bottom = r;
+    }
+  }
   return box;
 }
 
 // The columns the set dots reach from the origin: 0 for a glyph without any.
-int DotExtent(const std::vector<std::string>& rows) { return SetDotBox(rows).right + 1; }
+int DotExtent(const GlyphDots& dots) { return SetDotBox(dots).right + 1; }
 
 // The SWIDTH a glyph's own advance gives in a square of size dots a side
 // (the square is the point size, as BdfText writes it): 1000 for the whole
@@ -89,16 +91,22 @@ void BoxAndBitmap(std::string& out, const PatternGlyph& glyph, const PatternFont
   if (font.boxes == BoxForm::Cells && cell > 0) {
     const int width = cell;
     box(std::to_string(width) + " " + std::to_string(n) + " 0 " + std::to_string(-descent));
-    for (const std::string& row : glyph.rows) Line(out, RowHex(row, width));
+    for (int r = 0; r < glyph.dots.side; ++r) {
+      RowHex(out, glyph.dots, r, width);
+      out += '\n';
+    }
     return;
   }
-  const DotBox dots = SetDotBox(glyph.rows);
+  const DotBox dots = SetDotBox(glyph.dots);
   if (dots.empty()) return box("0 0 0 0");
   const int width = dots.right - dots.left + 1, height = dots.bottom - dots.top + 1;
   const int yoff = n - descent - 1 - dots.bottom;  // the bottom row's height over the baseline
   box(std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(dots.left) + " " +
       std::to_string(yoff));
-  for (int r = dots.top; r <= dots.bottom; ++r) Line(out, RowHex(glyph.rows[static_cast<size_t>(r)], width, dots.left));
+  for (int r = dots.top; r <= dots.bottom; ++r) {
+    RowHex(out, glyph.dots, r, width, dots.left);
+    out += '\n';
+  }
 }
 
 }  // namespace
@@ -176,24 +184,24 @@ std::string BdfGlyphText(const PatternGlyph& glyph, const PatternFont& font) {
 std::string HexGlyphLine(const PatternGlyph& glyph, int size) {
   // Half width (32 digits) while the glyph advances 8 and its dots stay in
   // the left half.
-  const int width = AdvanceOf(glyph, size) <= 8 && DotExtent(glyph.rows) <= 8 ? 8 : size;
+  const int width = AdvanceOf(glyph, size) <= 8 && DotExtent(glyph.dots) <= 8 ? 8 : size;
   std::string line = HexDigits(glyph.code) + ":";
-  for (const std::string& row : glyph.rows) line += RowHex(row, width);
+  for (int r = 0; r < glyph.dots.side; ++r) RowHex(line, glyph.dots, r, width);
   return line;
 }
 
 PatternGlyph SavedGlyph(const PatternFont& font, bool hex, const PatternGlyph* old, char32_t code,
-                        std::vector<std::string> rows, std::string& note) {
-  // The rows are the square: a new font's side follows the mesh until its first save.
-  const int side = static_cast<int>(rows.size());
-  PatternGlyph glyph{code, std::move(rows)};
+                        GlyphDots dots, std::string& note) {
+  // The dots are the square: a new font's side follows the mesh until its first save.
+  const int side = dots.side;
+  PatternGlyph glyph{code, std::move(dots)};
   glyph.advance = old ? AdvanceOf(*old, font.size) : side;
   if (old) glyph.name = old->name;
   if (old) glyph.swidth = old->swidth;
   note.clear();
   // Dots the glyph had past its advance (an overhang, a combining mark) stay
   // as they were; a dot set further widens it.
-  const int reach = DotExtent(glyph.rows), had = old ? std::max(glyph.advance, DotExtent(old->rows)) : glyph.advance;
+  const int reach = DotExtent(glyph.dots), had = old ? std::max(glyph.advance, DotExtent(old->dots)) : glyph.advance;
   if (reach <= had) return glyph;
   const int widened = hex ? side : reach;
   glyph.swidth = ScaledSwidth(glyph.swidth, glyph.advance, widened);

@@ -19,12 +19,12 @@ std::string BdfGlyphText(const PatternGlyph& glyph, const PatternFont& font);
 // digits (8 x 16) for a glyph that advances 8 and keeps its dots in the left
 // half, else 64 (16 x 16).
 std::string HexGlyphLine(const PatternGlyph& glyph, int size);
-// The glyph a save writes for code with these rows: the old glyph's advance,
+// The glyph a save writes for code with these dots: the old glyph's advance,
 // name and SWIDTH (a new glyph's advance is the square's side). Dots set past
 // what the old glyph covered widen it to hold them (a hex glyph to 16), its
 // SWIDTH in step, and note says so ("U+0041 is now 12 dots wide"); else note
 // is empty.
 PatternGlyph SavedGlyph(const PatternFont& font, bool hex, const PatternGlyph* old, char32_t code,
-                        std::vector<std::string> rows, std::string& note);
+                        GlyphDots dots, std::string& note);
 // The hex text of a font of 16 x 16 glyphs: "CODE:64 hex digits" a line.
 std::string HexText(const PatternFont& font);

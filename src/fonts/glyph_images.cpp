@@ -1,7 +1,6 @@
 #include "fonts/glyph_images.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -13,20 +12,12 @@
 namespace {
 
 // The glyph's dots, width x height from the top left, 1 where a dot is set:
-// the one place the images read a glyph's rows.
-std::vector<uint8_t> GlyphDots(const PatternGlyph& glyph, int width, int height) {
-  static const std::array<uint8_t, 256> kSet = [] {
-    std::array<uint8_t, 256> set{};
-    for (int c = 0; c < 256; ++c) set[static_cast<size_t>(c)] = IsSetDot(static_cast<char>(c)) ? 1 : 0;
-    return set;
-  }();
+// the one place the images read a glyph's dots.
+std::vector<uint8_t> PictureDots(const PatternGlyph& glyph, int width, int height) {
   std::vector<uint8_t> dots(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  for (int r = 0; r < height && r < static_cast<int>(glyph.rows.size()); ++r) {
-    const std::string& row = glyph.rows[static_cast<size_t>(r)];
-    uint8_t* line = &dots[static_cast<size_t>(r) * static_cast<size_t>(width)];
-    const size_t n = std::min(row.size(), static_cast<size_t>(width));
-    for (size_t c = 0; c < n; ++c) line[c] = kSet[static_cast<unsigned char>(row[c])];
-  }
+  for (int r = 0; r < height && r < glyph.dots.side; ++r)
+    for (int c = 0; c < width && c < glyph.dots.side; ++c)
+      dots[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c)] = DotAt(glyph.dots, r, c) ? 1 : 0;
   return dots;
 }
 
@@ -41,7 +32,7 @@ void AppendNumber(std::string& out, int value) {
 std::string GlyphSvg(const PatternGlyph& glyph, int size) {
   const std::string w = std::to_string(AdvanceOf(glyph, size)), h = std::to_string(size);
   std::string path;
-  for (const Contour& contour : GlyphOutline(glyph.rows)) {
+  for (const Contour& contour : GlyphOutline(glyph.dots)) {
     for (size_t i = 0; i < contour.size(); ++i) {
       path += i == 0 ? 'M' : 'L';
       AppendNumber(path, contour[i].x);
@@ -60,7 +51,7 @@ bool GlyphPng(const PngCodec& png, const PatternGlyph& glyph, int size, std::str
   DotPicture picture;
   picture.width = AdvanceOf(glyph, size);
   picture.height = size;
-  picture.dots = GlyphDots(glyph, picture.width, size);
+  picture.dots = PictureDots(glyph, picture.width, size);
   return png.encode(picture, bytes);
 }
 

@@ -24,24 +24,26 @@ constexpr uint32_t kNoDate = 2082844800;
 // The number forms of the sfnt tables, stored big-endian (platform/big_endian);
 // a value wider than its field keeps its low bits.
 void U8(std::string& out, unsigned value) { out += static_cast<char>(value & 0xFF); }
-void U16(std::string& out, unsigned value) { PutU16(out, static_cast<uint16_t>(value)); }
+void U16(std::string& out, unsigned value) {
+  out += static_cast<char>((value >> 8) & 0xFF);
+  out += static_cast<char>(value & 0xFF);
+}
 void I16(std::string& out, int value) { U16(out, static_cast<unsigned>(value) & 0xFFFF); }
 void U32(std::string& out, uint32_t value) { PutU32(out, value); }
 void Fixed(std::string& out, int whole) { U32(out, static_cast<uint32_t>(whole) << 16); }
 void Zeros(std::string& out, size_t count) { out.append(count, '\0'); }
 
 // The sum of the data as big-endian 32-bit words, the last one padded with
-// zeros.
+// zeros: the sums of the bytes at each place in a word (each within 64 bits
+// for any file of up to 4 GB), weighed by their places.
 uint32_t Checksum(std::string_view data) {
-  uint32_t sum = 0;
+  uint64_t lanes[4] = {0, 0, 0, 0};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   size_t at = 0;
-  for (; data.size() - at >= 4; at += 4) sum += GetU32(data, at);
-  if (at < data.size()) {
-    std::string last(data.substr(at));
-    last.resize(4, '\0');
-    sum += GetU32(last, 0);
-  }
-  return sum;
+  for (; data.size() - at >= 4; at += 4)
+    for (size_t k = 0; k < 4; ++k) lanes[k] += bytes[at + k];
+  for (size_t k = 0; at + k < data.size(); ++k) lanes[k] += bytes[at + k];
+  return static_cast<uint32_t>((lanes[0] << 24) + (lanes[1] << 16) + (lanes[2] << 8) + lanes[3]);
 }
 
 struct Box {
@@ -55,16 +57,15 @@ void Extend(Box& box, const Box& other) {
   box.yMax = std::max(box.yMax, other.yMax);
 }
 
-// One glyph as the glyf table holds it.
+// One glyph as the glyf table holds it: its bytes among the plan's.
 struct GlyphData {
-  std::string bytes;  // empty for a glyph without contours
+  size_t at = 0;        // where its bytes start in FontPlan::glyf
+  uint32_t length = 0;  // 0 for a glyph without contours
   Box box;
   int points = 0, contours = 0;
   int advance = 0;  // in font units: the glyph's own advance
 };
 
-// The font's vertical measures in font units: the em is the glyph's square,
-// the baseline the font's descent above the bottom, as in the BDF.
 struct Measures {
   int em = 0, ascender = 0, descender = 0;  // descender below the baseline: negative
   int dot = 64;                             // font units a dot
@@ -84,58 +85,76 @@ enum PointFlag : unsigned {
   kYSameOrPositive = 0x20,
 };
 
-// A coordinate step in its shortest form: its flag bits and its bytes.
-void EncodeStep(int delta, unsigned shortFlag, unsigned sameFlag, unsigned& flag, std::string& out) {
+// A coordinate step in its shortest form: its flag bits and its bytes (at
+// most two) from out on.
+void EncodeStep(int delta, unsigned shortFlag, unsigned sameFlag, unsigned& flag, uint8_t*& out) {
   if (delta == 0) {
     flag |= sameFlag;
   } else if (delta >= -255 && delta <= 255) {
     flag |= shortFlag | (delta > 0 ? sameFlag : 0u);
-    U8(out, static_cast<unsigned>(delta > 0 ? delta : -delta));
+    *out++ = static_cast<uint8_t>(delta > 0 ? delta : -delta);
   } else {
-    I16(out, delta);
+    *out++ = static_cast<uint8_t>((static_cast<unsigned>(delta) >> 8) & 0xFF);
+    *out++ = static_cast<uint8_t>(static_cast<unsigned>(delta) & 0xFF);
   }
 }
 
-// The point each contour starts at, so that as many contours as can be
-// start in line with the point before them (the last of the contour before,
-// the origin for the first): that step then changes one coordinate and
-// takes one byte instead of two. A contour's last point is the one before
-// its start, so the choices hang together; the most steps in line are
-// found contour by contour, keeping for each start of the contour the most
-// that can lead to it.
-std::vector<size_t> ContourStarts(const std::vector<Contour>& contours, OutlinePoint origin) {
+// What encoding a glyph works in, kept from one glyph to the next so that
+// a font's glyphs are encoded without allocating.
+struct GlyphWork {
+  OutlineScratch trace;
+  Outline outline;
+  std::vector<int> best, from, byX, byY, atX, atY;
+  std::vector<size_t> starts;
+  // Room for the parts of a glyph's data: each point's flag, the flags with
+  // their repeats, the x and the y steps (at most two bytes each), and the
+  // contours' ends.
+  std::vector<uint8_t> bytes;
+};
+
+// The point each contour starts at (into work.starts, by contour), so that
+// as many contours as can be start in line with the point before them (the
+// last of the contour before, the origin for the first): that step then
+// changes one coordinate and takes one byte instead of two. A contour's
+// last point is the one before its start, so the choices hang together; the
+// most steps in line are found contour by contour, keeping for each start
+// of the contour the most that can lead to it.
+void ContourStarts(OutlinePoint origin, GlyphWork& w) {
+  const std::vector<OutlinePoint>& points = w.outline.points;
+  const std::vector<uint32_t>& ends = w.outline.ends;
+  const size_t contours = ends.size();
   int width = origin.x, height = origin.y;
-  size_t points = 0;
-  for (const Contour& contour : contours) {
-    points += contour.size();
-    for (const OutlinePoint& p : contour) width = std::max(width, p.x), height = std::max(height, p.y);
-  }
-  // For the point at first[c] + s, contour c started at s: best, the most
+  for (const OutlinePoint& p : points) width = std::max(width, p.x), height = std::max(height, p.y);
+  // The first point of contour c.
+  const auto first = [&](size_t c) { return c == 0 ? size_t{0} : static_cast<size_t>(ends[c - 1]); };
+  // For the point at first(c) + s, contour c started at s: best, the most
   // steps in line up to it; from, the start of contour c - 1 then.
-  std::vector<size_t> first(contours.size() + 1, 0);
-  for (size_t c = 0; c < contours.size(); ++c) first[c + 1] = first[c] + contours[c].size();
-  std::vector<int> best(points, 0), from(points, 0);
+  w.best.assign(points.size(), 0);
+  w.from.assign(points.size(), 0);
   // The best start of the contour before, by where its last point lies:
   // the count and the start, by x and by y.
-  std::vector<int> byX(static_cast<size_t>(width + 1)), byY(static_cast<size_t>(height + 1)), atX(byX.size()),
-      atY(byY.size());
-  for (size_t c = 0; c < contours.size(); ++c) {
-    const Contour& contour = contours[c];
-    const size_t n = contour.size();
-    int* bestHere = &best[first[c]];
-    int* fromHere = &from[first[c]];
+  w.byX.resize(static_cast<size_t>(width + 1));
+  w.byY.resize(static_cast<size_t>(height + 1));
+  w.atX.resize(w.byX.size());
+  w.atY.resize(w.byY.size());
+  int *byX = w.byX.data(), *byY = w.byY.data(), *atX = w.atX.data(), *atY = w.atY.data();
+  for (size_t c = 0; c < contours; ++c) {
+    const OutlinePoint* contour = &points[first(c)];
+    const size_t n = ends[c] - first(c);
+    int* bestHere = &w.best[first(c)];
+    int* fromHere = &w.from[first(c)];
     if (c == 0) {
       for (size_t s = 0; s < n; ++s) bestHere[s] = contour[s].x == origin.x || contour[s].y == origin.y;
       continue;
     }
-    const Contour& before = contours[c - 1];
-    const int* bestBefore = &best[first[c - 1]];
-    const size_t m = before.size();
-    std::fill(byX.begin(), byX.end(), -1);
-    std::fill(byY.begin(), byY.end(), -1);
+    const OutlinePoint* before = &points[first(c - 1)];
+    const int* bestBefore = &w.best[first(c - 1)];
+    const size_t m = ends[c - 1] - first(c - 1);
+    std::fill(byX, byX + width + 1, -1);
+    std::fill(byY, byY + height + 1, -1);
     int top = -1, topAt = 0;
     for (size_t s = 0; s < m; ++s) {
-      const OutlinePoint last = before[(s + m - 1) % m];
+      const OutlinePoint last = before[s == 0 ? m - 1 : s - 1];
       const int v = bestBefore[s];
       const size_t x = static_cast<size_t>(last.x), y = static_cast<size_t>(last.y);
       if (v > top) top = v, topAt = static_cast<int>(s);
@@ -144,87 +163,90 @@ std::vector<size_t> ContourStarts(const std::vector<Contour>& contours, OutlineP
     }
     for (size_t s = 0; s < n; ++s) {
       const size_t x = static_cast<size_t>(contour[s].x), y = static_cast<size_t>(contour[s].y);
-      bestHere[s] = top, fromHere[s] = topAt;
-      if (byX[x] >= 0 && byX[x] + 1 > bestHere[s]) bestHere[s] = byX[x] + 1, fromHere[s] = atX[x];
-      if (byY[y] >= 0 && byY[y] + 1 > bestHere[s]) bestHere[s] = byY[y] + 1, fromHere[s] = atY[y];
+      int best = top, at = topAt;
+      if (byX[x] >= 0 && byX[x] + 1 > best) best = byX[x] + 1, at = atX[x];
+      if (byY[y] >= 0 && byY[y] + 1 > best) best = byY[y] + 1, at = atY[y];
+      bestHere[s] = best, fromHere[s] = at;
     }
   }
-  std::vector<size_t> starts(contours.size(), 0);
-  if (contours.empty()) return starts;
-  const auto last = best.begin() + static_cast<long>(first[contours.size() - 1]);
-  size_t s = static_cast<size_t>(std::max_element(last, best.end()) - last);
-  for (size_t c = contours.size(); c-- > 0;) {
-    starts[c] = s;
-    s = static_cast<size_t>(from[first[c] + s]);
+  w.starts.assign(contours, 0);
+  if (contours == 0) return;
+  const auto last = w.best.begin() + static_cast<long>(first(contours - 1));
+  size_t s = static_cast<size_t>(std::max_element(last, w.best.end()) - last);
+  for (size_t c = contours; c-- > 0;) {
+    w.starts[c] = s;
+    s = static_cast<size_t>(w.from[first(c) + s]);
   }
-  return starts;
 }
 
-GlyphData EncodeGlyph(const std::vector<std::string>& rows, const Measures& m, ContourStart from) {
+// The glyph's outline encoded at the end of glyf.
+GlyphData EncodeGlyph(const GlyphDots& dots, const Measures& m, ContourStart from, GlyphWork& w, std::string& glyf) {
   GlyphData glyph;
-  const std::vector<Contour> contours = GlyphOutline(rows, CornerTouch::Joined);
-  if (contours.empty()) return glyph;
-  size_t points = 0;
-  for (const Contour& contour : contours) points += contour.size();
-  std::string ends, flags, xs, ys;
-  ends.reserve(2 * contours.size());
-  flags.reserve(points);
-  xs.reserve(points + contours.size());
-  ys.reserve(points + contours.size());
+  glyph.at = glyf.size();
+  TraceOutline(PlaneOf(dots), CornerTouch::Joined, w.trace, w.outline);
+  const std::vector<OutlinePoint>& points = w.outline.points;
+  const std::vector<uint32_t>& ends = w.outline.ends;
+  if (ends.empty()) return glyph;
+  const size_t n = points.size();
+  if (w.bytes.size() < 6 * n + 2 * ends.size()) w.bytes.resize(6 * n + 2 * ends.size());
+  uint8_t *const pointFlags = w.bytes.data(), *const flags = pointFlags + n, *const xs = flags + n, *const ys = xs + 2 * n,
+                 *const endBytes = ys + 2 * n;
+  uint8_t *flag = pointFlags, *x = xs, *y = ys;
   int lastX = 0, lastY = 0;
-  std::vector<unsigned> pointFlags;
-  pointFlags.reserve(points);
   // AtTop: the tracer's first corner of each contour.
-  const std::vector<size_t> starts = from == ContourStart::InLine ? ContourStarts(contours, {0, -m.descender / m.dot})
-                                                                  : std::vector<size_t>(contours.size(), 0);
-  for (size_t c = 0; c < contours.size(); ++c) {
-    const Contour& contour = contours[c];
-    const size_t n = contour.size(), start = starts[c];
-    for (size_t k = 0; k < n; ++k) {
-      const OutlinePoint& point = contour[(start + k) % n];
-      const int x = point.x * m.dot, y = point.y * m.dot + m.descender;
-      glyph.box.xMin = std::min(glyph.box.xMin, x);
-      glyph.box.xMax = std::max(glyph.box.xMax, x);
-      glyph.box.yMin = std::min(glyph.box.yMin, y);
-      glyph.box.yMax = std::max(glyph.box.yMax, y);
-      unsigned flag = kOnCurve;
-      EncodeStep(x - lastX, kXShort, kXSameOrPositive, flag, xs);
-      EncodeStep(y - lastY, kYShort, kYSameOrPositive, flag, ys);
-      pointFlags.push_back(flag);
-      lastX = x;
-      lastY = y;
-    }
-    glyph.points += static_cast<int>(contour.size());
-    U16(ends, static_cast<unsigned>(glyph.points - 1));
+  if (from == ContourStart::InLine) {
+    ContourStarts({0, -m.descender / m.dot}, w);
+  } else {
+    w.starts.assign(ends.size(), 0);
   }
-  glyph.contours = static_cast<int>(contours.size());
+  for (size_t c = 0, first = 0; c < ends.size(); first = ends[c++]) {
+    const size_t count = ends[c] - first, start = w.starts[c];
+    for (size_t k = 0, at = start; k < count; ++k, at = at + 1 == count ? 0 : at + 1) {
+      const OutlinePoint& point = points[first + at];
+      const int px = point.x * m.dot, py = point.y * m.dot + m.descender;
+      glyph.box.xMin = std::min(glyph.box.xMin, px);
+      glyph.box.xMax = std::max(glyph.box.xMax, px);
+      glyph.box.yMin = std::min(glyph.box.yMin, py);
+      glyph.box.yMax = std::max(glyph.box.yMax, py);
+      unsigned bits = kOnCurve;
+      EncodeStep(px - lastX, kXShort, kXSameOrPositive, bits, x);
+      EncodeStep(py - lastY, kYShort, kYSameOrPositive, bits, y);
+      *flag++ = static_cast<uint8_t>(bits);
+      lastX = px;
+      lastY = py;
+    }
+    endBytes[2 * c] = static_cast<uint8_t>((ends[c] - 1) >> 8);
+    endBytes[2 * c + 1] = static_cast<uint8_t>((ends[c] - 1) & 0xFF);
+  }
+  glyph.points = static_cast<int>(n);
+  glyph.contours = static_cast<int>(ends.size());
   // Runs of one flag are written once with a repeat count.
-  for (size_t i = 0; i < pointFlags.size();) {
-    size_t run = 1;
-    while (i + run < pointFlags.size() && pointFlags[i + run] == pointFlags[i] && run < 256) ++run;
-    if (run > 1) {
-      U8(flags, pointFlags[i] | kRepeat);
-      U8(flags, static_cast<unsigned>(run - 1));
+  uint8_t* run = flags;
+  for (size_t i = 0; i < n;) {
+    size_t same = 1;
+    while (i + same < n && pointFlags[i + same] == pointFlags[i] && same < 256) ++same;
+    if (same > 1) {
+      *run++ = static_cast<uint8_t>(pointFlags[i] | kRepeat);
+      *run++ = static_cast<uint8_t>(same - 1);
     } else {
-      U8(flags, pointFlags[i]);
+      *run++ = pointFlags[i];
     }
-    i += run;
+    i += same;
   }
-  std::string& out = glyph.bytes;
-  // Made at its size and room for the byte that evens it (FinishPlan): a
-  // font's glyph data is held whole until the file is.
-  const size_t size = 14 + ends.size() + flags.size() + xs.size() + ys.size();
-  out.reserve(size + size % 2);
-  I16(out, glyph.contours);
-  I16(out, glyph.box.xMin);
-  I16(out, glyph.box.yMin);
-  I16(out, glyph.box.xMax);
-  I16(out, glyph.box.yMax);
-  out += ends;
-  U16(out, 0);  // no instructions of its own
-  out += flags;
-  out += xs;
-  out += ys;
+  const auto append = [&glyf](const uint8_t* from, const uint8_t* to) {
+    glyf.append(reinterpret_cast<const char*>(from), static_cast<size_t>(to - from));
+  };
+  I16(glyf, glyph.contours);
+  I16(glyf, glyph.box.xMin);
+  I16(glyf, glyph.box.yMin);
+  I16(glyf, glyph.box.xMax);
+  I16(glyf, glyph.box.yMax);
+  append(endBytes, endBytes + 2 * ends.size());
+  U16(glyf, 0);  // no instructions of its own
+  append(flags, run);
+  append(xs, x);
+  append(ys, y);
+  glyph.length = static_cast<uint32_t>(glyf.size() - glyph.at);
   return glyph;
 }
 
@@ -235,6 +257,8 @@ struct FontPlan {
   std::string family;
   Measures measures;
   std::vector<GlyphData> glyphs;
+  std::string glyf;  // the glyphs' bytes, one after another in code order
+  GlyphWork work;
   std::vector<char32_t> codes;
   Box box;  // of every glyph with contours; all zero when there is none
   bool longOffsets = false;
@@ -249,6 +273,9 @@ FontPlan StartPlan(const PatternFont& font, ContourStart from) {
   plan.measures = MeasuresOf(font.size, FontDescent(font));
   plan.glyphs.reserve(font.glyphs.size() + 1);
   plan.codes.reserve(font.glyphs.size() + 1);
+  // Room for the glyphs' bytes, more than most fonts take (pages never
+  // written are never resident), so the bytes are not moved as they grow.
+  plan.glyf.reserve(font.glyphs.size() * static_cast<size_t>(font.size * font.size));
   plan.glyphs.emplace_back();
   plan.glyphs.back().advance = plan.measures.em;
   plan.codes.push_back(0);
@@ -256,7 +283,7 @@ FontPlan StartPlan(const PatternFont& font, ContourStart from) {
 }
 
 void AddGlyph(FontPlan& plan, const PatternGlyph& glyph) {
-  plan.glyphs.push_back(EncodeGlyph(glyph.rows, plan.measures, plan.from));
+  plan.glyphs.push_back(EncodeGlyph(glyph.dots, plan.measures, plan.from, plan.work, plan.glyf));
   // hmtx holds an advance in 16 bits: 1023 dots at most.
   plan.glyphs.back().advance = std::min(AdvanceOf(glyph, plan.size), 1023) * plan.measures.dot;
   plan.codes.push_back(glyph.code);
@@ -280,7 +307,7 @@ void FinishPlan(FontPlan& plan) {
   size_t glyf = 0;
   bool any = false;
   for (const GlyphData& g : plan.glyphs) {
-    glyf += g.bytes.size() + g.bytes.size() % 2;
+    glyf += g.length + g.length % 2;
     any = any || g.contours > 0;
   }
   if (!any) {
@@ -290,22 +317,24 @@ void FinishPlan(FontPlan& plan) {
     // point, which covers nothing.
     plan.box = Box{0, 0, 0, 0};
     GlyphData& notdef = plan.glyphs[0];
-    I16(notdef.bytes, 1);
-    Zeros(notdef.bytes, 8);
-    U16(notdef.bytes, 0);  // the contour ends at point 0
-    U16(notdef.bytes, 0);  // no instructions
-    U8(notdef.bytes, kOnCurve | kXSameOrPositive | kYSameOrPositive);
-    U8(notdef.bytes, 0);
+    notdef.at = plan.glyf.size();
+    I16(plan.glyf, 1);
+    Zeros(plan.glyf, 8);
+    U16(plan.glyf, 0);  // the contour ends at point 0
+    U16(plan.glyf, 0);  // no instructions
+    U8(plan.glyf, kOnCurve | kXSameOrPositive | kYSameOrPositive);
+    U8(plan.glyf, 0);
+    notdef.length = static_cast<uint32_t>(plan.glyf.size() - notdef.at);
     notdef.box = plan.box;
     notdef.points = notdef.contours = 1;
   }
-  // Short loca offsets count words, so each glyph is made of an even length
-  // for them; long ones take the glyphs as they are.
   plan.longOffsets = glyf / 2 > 0xFFFF;
-  if (!plan.longOffsets)
-    for (GlyphData& g : plan.glyphs)
-      if (g.bytes.size() % 2 != 0) U8(g.bytes, 0);
 }
+
+// Short loca offsets count words, so each glyph takes an even length in the
+// glyf table for them (a zero byte after an odd one); long ones take the
+// glyphs as they are.
+size_t GlyphLength(const FontPlan& plan, const GlyphData& g) { return g.length + (plan.longOffsets ? 0 : g.length % 2); }
 
 // The widest advance of the glyphs.
 int LargestAdvance(const FontPlan& plan) {
@@ -645,7 +674,7 @@ std::string LocaTable(const FontPlan& plan) {
     } else {
       U16(t, offset / 2);
     }
-    if (i < plan.glyphs.size()) offset += static_cast<uint32_t>(plan.glyphs[i].bytes.size());
+    if (i < plan.glyphs.size()) offset += static_cast<uint32_t>(GlyphLength(plan, plan.glyphs[i]));
   }
   return t;
 }
@@ -730,19 +759,32 @@ std::string VmtxTable(const FontPlan& plan) {
 struct Table {
   const char* tag;
   std::string data;
-  const FontPlan* glyphs = nullptr;
+  FontPlan* glyphs = nullptr;
 };
+
+// Whether the plan's glyph bytes are the glyf table as they stand: each
+// glyph after the one before, none padded.
+bool GlyfInPlace(const FontPlan& plan) {
+  size_t at = 0;
+  for (const GlyphData& g : plan.glyphs) {
+    if (g.at != at || GlyphLength(plan, g) != g.length) return false;
+    at += g.length;
+  }
+  return at == plan.glyf.size();
+}
 
 size_t TableSize(const Table& table) {
   if (!table.glyphs) return table.data.size();
   size_t size = 0;
-  for (const GlyphData& g : table.glyphs->glyphs) size += g.bytes.size();
+  for (const GlyphData& g : table.glyphs->glyphs) size += GlyphLength(*table.glyphs, g);
   return size;
 }
 
 // The tables in the order the file holds them (the order recommended for
 // TrueType fonts, the vertical metrics last); the directory lists them by
-// tag. The file's bytes are made in one string of its whole size.
+// tag. The file's bytes are made in one string of its whole size: the
+// glyphs' own where they are the glyf table as they stand (the tables
+// before it put in front of them), so the glyphs' bytes are not held twice.
 std::string Assemble(const std::vector<Table>& tables) {
   const uint16_t count = static_cast<uint16_t>(tables.size());
   unsigned power = 1, log = 0;
@@ -754,8 +796,11 @@ std::string Assemble(const std::vector<Table>& tables) {
     offsets[i] = offset;
     offset += (sizes[i] + 3) / 4 * 4;
   }
+  // The bytes before the glyphs', when those are made the file.
   std::string out;
-  out.reserve(offset);
+  const auto glyf = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.glyphs != nullptr; });
+  const bool inPlace = glyf != tables.end() && GlyfInPlace(*glyf->glyphs);
+  out.reserve(inPlace ? offsets[static_cast<size_t>(glyf - tables.begin())] : offset);
   U32(out, 0x00010000);
   U16(out, count);
   U16(out, 16 * power);
@@ -766,8 +811,16 @@ std::string Assemble(const std::vector<Table>& tables) {
   size_t headAt = 0;
   for (const Table& table : tables) {
     if (std::string(table.tag) == "head") headAt = out.size();
-    if (table.glyphs) {
-      for (const GlyphData& g : table.glyphs->glyphs) out += g.bytes;
+    if (table.glyphs && inPlace) {
+      std::string glyphs = std::move(table.glyphs->glyf);
+      glyphs.reserve(offset);
+      glyphs.insert(0, out);
+      out = std::move(glyphs);
+    } else if (table.glyphs) {
+      for (const GlyphData& g : table.glyphs->glyphs) {
+        out.append(table.glyphs->glyf, g.at, g.length);
+        out.append(GlyphLength(*table.glyphs, g) - g.length, '\0');
+      }
     } else {
       out += table.data;
     }
@@ -778,18 +831,23 @@ std::string Assemble(const std::vector<Table>& tables) {
   std::sort(byTag.begin(), byTag.end(),
             [&](size_t a, size_t b) { return std::string(tables[a].tag) < std::string(tables[b].tag); });
   size_t entry = 12;
+  // The file's sum is its directory's and its tables' (each padded to whole words).
+  uint32_t sum = 0;
   for (size_t i : byTag) {
     std::memcpy(&out[entry], tables[i].tag, 4);
-    SetU32(out, entry + 4, Checksum(std::string_view(out).substr(offsets[i], sizes[i])));
+    const uint32_t tableSum = Checksum(std::string_view(out).substr(offsets[i], sizes[i]));
+    sum += tableSum;
+    SetU32(out, entry + 4, tableSum);
     SetU32(out, entry + 8, static_cast<uint32_t>(offsets[i]));
     SetU32(out, entry + 12, static_cast<uint32_t>(sizes[i]));
     entry += 16;
   }
-  SetU32(out, headAt + 8, 0xB1B0AFBAu - Checksum(out));
+  SetU32(out, headAt + 8, 0xB1B0AFBAu - (sum + Checksum(std::string_view(out).substr(0, entry))));
   return out;
 }
 
-std::string TrueTypeOfPlan(const FontPlan& plan) {
+// The file of the plan; the glyphs' bytes go into it.
+std::string TrueTypeOfPlan(FontPlan& plan) {
   return Assemble({
       {"head", HeadTable(plan)},
       {"hhea", HheaTable(plan)},
@@ -848,7 +906,7 @@ std::string TakeTrueTypeFont(PatternFont&& font, ContourStart from) {
   FontPlan plan = StartPlan(font, from);
   for (PatternGlyph& glyph : font.glyphs) {
     AddGlyph(plan, glyph);
-    std::vector<std::string>().swap(glyph.rows);
+    std::vector<uint8_t>().swap(glyph.dots.bits);
   }
   font.glyphs = {};
   FinishPlan(plan);
