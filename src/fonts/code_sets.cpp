@@ -1,11 +1,10 @@
 #include "fonts/code_sets.h"
 
-#include <iconv.h>
-
 #include <cctype>
 #include <iterator>
 
 #include "editor/code_points.h"
+#include "platform/code_converter.h"
 
 // How a font's code becomes the bytes the system's converter reads.
 enum class CodeBytes {
@@ -44,9 +43,6 @@ constexpr CodeSet kCodeSets[] = {
     {"JISX0201.1976", "0", "JIS X 0201", "SHIFT_JIS", CodeBytes::Single, false},
 };
 
-// Code points cross the converter as UTF-32, big-endian, one at a time.
-constexpr const char* kUnicode = "UTF-32BE";
-
 std::string_view Unquoted(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
   return text;
@@ -57,29 +53,6 @@ bool SameName(std::string_view a, std::string_view b) {
   for (size_t k = 0; k < a.size(); ++k)
     if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k]))) return false;
   return true;
-}
-
-std::shared_ptr<void> OpenConverter(const char* to, const char* from) {
-  const iconv_t handle = iconv_open(to, from);
-  if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
-  return std::shared_ptr<void>(handle, [](void* h) { iconv_close(static_cast<iconv_t>(h)); });
-}
-
-// The whole of in through the converter from its first state, the state it
-// ends in flushed too; nothing when a byte does not convert.
-std::optional<std::string> Converted(const std::shared_ptr<void>& converter, const std::string& in) {
-  const iconv_t handle = static_cast<iconv_t>(converter.get());
-  iconv(handle, nullptr, nullptr, nullptr, nullptr);
-  char out[32];
-  char* input = const_cast<char*>(in.data());
-  size_t inputLeft = in.size();
-  char* output = out;
-  size_t outputLeft = sizeof out;
-  if (iconv(handle, &input, &inputLeft, &output, &outputLeft) == static_cast<size_t>(-1) || inputLeft != 0)
-    return std::nullopt;
-  // A converter may hold a character back until it knows the next one.
-  if (iconv(handle, nullptr, nullptr, &output, &outputLeft) == static_cast<size_t>(-1)) return std::nullopt;
-  return std::string(out, static_cast<size_t>(output - out));
 }
 
 bool IsRowOrCell(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
@@ -144,8 +117,8 @@ std::string CodeSetTitle(const CodeSet* set) { return set ? set->title : "Unicod
 std::string CodeSetName(const PatternFont& font) { return CodeSetTitle(CodeSetNamed(font.codeSet)); }
 
 bool OpenCodeMapping(const CodeSet& set, CodeMapping& mapping, std::string& error) {
-  CodeMapping opened{&set, OpenConverter(kUnicode, set.system), OpenConverter(set.system, kUnicode)};
-  if (!opened.toUnicode || !opened.fromUnicode) {
+  CodeMapping opened{&set, {}};
+  if (!OpenCodeConverter(set.system, opened.converter)) {
     error = "the font's code set " + std::string(set.title) + " (" + CodeSetKey(set) +
             ") cannot be converted to Unicode here (no " + set.system + " converter)";
     return false;
@@ -161,20 +134,15 @@ namespace {
 std::optional<char32_t> CodePointFromConverter(const CodeMapping& mapping, int64_t code) {
   const std::optional<std::string> bytes = CodeBytesOf(*mapping.set, code);
   if (!bytes) return std::nullopt;
-  const std::optional<std::string> text = Converted(mapping.toUnicode, *bytes);
+  const std::optional<std::u32string> text = DecodedBytes(mapping.converter, *bytes);
   // One character, not a sequence of a base and a combining mark.
-  if (!text || text->size() != 4) return std::nullopt;
-  char32_t value = 0;
-  for (char c : *text) value = value << 8 | static_cast<unsigned char>(c);
-  if (value > kLastCodePoint) return std::nullopt;
-  return value;
+  if (!text || text->size() != 1 || (*text)[0] > kLastCodePoint) return std::nullopt;
+  return (*text)[0];
 }
 
 // The font's code the converter gives a code point.
 std::optional<int64_t> CodeFromConverter(const CodeMapping& mapping, char32_t code) {
-  const std::string text{static_cast<char>(code >> 24), static_cast<char>(code >> 16 & 0xFF),
-                         static_cast<char>(code >> 8 & 0xFF), static_cast<char>(code & 0xFF)};
-  const std::optional<std::string> bytes = Converted(mapping.fromUnicode, text);
+  const std::optional<std::string> bytes = EncodedCodePoint(mapping.converter, code);
   if (!bytes) return std::nullopt;
   return CodeOfBytes(*mapping.set, *bytes);
 }

@@ -3,9 +3,9 @@
 // JIS X 0212, JIS X 0213 (plane 1 or 2), GB 2312, KS C 5601, Big5 or JIS X
 // 0201 numbers its glyphs in that code set: 亜 is ENCODING 0x3021 in a JIS X
 // 0208 font. The reader places each glyph at its Unicode code point (U+4E9C)
-// through the system's converter (iconv, as EUC-JP, EUC-JISX0213, EUC-CN,
-// EUC-KR, JOHAB, BIG5 or SHIFT_JIS bytes), and a save writes the glyph back
-// under the font's own code. Every other font's ENCODING is its Unicode code point, as before.
+// through the system's converter (platform/code_converter.h, as EUC-JP,
+// EUC-JISX0213, EUC-CN, EUC-KR, JOHAB, BIG5 or SHIFT_JIS bytes), and a save
+// writes the glyph back under the font's own code. Every other font's ENCODING is its Unicode code point, as before.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "editor/pattern_font.h"
+#include "platform/code_converter.h"
 
 struct CodeSet;
 
@@ -35,7 +36,7 @@ std::string CodeSetName(const PatternFont& font);
 // shared between threads.
 struct CodeMapping {
   const CodeSet* set = nullptr;
-  std::shared_ptr<void> toUnicode, fromUnicode;  // iconv descriptors
+  CodeConverter converter;  // between the set's bytes and Unicode
 };
 // Opens the converters of the set; false with the reason where the system
 // has none for it.
