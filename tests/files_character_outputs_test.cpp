@@ -5,6 +5,7 @@
 // the text for people without the font, and the bundle unpacked and
 // installed in a home of its own.
 #include <pwd.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <set>
@@ -533,4 +534,53 @@ TEST(CharacterLists, SaveCharacterRefreshesTheListsBesideTheFont) {
   EXPECT_EQ(FileBytes("g.csv"), CharacterCatalog(open.font, "g"));
   EXPECT_NE(FileBytes("g.csv").find("U+E005,"), std::string::npos) << FileBytes("g.csv");
   EXPECT_FALSE(std::filesystem::exists("g.anthy"));
+}
+
+// Save Character and Delete refresh an images folder beside the font: the
+// saved character's SVG and PNG are written, any file that no longer holds
+// its character's picture is written again, the others are left as they
+// are (not rewritten), a deleted character's pictures go, and a file of the
+// user's own in the folder stays.
+TEST(GlyphImages, SaveAndDeleteRefreshTheImagesFolderBesideTheFont) {
+  ScratchDir dir;
+  PatternFont font = RecordedFont();
+  font.glyphs.resize(2);
+  WriteBytes("g.bdf", BdfText(font));
+  std::filesystem::create_directory("g-images");
+  HostServices services = DesktopServices(kDefaultReferenceFont);
+  std::vector<std::pair<std::string, std::string>> images;
+  std::string why;
+  ASSERT_TRUE(GlyphImageFiles(services.png, font, "g-images", images, why)) << why;
+  for (const auto& [name, bytes] : images) WriteBytes(name, bytes);
+  const std::string first = "g-images/" + ImageName(font.glyphs[0].code, ".svg");
+  const std::string second = "g-images/" + ImageName(font.glyphs[1].code, ".png");
+  WriteBytes(second, "not the picture");
+  WriteBytes("g-images/cover.txt", "mine");
+  const auto inode = [](const std::string& name) {
+    struct stat s {};
+    return ::stat(name.c_str(), &s) == 0 ? s.st_ino : 0;
+  };
+  const auto firstInode = inode(first);
+
+  OpenFont open;
+  std::string error;
+  ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
+  open.picked = true;
+  open.code = 0xE005;
+  GridRows grid;
+  for (int r = 0; r < kRows; ++r) grid[static_cast<size_t>(r)] = std::string(kRows, '-');
+  for (int r = 0; r < 8; ++r) grid[static_cast<size_t>(r)].replace(0, 8, kRing[static_cast<size_t>(r)]);
+  FontExports exports;
+  ASSERT_TRUE(SaveCharacter(open, grid, 8, services, exports, error)) << error;
+  std::vector<std::pair<std::string, std::string>> now;
+  ASSERT_TRUE(GlyphImageFiles(services.png, open.font, "g-images", now, why)) << why;
+  ASSERT_EQ(now.size(), 6u);
+  for (const auto& [name, bytes] : now) EXPECT_EQ(FileBytes(name), bytes) << name;
+  EXPECT_EQ(inode(first), firstInode) << "an unchanged picture was written again";
+
+  ASSERT_TRUE(DeleteCharacter(open, font.glyphs[1].code, services, exports, error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_FALSE(std::filesystem::exists("g-images/" + ImageName(font.glyphs[1].code, ".svg")));
+  EXPECT_TRUE(std::filesystem::exists("g-images/E005.svg"));
+  EXPECT_EQ(FileBytes("g-images/cover.txt"), "mine");
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "editor/code_points.h"
@@ -25,6 +26,7 @@
 #include "fonts/font_install.h"
 #include "fonts/font_reader.h"
 #include "fonts/font_writer.h"
+#include "fonts/glyph_images.h"
 #include "fonts/glyph_dots.h"
 #include "fonts/truetype_writer.h"
 #include "fonts/web_font.h"
@@ -227,8 +229,9 @@ struct ExportTargets {
   std::string folder;  // the installed copy's
   std::string stem;    // the file names' stem, which the CSS names
   std::vector<std::pair<std::string, FileFormat>> lists;  // the dictionaries and catalog beside the font
+  std::string images;  // the images folder beside the font (STEM-images)
   bool trueType() const { return !ttf.empty() || !woff2.empty() || !installed.empty(); }
-  bool any() const { return trueType() || !css.empty() || !lists.empty(); }
+  bool any() const { return trueType() || !css.empty() || !lists.empty() || !images.empty(); }
 };
 
 // The family the exports beside the font were made with (tesserka-convert
@@ -259,6 +262,8 @@ ExportTargets TargetsOf(const std::string& path, const std::string& family) {
                           FileFormat::Catalog})
     if (std::string name = beside(std::string(FormatOf(list).extensions[0]).c_str()); !name.empty())
       t.lists.emplace_back(std::move(name), list);
+  if (const std::filesystem::path images = stem.string() + "-images"; std::filesystem::is_directory(images))
+    t.images = images.string();
   t.family = ExportedFamily(t, family);
   t.folder = UserFontFolder();
   const std::string installed = InstalledFontPath(t.folder, t.family);
@@ -279,6 +284,7 @@ std::string ExportsDoing(const ExportTargets& t) {
     const std::filesystem::path file(*name);
     names.push_back(names.empty() ? file.filename().string() : file.extension().string());
   }
+  if (!t.images.empty()) names.push_back("the images");
   if (!t.installed.empty()) names.push_back("the installed copy");
   std::string text = "writing ";
   for (size_t k = 0; k < names.size(); ++k)
@@ -299,7 +305,36 @@ struct ExportPlan {
   bool hex = false;
   std::function<bool(const std::string& ttf, std::string& woff2)> woff2;
   std::function<bool(const std::string& folder)> rescan;
+  PngCodec png;
 };
+
+// The images folder's files that the font as saved changes: each glyph's
+// SVG and PNG whose bytes differ from the file's (a save changes one
+// character's, so the other thousands are not written again) into files,
+// and the images of characters the font no longer has (names of a code
+// point's hex digits and .svg or .png only) into stale; false with the
+// reason when a PNG cannot be made.
+bool ImagesToRefresh(const PngCodec& png, const PatternFont& font, const std::string& folder,
+                     std::vector<std::pair<std::string, std::string>>& files, std::vector<std::string>& stale,
+                     std::string& why) {
+  std::vector<std::pair<std::string, std::string>> all;
+  if (!GlyphImageFiles(png, font, folder, all, why)) return false;
+  std::set<std::string> kept;
+  for (auto& [name, bytes] : all) {
+    kept.insert(std::filesystem::path(name).filename().string());
+    std::string now;
+    if (!ReadFileBytes(name, bytes.size() + 1, now) || now != bytes) files.emplace_back(std::move(name), std::move(bytes));
+  }
+  std::error_code code;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, code)) {
+    const std::string name = entry.path().filename().string();
+    const std::string stemOf = entry.path().stem().string(), extension = entry.path().extension().string();
+    const bool ours = (extension == ".svg" || extension == ".png") && stemOf.size() >= 4 && stemOf.size() <= 6 &&
+                      stemOf.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    if (ours && !kept.count(name) && entry.is_regular_file(code)) stale.push_back(entry.path().string());
+  }
+  return true;
+}
 
 // Makes the exports of the plan and writes the TrueType, the WOFF2 and the
 // CSS all or none (each made first, then all replaced in one go), then the
@@ -317,6 +352,10 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   const std::string css = t.css.empty() ? "" : FontFaceCss(font, t.stem);
   std::vector<std::string> lists;
   for (const auto& [name, list] : t.lists) lists.push_back(FontCodeOf(list)->text(font, t.stem));
+  std::vector<std::pair<std::string, std::string>> images;
+  std::vector<std::string> staleImages;
+  if (!t.images.empty() && !ImagesToRefresh(plan.png, font, t.images, images, staleImages, why))
+    return error = ": saved, but its images cannot be made (" + why + "), no export written!", false;
   // The dots go as the outlines are made: the two are not held at once.
   const std::string problem = t.trueType() ? TrueTypeProblem(font) : "";
   if (!problem.empty()) return error = ": saved, but its TrueType cannot be made (" + problem + ")!", false;
@@ -336,11 +375,16 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   if (!t.woff2.empty()) files.emplace_back(t.woff2, std::move(woff2));
   if (!t.css.empty()) files.emplace_back(t.css, css);
   for (size_t k = 0; k < t.lists.size(); ++k) files.emplace_back(t.lists[k].first, std::move(lists[k]));
+  for (auto& image : images) files.push_back(std::move(image));
   if (superseded) return true;
   std::string failed;
   if (!WriteFilesAllOrNone(files, failed, why))
     return error = ": saved, but " + failed + ": " + why + ", no export written!", false;
   for (const auto& file : files) DropCachedFile(file.first);
+  for (const std::string& name : staleImages) {
+    std::error_code code;
+    std::filesystem::remove(name, code);
+  }
   std::string installed;
   if (!t.installed.empty() && !superseded) {
     if (!InstallTrueTypeInto(t.folder, plan.rescan, t.family, ttf, installed, why))
@@ -387,7 +431,7 @@ bool StartExports(const FontServices& to, const OpenFont& f, ExportTargets targe
   if (!targets.any()) return true;
   std::string doing = ExportsDoing(targets);
   auto plan = std::make_shared<const ExportPlan>(
-      ExportPlan{std::move(targets), f.path, f.hex, to.services.woff2, to.services.rescanFonts});
+      ExportPlan{std::move(targets), f.path, f.hex, to.services.woff2, to.services.rescanFonts, to.services.png});
   return StartExport(to.exports, to.services, f.path, std::move(doing),
                      [plan](const std::atomic<bool>& superseded, std::string& why) {
                        return RunExports(*plan, superseded, why);
