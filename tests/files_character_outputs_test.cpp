@@ -509,6 +509,15 @@ TEST(PlainText, ConverterMakesTheTextAndThePage) {
   EXPECT_FALSE(std::filesystem::exists("x.txt"));
 }
 
+// Grid 1 holding the ring in its top left 8 x 8, as an 8-dot font's save
+// takes it.
+GridRows RingGrid() {
+  GridRows grid;
+  for (int r = 0; r < kRows; ++r) grid[static_cast<size_t>(r)] = std::string(kRows, '-');
+  for (int r = 0; r < 8; ++r) grid[static_cast<size_t>(r)].replace(0, 8, kRing[static_cast<size_t>(r)]);
+  return grid;
+}
+
 // Save Character writes again the dictionaries and catalog that are beside
 // the font, from the font as saved, and makes none that is not there.
 TEST(CharacterLists, SaveCharacterRefreshesTheListsBesideTheFont) {
@@ -522,9 +531,7 @@ TEST(CharacterLists, SaveCharacterRefreshesTheListsBesideTheFont) {
   ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
   open.picked = true;
   open.code = 0xE005;
-  GridRows grid;
-  for (int r = 0; r < kRows; ++r) grid[static_cast<size_t>(r)] = std::string(kRows, '-');
-  for (int r = 0; r < 8; ++r) grid[static_cast<size_t>(r)].replace(0, 8, kRing[static_cast<size_t>(r)]);
+  const GridRows grid = RingGrid();
   HostServices services = DesktopServices(kDefaultReferenceFont);
   FontExports exports;
   ASSERT_TRUE(SaveCharacter(open, grid, 8, services, exports, error)) << error;
@@ -567,9 +574,7 @@ TEST(GlyphImages, SaveAndDeleteRefreshTheImagesFolderBesideTheFont) {
   ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
   open.picked = true;
   open.code = 0xE005;
-  GridRows grid;
-  for (int r = 0; r < kRows; ++r) grid[static_cast<size_t>(r)] = std::string(kRows, '-');
-  for (int r = 0; r < 8; ++r) grid[static_cast<size_t>(r)].replace(0, 8, kRing[static_cast<size_t>(r)]);
+  const GridRows grid = RingGrid();
   FontExports exports;
   ASSERT_TRUE(SaveCharacter(open, grid, 8, services, exports, error)) << error;
   std::vector<std::pair<std::string, std::string>> now;
