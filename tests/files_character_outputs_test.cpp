@@ -589,3 +589,35 @@ TEST(GlyphImages, SaveAndDeleteRefreshTheImagesFolderBesideTheFont) {
   EXPECT_TRUE(std::filesystem::exists("g-images/E005.svg"));
   EXPECT_EQ(FileBytes("g-images/cover.txt"), "mine");
 }
+
+// The page of the font's name is written again when it is the family's
+// specimen, and left as it is when it is another page (a text page made
+// with --text).
+TEST(PlainText, SaveCharacterRefreshesTheSpecimenAndNoOtherPage) {
+  for (const bool specimen : {true, false}) {
+    ScratchDir dir;
+    PatternFont font = RecordedFont();
+    font.glyphs.resize(2);
+    WriteBytes("g.bdf", BdfText(font));
+    // The text page loads the same CSS and metrics face as the specimen.
+    std::string page = SpecimenHtml(font, "g"), why;
+    if (!specimen) {
+      ASSERT_TRUE(TextPage(font, "\xEE\x80\x80 text", "g", page, why)) << why;
+    }
+    WriteBytes("g.html", page);
+    OpenFont open;
+    std::string error;
+    ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
+    open.picked = true;
+    open.code = 0xE005;
+    HostServices services = DesktopServices(kDefaultReferenceFont);
+    FontExports exports;
+    ASSERT_TRUE(SaveCharacter(open, RingGrid(), 8, services, exports, error)) << error;
+    if (specimen) {
+      EXPECT_EQ(FileBytes("g.html"), SpecimenHtml(open.font, "g"));
+      EXPECT_NE(FileBytes("g.html").find("U+E005"), std::string::npos);
+    } else {
+      EXPECT_EQ(FileBytes("g.html"), page);
+    }
+  }
+}

@@ -228,7 +228,7 @@ struct ExportTargets {
   std::string family;  // the family the exports were made with, which they keep
   std::string folder;  // the installed copy's
   std::string stem;    // the file names' stem, which the CSS names
-  std::vector<std::pair<std::string, FileFormat>> lists;  // the dictionaries and catalog beside the font
+  std::vector<std::pair<std::string, FileFormat>> lists;  // the dictionaries, catalog and specimen beside the font
   std::string images;  // the images folder beside the font (STEM-images)
   bool trueType() const { return !ttf.empty() || !woff2.empty() || !installed.empty(); }
   bool any() const { return trueType() || !css.empty() || !lists.empty() || !images.empty(); }
@@ -265,6 +265,13 @@ ExportTargets TargetsOf(const std::string& path, const std::string& family) {
   if (const std::filesystem::path images = stem.string() + "-images"; std::filesystem::is_directory(images))
     t.images = images.string();
   t.family = ExportedFamily(t, family);
+  // A page of the stem's name is refreshed only when it is the family's
+  // specimen (a text page made with --text keeps its own).
+  if (std::string page = beside(".html"); !page.empty()) {
+    std::string text;
+    if (ReadFileBytes(page, kLargestFontFile, text) && IsSpecimenOf(text, t.family))
+      t.lists.emplace_back(std::move(page), FileFormat::Html);
+  }
   t.folder = UserFontFolder();
   const std::string installed = InstalledFontPath(t.folder, t.family);
   if (!t.folder.empty() && Exists(installed)) t.installed = installed;

@@ -117,9 +117,24 @@ std::string RecordCell(const CharacterRecord& record) {
 // Each glyph stands in a box of its own size with the line as tall as the
 // box, and every line and margin above it is a whole number of pixels, so
 // its dots fall on whole pixels.
+namespace {
+
+// The start of the specimen's rule for its glyphs, which names the family.
+std::string SpecimenGlyphRule(const std::string& family) {
+  return ".glyph { font-family: " + CssString(family) + ", " + CssString(family + " metrics");
+}
+
+}  // namespace
+
+bool IsSpecimenOf(const std::string& page, const std::string& family) {
+  std::string rule = "\n";
+  rule += SpecimenGlyphRule(family);
+  return page.find(rule) != std::string::npos;
+}
+
 std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
   const int n = font.size;
-  const std::string family = CssString(font.family), metrics = CssString(font.family + " metrics");
+  const std::string metrics = CssString(font.family + " metrics");
   std::string out =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
@@ -139,8 +154,8 @@ std::string SpecimenHtml(const PatternFont& font, const std::string& stem) {
       // font, so the glyph fills its box instead of standing on a fallback
       // font's baseline.
       "@font-face { font-family: " + metrics + "; src: url(\"" + UrlOf(stem + ".woff2") +
-      "\") format(\"woff2\"); unicode-range: U+0020; }\n"
-      ".glyph { font-family: " + family + ", " + metrics +
+      "\") format(\"woff2\"); unicode-range: U+0020; }\n" +
+      SpecimenGlyphRule(font.family) +
       "; display: inline-block; vertical-align: top; font-kerning: none; }\n"
       ".n1 { font-size: " + std::to_string(n) + "px; line-height: " + std::to_string(n) + "px; height: " +
       std::to_string(n) + "px; }\n"

@@ -26,3 +26,8 @@ std::string FontFaceFamily(std::string_view css);
 // An HTML page that loads stem.css and shows each glyph beside its code
 // point, at N and at 4N pixels (one and four pixels a dot).
 std::string SpecimenHtml(const PatternFont& font, const std::string& stem);
+// Whether a page is the specimen of the family as SpecimenHtml writes it
+// (its glyphs' rule names the family and its metrics face), and not another
+// page of the same name, such as a text page, which a refresh must not
+// replace.
+bool IsSpecimenOf(const std::string& page, const std::string& family);
