@@ -92,21 +92,9 @@ bool RenderGlyph(FT_Face face, FT_UInt glyphIndex, int size, std::vector<uint8_t
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
-  const auto [top, left] = PlaceInSquare(*slot, size);
   out.assign(static_cast<size_t>(size * size), 0);
-  bool any = false;
-  for (int r = 0; r < static_cast<int>(bitmap.rows); ++r) {
-    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
-    const int y = top + r;
-    if (y < 0 || y >= size) continue;
-    for (int c = 0; c < static_cast<int>(bitmap.width); ++c) {
-      const int x = left + c;
-      if (x < 0 || x >= size || row[c] == 0) continue;
-      out[static_cast<size_t>(y * size + x)] = row[c];
-      any = true;
-    }
-  }
-  return any;
+  return PutInSquare(*slot, PlaceInSquare(*slot, size), size,
+                     [](const unsigned char* row, int c) { return static_cast<uint8_t>(row[c]); }, out);
 }
 
 // The face's ideographs in code order, each with its default glyph, and the

@@ -126,20 +126,12 @@ bool Render(FT_Face face, char32_t code, int size, int descent, DotPicture& out)
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;
-  const auto [top, left] = PlaceInSquare(*slot, size, descent);
   DotPicture picture{size, size, std::vector<uint8_t>(static_cast<size_t>(size * size), 0)};
-  bool any = false;
-  for (int r = 0; r < static_cast<int>(bitmap.rows); ++r) {
-    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
-    const int y = top + r;
-    if (y < 0 || y >= size) continue;
-    for (int c = 0; c < static_cast<int>(bitmap.width); ++c) {
-      const int x = left + c;
-      if (x < 0 || x >= size || (row[c / 8] & (0x80 >> (c % 8))) == 0) continue;
-      picture.dots[static_cast<size_t>(y * size + x)] = 1;
-      any = true;
-    }
-  }
+  const bool any = PutInSquare(*slot, PlaceInSquare(*slot, size, descent), size,
+                               [](const unsigned char* row, int c) {
+                                 return static_cast<uint8_t>((row[c / 8] & (0x80 >> (c % 8))) != 0 ? 1 : 0);
+                               },
+                               picture.dots);
   if (!any) return false;
   out = std::move(picture);
   return true;
