@@ -509,13 +509,18 @@ TEST(PlainText, ConverterMakesTheTextAndThePage) {
   EXPECT_FALSE(std::filesystem::exists("x.txt"));
 }
 
-// Grid 1 holding the ring in its top left 8 x 8, as an 8-dot font's save
-// takes it.
-GridRows RingGrid() {
+// g.bdf opened as the document and the ring (in grid 1's top left 8 x 8)
+// saved into it as U+E005, its exports made.
+testing::AssertionResult SaveRingAsE005(OpenFont& open, HostServices& services, FontExports& exports) {
+  std::string error;
+  if (!ReadFontFile("g.bdf", 8, open, error)) return testing::AssertionFailure() << "g.bdf: " << error;
+  open.picked = true;
+  open.code = 0xE005;
   GridRows grid;
   for (int r = 0; r < kRows; ++r) grid[static_cast<size_t>(r)] = std::string(kRows, '-');
   for (int r = 0; r < 8; ++r) grid[static_cast<size_t>(r)].replace(0, 8, kRing[static_cast<size_t>(r)]);
-  return grid;
+  if (!SaveCharacter(open, grid, 8, services, exports, error)) return testing::AssertionFailure() << error;
+  return testing::AssertionSuccess();
 }
 
 // Save Character writes again the dictionaries and catalog that are beside
@@ -527,14 +532,9 @@ TEST(CharacterLists, SaveCharacterRefreshesTheListsBesideTheFont) {
   WriteBytes("g.bdf", BdfText(font));
   for (const char* name : {"g.mozc.txt", "g.skk", "g.csv"}) WriteBytes(name, "old");
   OpenFont open;
-  std::string error;
-  ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
-  open.picked = true;
-  open.code = 0xE005;
-  const GridRows grid = RingGrid();
   HostServices services = DesktopServices(kDefaultReferenceFont);
   FontExports exports;
-  ASSERT_TRUE(SaveCharacter(open, grid, 8, services, exports, error)) << error;
+  ASSERT_TRUE(SaveRingAsE005(open, services, exports));
   ASSERT_EQ(open.font.glyphs.size(), 3u);
   EXPECT_EQ(FileBytes("g.mozc.txt"), MozcDictionary(open.font, "g"));
   EXPECT_EQ(FileBytes("g.skk"), SkkDictionary(open.font, "g"));
@@ -570,19 +570,15 @@ TEST(GlyphImages, SaveAndDeleteRefreshTheImagesFolderBesideTheFont) {
   const auto firstInode = inode(first);
 
   OpenFont open;
-  std::string error;
-  ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
-  open.picked = true;
-  open.code = 0xE005;
-  const GridRows grid = RingGrid();
   FontExports exports;
-  ASSERT_TRUE(SaveCharacter(open, grid, 8, services, exports, error)) << error;
+  ASSERT_TRUE(SaveRingAsE005(open, services, exports));
   std::vector<std::pair<std::string, std::string>> now;
   ASSERT_TRUE(GlyphImageFiles(services.png, open.font, "g-images", now, why)) << why;
   ASSERT_EQ(now.size(), 6u);
   for (const auto& [name, bytes] : now) EXPECT_EQ(FileBytes(name), bytes) << name;
   EXPECT_EQ(inode(first), firstInode) << "an unchanged picture was written again";
 
+  std::string error;
   ASSERT_TRUE(DeleteCharacter(open, font.glyphs[1].code, services, exports, error)) << error;
   EXPECT_FALSE(std::filesystem::exists(second));
   EXPECT_FALSE(std::filesystem::exists("g-images/" + ImageName(font.glyphs[1].code, ".svg")));
@@ -606,13 +602,9 @@ TEST(PlainText, SaveCharacterRefreshesTheSpecimenAndNoOtherPage) {
     }
     WriteBytes("g.html", page);
     OpenFont open;
-    std::string error;
-    ASSERT_TRUE(ReadFontFile("g.bdf", 8, open, error)) << error;
-    open.picked = true;
-    open.code = 0xE005;
     HostServices services = DesktopServices(kDefaultReferenceFont);
     FontExports exports;
-    ASSERT_TRUE(SaveCharacter(open, RingGrid(), 8, services, exports, error)) << error;
+    ASSERT_TRUE(SaveRingAsE005(open, services, exports));
     if (specimen) {
       EXPECT_EQ(FileBytes("g.html"), SpecimenHtml(open.font, "g"));
       EXPECT_NE(FileBytes("g.html").find("U+E005"), std::string::npos);

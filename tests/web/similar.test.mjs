@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { click, drop, moveTo, readScreen, startBrowser, tap, waitForDot } from './editor_page.mjs';
+import { click, drop, moveTo, readScreen, startBrowser, tap, waitForDot, waitForEditor } from './editor_page.mjs';
 
 const kZi = '\u5b57';
 // A BDF font of 64 x 64 dots with one empty character, U+E000.
@@ -83,7 +83,7 @@ test('a drawn 字 finds 字 first; a left click records it as Same as, a right c
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(session.url + '?reference-font=IPAGothic');
-    await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0, null, { timeout: 10000 });
+    await waitForEditor(page);
     await drop(page, 320, 230, [['big.bdf', kFont]]);
     await waitForDot(page, 52 + 2 * 36, 34, 3); // the Characters page's table
     await tap(page, 52 + 17, 51); // U+E000
@@ -136,7 +136,7 @@ test('a drawn 字 finds 字 first; a left click records it as Same as, a right c
     await page.waitForFunction(() => Module.host.ideographs.store.state === 'kept' && Module.host.ideographs.store.time > 0,
       null, { timeout: 30000 });
     await page.reload();
-    await page.waitForFunction(() => window.Module && Module.host && Module.host.presents > 0, null, { timeout: 10000 });
+    await waitForEditor(page);
     await click(page, 318, 40, 'right');
     await click(page, 298, 136); // mesh 64
     await waitForDot(page, 24, 100, 3);
