@@ -35,15 +35,21 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# The TESSERKA window that is shown: its id in wid and its geometry
+# (WIDTH, HEIGHT); the test ends when none appears within 20 s.
+find_window() {
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
+  [ -n "$wid" ] || { echo "FAIL: no ${1}TESSERKA window appeared"; cat "$work/output.txt"; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+
 cd "$work"
 mkdir scratch
 cd scratch
 SDL_AUDIODRIVER=dummy "$program" >"$work/output.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
-[ -n "$wid" ] || { echo "FAIL: no TESSERKA window appeared"; cat "$work/output.txt"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+find_window ""
 # The screen is scaled by a whole number and centred with black borders.
 scale=$((WIDTH / 640 < HEIGHT / 400 ? WIDTH / 640 : HEIGHT / 400))
 offx=$(((WIDTH - 640 * scale) / 2))
@@ -267,9 +273,7 @@ fi
 if [ -f glyph.pat ]; then
   env -u SDL_AUDIODRIVER "$program" glyph.pat >"$work/sound.txt" 2>&1 &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
-  [ -n "$wid" ] || { echo "FAIL: no second TESSERKA window appeared"; exit 1; }
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  find_window "second "
   move 600 380
   wait_dot 108 76 $WHITE "cell (4, 6) of glyph.pat loaded at start"
   title=$(window_title)
@@ -334,9 +338,7 @@ fi
 cp "$fonts/foreign.bdf" "$work/kiri.bdf"
 FONTCONFIG_FILE="$fonts/../no-fonts.conf" SDL_AUDIODRIVER=dummy "$program" "$work/kiri.bdf" >>"$work/output.txt" 2>&1 &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --classname '^tesserka$' | head -1) || true
-[ -n "$wid" ] || { echo "FAIL: no third TESSERKA window appeared"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+find_window "third "
 move 600 380
 wait_dot 124 34 $CYAN "the Characters page of kiri.bdf"
 xdotool type --delay 60 "E001"
