@@ -96,7 +96,7 @@ void ExpectExportsOf(const BackgroundSave& f, const PatternFont& font, const std
   const std::string ttf = TrueTypeFont(font);
   EXPECT_EQ(FileBytes("kiri.ttf"), ttf) << what;
   // The WOFF2 comes from the TrueType form whose contours start at their top.
-  EXPECT_EQ(FileBytes("kiri.woff2"), Woff2Of(TrueTypeFont(font, ContourStart::AtTop))) << what;
+  EXPECT_EQ(FileBytes("kiri.woff2"), Woff2Of(TrueTypeFont(font, ContourStart::AtLeft))) << what;
   EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(font, "kiri")) << what;
   EXPECT_EQ(FileBytes(f.installed), ttf) << what;
 }

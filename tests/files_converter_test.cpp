@@ -607,15 +607,15 @@ TEST(ConverterProgram, TheProgramExitsWithTheStatusAndWritesTheMessage) {
   EXPECT_EQ(Shell(program + " E000.pat out.png", err), 0) << err;
   EXPECT_EQ(PngDots("out.png"), Picture(16, 5)) << "the program has the PNG service";
   // The WOFF2 encoder run from the program itself: libwoff2's bytes of the
-  // font's TrueType with its contours started at the top (the TrueType file
-  // beside it starts them in line), and nothing of libwoff2's on standard
+  // font's TrueType with its contours started at their left (the TrueType
+  // file beside it starts them in line), and nothing of libwoff2's on standard
   // error.
   EXPECT_EQ(Shell(program + " E000.pat out.css", err), 0) << err;
   EXPECT_EQ(err, "");
   const PatternFont font{TrueTypeFamilyName(FileBytes("out.ttf")), 16, {{0xE000, DotsOfRows(Picture(16, 5))}}};
   EXPECT_EQ(TrueTypeFont(font), FileBytes("out.ttf"));
   std::string woff2;
-  ASSERT_TRUE(EncodeWoff2(TrueTypeFont(font, ContourStart::AtTop), woff2));
+  ASSERT_TRUE(EncodeWoff2(TrueTypeFont(font, ContourStart::AtLeft), woff2));
   EXPECT_EQ(FileBytes("out.woff2"), woff2);
 }
 

@@ -324,7 +324,7 @@ TEST(FontDocument, TheExportsThatExistFollowEverySave) {
   EXPECT_EQ(FileBytes(installed), ttf);
   EXPECT_EQ(rescanned.size(), 1u);
   std::string woff2;
-  ASSERT_TRUE(CompressWoff2(f.p.services, TrueTypeFont(f.p.font.font, ContourStart::AtTop), woff2));
+  ASSERT_TRUE(CompressWoff2(f.p.services, TrueTypeFont(f.p.font.font, ContourStart::AtLeft), woff2));
   EXPECT_EQ(FileBytes("kiri.woff2"), woff2);
   EXPECT_EQ(FileBytes("kiri.css"), FontFaceCss(f.p.font.font, "kiri"));
   EXPECT_NE(FileBytes("kiri.css").find("U+E001-E003"), std::string::npos) << FileBytes("kiri.css");

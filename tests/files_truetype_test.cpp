@@ -222,8 +222,13 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
               "True|e000-e005 f0000|Gaiji Test|100")
         << at;
 
+    // The TrueType and the WOFF2 (whose contours start and run otherwise),
+    // both as FreeType reads them.
+    for (const char* file : {"gaiji.ttf", "gaiji.woff2"}) {
+    const std::string at = " at " + std::to_string(n) + " in " + file;
+    const std::string bytes = FileBytes(file);
     FT_Face face;
-    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0, &face), 0) << at;
     const struct {
       const char* mode;
       FT_Int32 flags;
@@ -257,6 +262,7 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     ASSERT_EQ(FT_Load_Glyph(face, 0, FT_LOAD_RENDER), 0);
     EXPECT_EQ(face->glyph->bitmap.width * face->glyph->bitmap.rows, 0u) << at;
     FT_Done_Face(face);
+    }
   }
   FT_Done_FreeType(library);
 }
@@ -396,8 +402,8 @@ TEST(TrueTypeFont, EveryGlyphOfUnifontIsDrawnDotForDot) {
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
   // Both places a contour may start at: the TrueType file's and the WOFF2's.
-  for (ContourStart from : {ContourStart::InLine, ContourStart::AtTop}) {
-  const std::string form = from == ContourStart::InLine ? "in line" : "at the top";
+  for (ContourStart from : {ContourStart::InLine, ContourStart::AtLeft}) {
+  const std::string form = from == ContourStart::InLine ? "in line" : "at the left";
   const std::string ttf = TrueTypeFont(font, from);
   ASSERT_FALSE(ttf.empty()) << TrueTypeProblem(font);
   FT_Face face;

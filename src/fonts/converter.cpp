@@ -292,9 +292,9 @@ bool FontFiles(Program& p, PatternFont&& font, const ConvertOptions& options, co
   // The WOFF2 is made from a TrueType of its own whose contours start where
   // its compressor does best, unless no TrueType file is written beside it.
   const bool woff2Alone = NeedsWoff2(format) && !Makes(format, FileFormat::TrueType) && !options.install;
-  std::string forWoff2 = NeedsWoff2(format) && !woff2Alone ? TrueTypeFont(font, ContourStart::AtTop) : "";
+  std::string forWoff2 = NeedsWoff2(format) && !woff2Alone ? TrueTypeFont(font, ContourStart::AtLeft) : "";
   if (NeedsTrueType(format) || options.install)
-    ttf = TakeTrueTypeFont(std::move(font), woff2Alone ? ContourStart::AtTop : ContourStart::InLine);
+    ttf = TakeTrueTypeFont(std::move(font), woff2Alone ? ContourStart::AtLeft : ContourStart::InLine);
   if (woff2Alone) forWoff2 = std::move(ttf);
   std::string woff2;
   if (NeedsWoff2(format) && !CompressWoff2(p.services, forWoff2, woff2))

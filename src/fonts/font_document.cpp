@@ -369,9 +369,9 @@ bool RunExports(const ExportPlan& plan, const std::atomic<bool>& superseded, std
   // The WOFF2 is made from a TrueType of its own whose contours start where
   // the WOFF2's transform packs them smaller, as the converter makes it.
   const bool woff2Alone = !t.woff2.empty() && t.ttf.empty() && t.installed.empty();
-  const std::string forWoff2 = !t.woff2.empty() && !woff2Alone ? TrueTypeFont(font, ContourStart::AtTop) : "";
+  const std::string forWoff2 = !t.woff2.empty() && !woff2Alone ? TrueTypeFont(font, ContourStart::AtLeft) : "";
   const std::string ttf =
-      t.trueType() ? TakeTrueTypeFont(std::move(font), woff2Alone ? ContourStart::AtTop : ContourStart::InLine) : "";
+      t.trueType() ? TakeTrueTypeFont(std::move(font), woff2Alone ? ContourStart::AtLeft : ContourStart::InLine) : "";
   if (superseded) return true;
   std::string woff2;
   if (!t.woff2.empty() && (!plan.woff2 || !plan.woff2(woff2Alone ? ttf : forWoff2, woff2)))

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -106,6 +107,8 @@ struct GlyphWork {
   Outline outline;
   std::vector<int> best, from, byX, byY, atX, atY;
   std::vector<size_t> starts;
+  std::vector<uint32_t> order;  // the contours in the order they are written
+  std::vector<int> left;        // each contour's leftmost column
   // Room for the parts of a glyph's data: each point's flag, the flags with
   // their repeats, the x and the y steps (at most two bytes each), and the
   // contours' ends.
@@ -179,6 +182,31 @@ void ContourStarts(OutlinePoint origin, GlyphWork& w) {
   }
 }
 
+// AtLeft's starts and order (into work.starts and work.order): each contour
+// from the top corner of its leftmost side; the contours from left to right
+// by that side, from the top (their topmost sides) where two share it.
+void FromTheLeft(GlyphWork& w) {
+  const std::vector<OutlinePoint>& points = w.outline.points;
+  const std::vector<uint32_t>& ends = w.outline.ends;
+  const size_t contours = ends.size();
+  w.starts.assign(contours, 0);
+  w.left.resize(contours);
+  for (size_t c = 0, first = 0; c < contours; first = ends[c++]) {
+    int left = points[first].x;
+    for (size_t k = first; k < ends[c]; ++k) left = std::min(left, points[k].x);
+    w.left[c] = left;
+    int top = INT_MIN;
+    for (size_t k = first; k < ends[c]; ++k)
+      if (points[k].x == left && points[k].y > top) top = points[k].y, w.starts[c] = k - first;
+  }
+  const auto firstOf = [&](uint32_t c) { return c == 0 ? uint32_t{0} : ends[c - 1]; };
+  std::sort(w.order.begin(), w.order.end(), [&](uint32_t a, uint32_t b) {
+    if (w.left[a] != w.left[b]) return w.left[a] < w.left[b];
+    const int topA = points[firstOf(a)].y, topB = points[firstOf(b)].y;
+    return topA != topB ? topA > topB : a < b;
+  });
+}
+
 // The glyph's outline encoded at the end of glyf.
 GlyphData EncodeGlyph(const GlyphDots& dots, const Measures& m, ContourStart from, GlyphWork& w, std::string& glyf) {
   GlyphData glyph;
@@ -193,13 +221,16 @@ GlyphData EncodeGlyph(const GlyphDots& dots, const Measures& m, ContourStart fro
                  *const endBytes = ys + 2 * n;
   uint8_t *flag = pointFlags, *x = xs, *y = ys;
   int lastX = 0, lastY = 0;
-  // AtTop: the tracer's first corner of each contour.
+  w.order.resize(ends.size());
+  std::iota(w.order.begin(), w.order.end(), 0u);
   if (from == ContourStart::InLine) {
     ContourStarts({0, -m.descender / m.dot}, w);
   } else {
-    w.starts.assign(ends.size(), 0);
+    FromTheLeft(w);
   }
-  for (size_t c = 0, first = 0; c < ends.size(); first = ends[c++]) {
+  size_t written = 0;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const size_t c = w.order[i], first = c == 0 ? 0 : ends[c - 1];
     const size_t count = ends[c] - first, start = w.starts[c];
     for (size_t k = 0, at = start; k < count; ++k, at = at + 1 == count ? 0 : at + 1) {
       const OutlinePoint& point = points[first + at];
@@ -215,8 +246,9 @@ GlyphData EncodeGlyph(const GlyphDots& dots, const Measures& m, ContourStart fro
       lastX = px;
       lastY = py;
     }
-    endBytes[2 * c] = static_cast<uint8_t>((ends[c] - 1) >> 8);
-    endBytes[2 * c + 1] = static_cast<uint8_t>((ends[c] - 1) & 0xFF);
+    written += count;
+    endBytes[2 * i] = static_cast<uint8_t>((written - 1) >> 8);
+    endBytes[2 * i + 1] = static_cast<uint8_t>((written - 1) & 0xFF);
   }
   glyph.points = static_cast<int>(n);
   glyph.contours = static_cast<int>(ends.size());

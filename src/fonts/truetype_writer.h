@@ -33,15 +33,18 @@ std::string PostScriptName(const std::string& family);
 // the last two of every plane: the code point is named), a family name
 // longer than kLongestFamilyName.
 std::string TrueTypeProblem(const PatternFont& font);
-// Where each contour's points start (the outline is the same either way).
-// InLine: at a corner in line with the point before it wherever the
-// contours allow, so that step takes one byte instead of two: the smallest
-// TrueType file. AtTop: at the right end of the contour's topmost side (the
-// tracer's first corner), the same place in every glyph of a like shape,
-// which WOFF2's compressor finds again: the smallest WOFF2 (GNU Unifont:
-// 1,109,100 bytes against 1,225,372 in line and 1,114,244 from the side's
-// left end), while its TrueType is 1.4 % larger.
-enum class ContourStart { InLine, AtTop };
+// Where each contour's points start and in what order the contours come
+// (the outline is the same either way). InLine: each at a corner in line with
+// the point before it wherever the contours allow, so that step takes one
+// byte instead of two: the smallest TrueType file. AtLeft: each at the top
+// corner of its leftmost side, the contours from left to right by that side,
+// so a like shape in the same place (a radical, most of all) is the same
+// bytes in every glyph, which WOFF2's compressor finds again: the smallest
+// WOFF2 (GNU Unifont: 1,062,584 bytes against 1,225,372 in line and 1,109,116
+// from the right end of each contour's topmost side in the tracer's order;
+// jiskan16: 222,164 against 250,712 and 231,056), while its TrueType is 1 %
+// larger.
+enum class ContourStart { InLine, AtLeft };
 // The bytes of the font's TrueType file: glyph 0 an empty .notdef, then the
 // glyphs in code order; "" when TrueTypeProblem names a problem.
 std::string TrueTypeFont(const PatternFont& font, ContourStart from = ContourStart::InLine);
