@@ -76,20 +76,22 @@ void BM_TrueTypeOf6400Glyphs64(benchmark::State& state) {
 }
 BENCHMARK(BM_TrueTypeOf6400Glyphs64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The WOFF2 as the converter makes it, from the TrueType whose contours
+// start at their left.
 void BM_Woff2Of6400Glyphs64(benchmark::State& state) {
   if (!Ready(state)) return;
   size_t bytes = 0;
   for (auto _ : state) {
     std::string woff2;
-    if (!EncodeWoff2(TrueTypeFont(Kanji()), woff2)) state.SkipWithError("the WOFF2 encoder refused the font");
+    if (!EncodeWoff2(TrueTypeFont(Kanji(), ContourStart::AtLeft), woff2)) state.SkipWithError("the WOFF2 encoder refused the font");
     bytes = woff2.size();
   }
   state.counters["bytes_per_glyph"] = static_cast<double>(bytes) / kGlyphs;
 }
 BENCHMARK(BM_Woff2Of6400Glyphs64)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Debian's woff2_compress (package woff2) on the same TrueType file, as a
-// program: its whole run, wall clock.
+// Debian's woff2_compress (package woff2) on the TrueType file the converter
+// writes beside it, as a program: its whole run, wall clock.
 void BM_Woff2CompressToolOn6400Glyphs64(benchmark::State& state) {
   if (!Ready(state)) return;
   const std::filesystem::path folder =
