@@ -9,10 +9,9 @@
 
 #include "files/text_file.h"
 #include "fonts/family_name.h"
+#include "platform/xdg_folders.h"
 
 namespace {
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // A TrueType font larger than this is not read for its family (a whole
 // Private Use Area of 64 x 64 glyphs is about 3 MB).
@@ -35,9 +34,8 @@ bool Rescan(const std::function<bool(const std::string&)>& rescan, const std::st
 }  // namespace
 
 std::string FontFolderOf(const char* xdgDataHome, const char* home) {
-  if (Absolute(xdgDataHome)) return std::string(xdgDataHome) + "/fonts/tesserka";
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/fonts/tesserka";
-  return "";
+  const std::string base = XdgBaseFolder(xdgDataHome, home, ".local/share");
+  return base.empty() ? "" : base + "/fonts/tesserka";
 }
 
 std::string UserFontFolder() { return FontFolderOf(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

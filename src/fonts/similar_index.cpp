@@ -8,17 +8,11 @@
 #include <tuple>
 
 #include "files/text_file.h"
-
-namespace {
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-}  // namespace
+#include "platform/xdg_folders.h"
 
 std::string SimilarCacheFolderOf(const char* xdgCacheHome, const char* home) {
-  if (Absolute(xdgCacheHome)) return std::string(xdgCacheHome) + "/tesserka";
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.cache/tesserka";
-  return "";
+  const std::string base = XdgBaseFolder(xdgCacheHome, home, ".cache");
+  return base.empty() ? "" : base + "/tesserka";
 }
 
 std::string SimilarCacheFolder() { return SimilarCacheFolderOf(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); }
