@@ -47,14 +47,15 @@ export async function startBrowser() {
   };
 }
 
-// A page of a fresh context (its own browser storage) at twice the screen's size.
-export async function openEditor(session, context) {
+// A page of a fresh context (its own browser storage) at twice the screen's size,
+// or of the context given; query is added to the page's address.
+export async function openEditor(session, context, query = '') {
   const ctx = context || (await session.browser.newContext({ viewport: { width: 1400, height: 1000 } }));
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
-  await page.goto(session.url);
+  await page.goto(session.url + query);
   await waitForEditor(page);
   return page;
 }

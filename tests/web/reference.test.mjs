@@ -10,7 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { click, moveTo, readScreen, startBrowser, waitForDot, waitForEditor } from './editor_page.mjs';
+import { click, moveTo, openEditor, readScreen, startBrowser, waitForDot } from './editor_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kHeadless = resolve(process.env.TESSERKA_HEADLESS || join(here, '../../build/tesserka-headless'));
@@ -66,11 +66,7 @@ async function waitForTitleEnd(page, end) {
 test('字 pasted at mesh 64 is the canvas rendering of the named font, close to FreeType\'s', { skip: !existsSync(kHeadless) && `no ${kHeadless}` }, async () => {
   const context = await session.browser.newContext({ viewport: { width: 1400, height: 1000 } });
   try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(session.url + '?reference-font=IPAGothic');
-    await waitForEditor(page);
+    const page = await openEditor(session, context, '?reference-font=IPAGothic');
     await click(page, 318, 40, 'right');
     await click(page, 298, 136);
     await waitForDot(page, 24, 100, 3);  // the grid lines of mesh 64
@@ -104,7 +100,7 @@ test('字 pasted at mesh 64 is the canvas rendering of the named font, close to 
     const [low, high] = await page.evaluate(() => [8, 16].map((d) => Array.from(Module.host.referenceGlyph(0x5b57, 64, 0, d).dots)));
     assert.deepEqual(high.slice(0, 56 * 64), low.slice(8 * 64));
     assert.notDeepEqual(high, low);
-    assert.deepEqual(errors, []);
+    assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
   }

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { click, drop, moveTo, readScreen, startBrowser, tap, waitForDot, waitForEditor } from './editor_page.mjs';
+import { click, drop, moveTo, openEditor, readScreen, startBrowser, tap, waitForDot, waitForEditor } from './editor_page.mjs';
 
 const kZi = '\u5b57';
 // A BDF font of 64 x 64 dots with one empty character, U+E000.
@@ -79,11 +79,7 @@ async function openStrip(page) {
 test('a drawn 字 finds 字 first; a left click records it as Same as, a right click puts it into grid 2', async () => {
   const context = await session.browser.newContext({ viewport: { width: 1400, height: 1000 } });
   try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(session.url + '?reference-font=IPAGothic');
-    await waitForEditor(page);
+    const page = await openEditor(session, context, '?reference-font=IPAGothic');
     await drop(page, 320, 230, [['big.bdf', kFont]]);
     await waitForDot(page, 52 + 2 * 36, 34, 3); // the Characters page's table
     await tap(page, 52 + 17, 51); // U+E000
@@ -150,7 +146,7 @@ test('a drawn 字 finds 字 first; a left click records it as Same as, a right c
     await tap(page, ...kFirstCell);
     await waitForEditorBack(page);
     assert.ok((await setDots(page, 2)) > 300, 'grid 2 holds the character');
-    assert.deepEqual(errors, []);
+    assert.deepEqual(page.errors, []);
   } finally {
     await context.close();
   }
