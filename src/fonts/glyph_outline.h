@@ -46,6 +46,8 @@ struct Outline {
   std::vector<OutlinePoint> points;
   std::vector<uint32_t> ends;
 };
+// Where contour k's points start among them.
+inline size_t ContourBegin(const Outline& outline, size_t k) { return k == 0 ? 0 : outline.ends[k - 1]; }
 
 // The tracer's working memory, kept from one glyph to the next so that a
 // font's glyphs are traced without allocating.

@@ -129,7 +129,7 @@ void ContourStarts(OutlinePoint origin, GlyphWork& w) {
   int width = origin.x, height = origin.y;
   for (const OutlinePoint& p : points) width = std::max(width, p.x), height = std::max(height, p.y);
   // The first point of contour c.
-  const auto first = [&](size_t c) { return c == 0 ? size_t{0} : static_cast<size_t>(ends[c - 1]); };
+  const auto first = [&](size_t c) { return ContourBegin(w.outline, c); };
   // For the point at first(c) + s, contour c started at s: best, the most
   // steps in line up to it; from, the start of contour c - 1 then.
   w.best.assign(points.size(), 0);
@@ -199,10 +199,9 @@ void FromTheLeft(GlyphWork& w) {
     for (size_t k = first; k < ends[c]; ++k)
       if (points[k].x == left && points[k].y > top) top = points[k].y, w.starts[c] = k - first;
   }
-  const auto firstOf = [&](uint32_t c) { return c == 0 ? uint32_t{0} : ends[c - 1]; };
   std::sort(w.order.begin(), w.order.end(), [&](uint32_t a, uint32_t b) {
     if (w.left[a] != w.left[b]) return w.left[a] < w.left[b];
-    const int topA = points[firstOf(a)].y, topB = points[firstOf(b)].y;
+    const int topA = points[ContourBegin(w.outline, a)].y, topB = points[ContourBegin(w.outline, b)].y;
     return topA != topB ? topA > topB : a < b;
   });
 }
@@ -230,7 +229,7 @@ GlyphData EncodeGlyph(const GlyphDots& dots, const Measures& m, ContourStart fro
   }
   size_t written = 0;
   for (size_t i = 0; i < ends.size(); ++i) {
-    const size_t c = w.order[i], first = c == 0 ? 0 : ends[c - 1];
+    const size_t c = w.order[i], first = ContourBegin(w.outline, c);
     const size_t count = ends[c] - first, start = w.starts[c];
     for (size_t k = 0, at = start; k < count; ++k, at = at + 1 == count ? 0 : at + 1) {
       const OutlinePoint& point = points[first + at];
