@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "files/file_kinds.h"
@@ -106,6 +107,19 @@ std::vector<std::string> Scaled(const std::vector<std::string>& rows, int scale)
   }
   return out;
 }
+
+// The ways FreeType is asked to draw: mono and grey, then the same with its
+// auto-hinter forced.
+struct RenderMode {
+  const char* mode;
+  FT_Int32 flags;
+};
+constexpr RenderMode kRenderModes[] = {
+    {"mono", FT_LOAD_TARGET_MONO},
+    {"grey", FT_LOAD_TARGET_NORMAL},
+    {"mono, auto-hinted", FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT},
+    {"grey, auto-hinted", FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT},
+};
 
 // FreeType's rendering of a glyph at px pixels a square whose baseline is
 // ascent pixels below its top, placed by the bitmap's offsets from the
@@ -229,17 +243,8 @@ TEST(TrueTypeFont, EveryToolDrawsEveryGlyphDotForDot) {
     const std::string bytes = FileBytes(file);
     FT_Face face;
     ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0, &face), 0) << at;
-    const struct {
-      const char* mode;
-      FT_Int32 flags;
-    } modes[] = {
-        {"mono", FT_LOAD_TARGET_MONO},
-        {"grey", FT_LOAD_TARGET_NORMAL},
-        {"mono, auto-hinted", FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT},
-        {"grey, auto-hinted", FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT},
-    };
     for (int scale : {1, 2})
-      for (const auto& mode : modes)
+      for (const RenderMode& mode : kRenderModes)
         for (const auto& [code, rows] : glyphs) {
           std::string problem;
           EXPECT_EQ(FreeTypeGlyph(face, code, n * scale, (n - n / 8) * scale, mode.flags, problem), Scaled(rows, scale))
@@ -408,18 +413,11 @@ TEST(TrueTypeFont, EveryGlyphOfUnifontIsDrawnDotForDot) {
   ASSERT_FALSE(ttf.empty()) << TrueTypeProblem(font);
   FT_Face face;
   ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()), static_cast<FT_Long>(ttf.size()), 0, &face), 0);
-  const struct {
-    const char* mode;
-    FT_Int32 flags;
-  } modes[] = {
-      {"mono", FT_LOAD_TARGET_MONO},
-      {"grey", FT_LOAD_TARGET_NORMAL},
-  };
   size_t wrong = 0;
   std::string which;
   std::map<std::string, size_t> byMode;
   for (int scale : {1, 2})
-    for (const auto& mode : modes)
+    for (const RenderMode& mode : std::span(kRenderModes).first(2))  // the auto-hinter not forced
       for (const PatternGlyph& glyph : font.glyphs) {
         std::string problem;
         const int advance = AdvanceOf(glyph, 16) * scale;
