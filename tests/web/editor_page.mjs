@@ -27,10 +27,11 @@ export function chromiumPath() {
   throw new Error('chromium is not on PATH (make deps-web installs it)');
 }
 
-// Serves the built page and starts the browser; close() ends both.
-export async function startBrowser() {
-  if (!existsSync(join(kWebDir, 'tesserka.wasm'))) throw new Error(`no browser build in ${kWebDir} (make web)`);
-  const server = await serve(kWebDir, 0);
+// Serves the built page (or the files of another folder) and starts the
+// browser; close() ends both.
+export async function startBrowser(folder = kWebDir) {
+  if (folder === kWebDir && !existsSync(join(kWebDir, 'tesserka.wasm'))) throw new Error(`no browser build in ${kWebDir} (make web)`);
+  const server = await serve(folder, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: chromiumPath(),

@@ -10,10 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { serve } from '../../web/serve.mjs';
-import { chromiumPath } from './editor_page.mjs';
+import { startBrowser } from './editor_page.mjs';
 import { dotsAt } from './page_dots.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -28,15 +25,13 @@ const kGlyphs = {
   E002: picture((r) => r >= 6 && r < 9),
 };
 
-let work, server, browser;
+let work, session;
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'tesserka-text-page-'));
-  server = await serve(work, 0);
-  browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox'] });
+  session = await startBrowser(work);
 });
 after(async () => {
-  await browser?.close();
-  if (server) await new Promise((done) => server.close(done));
+  await session?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -49,13 +44,13 @@ test('the text page shows each of the font\'s characters dot for dot, titled wit
   writeFileSync(join(work, 'letter.txt'), 'Dear <friend>,\n\uE000 and \uE001\n\n\uE002 & more\n');
   execFileSync(kConvert, [join(work, 'gaiji.bdf'), '--text', join(work, 'letter.txt'), join(work, 'letter.html')]);
 
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 }, deviceScaleFactor: 1 });
+  const context = await session.browser.newContext({ viewport: { width: 600, height: 400 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const failed = [];
   page.on('response', (response) => {
     if (response.status() !== 200) failed.push(response.url());
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/letter.html`);
+  await page.goto(`${session.url}letter.html`);
   await page.evaluate(() => document.fonts.ready);
   await page.waitForSelector('body[data-placed="yes"]', { timeout: 10000 });
   const loaded = await page.evaluate(() => [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family));

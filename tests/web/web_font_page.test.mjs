@@ -9,10 +9,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { serve } from '../../web/serve.mjs';
-import { chromiumPath } from './editor_page.mjs';
+import { startBrowser } from './editor_page.mjs';
 import { dotsAt } from './page_dots.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -39,15 +36,13 @@ function glyphs(n) {
   };
 }
 
-let work, server, browser;
+let work, session;
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'tesserka-specimen-'));
-  server = await serve(work, 0);
-  browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox'] });
+  session = await startBrowser(work);
 });
 after(async () => {
-  await browser?.close();
-  if (server) await new Promise((done) => server.close(done));
+  await session?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -94,14 +89,14 @@ for (const n of [16, 37]) {
     execFileSync(kConvert, ['--name', `Gaiji Web ${n}`, ...inputs, join(folder, 'gaiji.html')]);
     unlinkSync(join(folder, 'gaiji.ttf'));  // only the WOFF2 is left to load
 
-    const context = await browser.newContext({ viewport: { width: 1000, height: 2000 }, deviceScaleFactor: 1 });
+    const context = await session.browser.newContext({ viewport: { width: 1000, height: 2000 }, deviceScaleFactor: 1 });
     const page = await context.newPage();
     const failed = [];
     page.on('requestfailed', (request) => failed.push(request.url()));
     page.on('response', (response) => {
       if (response.status() !== 200) failed.push(response.url());
     });
-    await page.goto(`http://127.0.0.1:${server.address().port}/n${n}/gaiji.html`);
+    await page.goto(`${session.url}n${n}/gaiji.html`);
     await page.evaluate(() => document.fonts.ready);
     const loaded = await page.evaluate(() => [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family));
     assert.deepEqual(loaded, [`Gaiji Web ${n}`, `Gaiji Web ${n} metrics`], 'the font faces loaded');
